@@ -1,0 +1,4 @@
+target_sources(marrowcleft_core PRIVATE
+  join/JoinWriter.cpp)
+target_sources(marrowcleft_ui PRIVATE
+  join/JoinDialog.cpp)

@@ -1,0 +1,93 @@
+#pragma once
+// The file layer: what the program needs of files, over POSIX.
+//
+// Sharing is emulated because Linux does not refuse an open the way the program relies on:
+// a process-wide table keyed by device and inode refuses an exclusive open of a file that is
+// open, and any open of a file that is open exclusively; flock() carries the same rule to
+// other processes (shared lock for readers, exclusive lock otherwise).
+//
+// Paths are NUL-terminated UTF-8 byte strings of at most kMaxPathChars characters.
+// Positions are 64-bit here; callers keep the file format's 32-bit values.
+// Every operation returns 1 on success and 0 on failure; nothing throws.
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t kPathBufferBytes = 260;
+constexpr size_t kMaxPathChars = kPathBufferBytes - 1;
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // An existing file for reading, shared with other readers; sequential-read hint.
+    static File OpenShared(const char* path);
+    // An existing file, nobody else may have it open: for reading, or for reading and writing.
+    static File OpenExclusive(const char* path, bool writable);
+    // A file for writing that nobody else may have open, made empty. Created when missing.
+    // The sharing check comes before the file is cut, so a refused create destroys nothing.
+    static File CreateAlways(const char* path);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+
+    // Reads up to `bytes` at the current position; *got receives what was read (0 at the end).
+    // Returns 0 only on an I/O error (*got then holds what arrived before it).
+    int Read(void* buffer, uint32_t bytes, uint32_t* got);
+    // Writes all `bytes` at the current position, or returns 0.
+    int Write(const void* buffer, uint32_t bytes);
+    // Writes all `bytes` at `position` without moving the current position.
+    int WriteAt(uint64_t position, const void* buffer, uint32_t bytes);
+    int Seek(uint64_t position);
+    int Position(uint64_t* position) const;
+    int Size(uint64_t* size) const;
+    // Cuts the file at the current position (SetEndOfFile).
+    int CutHere();
+    int Sync();
+    // Identity of the open file (device and inode), for "is this the same file" checks.
+    int Identity(uint64_t* device, uint64_t* inode) const;
+    void Close();
+
+private:
+    explicit File(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// A read-only mapping of a whole open file. An empty file maps to an empty view.
+class MappedView {
+public:
+    MappedView() = default;
+    ~MappedView();
+    MappedView(MappedView&& other) noexcept;
+    MappedView& operator=(MappedView&& other) noexcept;
+    MappedView(const MappedView&) = delete;
+    MappedView& operator=(const MappedView&) = delete;
+
+    static MappedView Map(const File& file);
+    bool IsValid() const { return valid_; }
+    const uint8_t* Data() const { return data_; }
+    uint64_t Size() const { return size_; }
+    // Tells the kernel that these pages will not be read again, so that a long copy does not
+    // keep the whole source resident.
+    void ReleasePages(uint64_t offset, uint64_t bytes) const;
+    void Unmap();
+
+private:
+    const uint8_t* data_ = nullptr;
+    uint64_t size_ = 0;
+    bool valid_ = false;
+};
+
+// 1 when the path names an existing file or folder.
+int PathExists(const char* path);
+// Renames `from` to `to`, replacing a file at `to`.
+int MovePath(const char* from, const char* to);
+int DeletePath(const char* path);
+// 1 when both paths name the same existing file (same device and inode), whatever the spelling.
+int SameFile(const char* a, const char* b);
+// ASCII-case-insensitive comparison of two paths (0 when equal), as the program compares names.
+int ComparePathsNoCase(const char* a, const char* b);

@@ -1,0 +1,6 @@
+target_sources(marrowcleft_core PRIVATE
+  platform/File.cpp
+  platform/SdlAudioDevice.cpp
+  platform/VirtualAudioDevice.cpp)
+target_sources(marrowcleft_ui PRIVATE
+  platform/Dialogs.cpp)

@@ -1,0 +1,3 @@
+// Placeholder until this module is built.
+#include "region/Pickup.h"
+void PickupCommand(MainWindow&) {}

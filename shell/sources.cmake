@@ -1,0 +1,4 @@
+target_sources(marrowcleft_ui PRIVATE
+  shell/MainWindow.h
+  shell/MainWindow.cpp
+  shell/OpenFile.cpp)

@@ -1,0 +1,2 @@
+// Placeholder until this module is built.
+// the RIFF builder comes here

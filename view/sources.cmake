@@ -1,0 +1,12 @@
+target_sources(marrowcleft_core PRIVATE
+  view/ViewState.cpp
+  view/ZoomList.cpp
+  view/PeakStore.cpp
+  view/PeakExtraction.cpp)
+target_sources(marrowcleft_ui PRIVATE
+  view/Surface.cpp
+  view/ViewWidget.h
+  view/ViewWidget.cpp
+  view/ViewPainting.cpp
+  view/Navigation.cpp
+  view/ZoomBox.cpp)

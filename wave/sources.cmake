@@ -1,0 +1,3 @@
+target_sources(marrowcleft_core PRIVATE
+  wave/WaveLayout.cpp
+  wave/Document.cpp)
