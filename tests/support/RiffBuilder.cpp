@@ -1,2 +1,194 @@
-// Placeholder until this module is built.
-// the RIFF builder comes here
+#include "tests/support/RiffBuilder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(v >> shift));
+}
+
+void PutId(std::vector<uint8_t>& out, std::string_view id) {
+    if (id.size() != 4) ADD_FAILURE() << "a chunk id has 4 bytes, not " << id.size();
+    for (size_t i = 0; i < 4; ++i) out.push_back(i < id.size() ? uint8_t(id[i]) : uint8_t(' '));
+}
+
+std::vector<uint8_t> FormatBytes(const WaveFormat& format) {
+    std::vector<uint8_t> out;
+    Put16(out, format.wFormatTag);
+    Put16(out, format.nChannels);
+    Put32(out, format.nSamplesPerSec);
+    Put32(out, format.nAvgBytesPerSec);
+    Put16(out, format.nBlockAlign);
+    Put16(out, format.wBitsPerSample);
+    return out;
+}
+
+uint32_t SampleBytes(const WaveFormat& format) { return (format.wBitsPerSample + 7u) / 8u; }
+
+}  // namespace
+
+RiffBuilder& RiffBuilder::Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
+                                 uint32_t fmtBytes) {
+    WaveFormat format{};
+    format.wFormatTag = tag;
+    format.nChannels = channels;
+    format.nSamplesPerSec = rate;
+    format.wBitsPerSample = bits;
+    format.nBlockAlign = uint16_t(channels * SampleBytes(format));
+    format.nAvgBytesPerSec = rate * format.nBlockAlign;
+    if (fmtBytes != 40) return FormatRaw(format, fmtBytes);
+
+    std::vector<uint8_t> body = FormatBytes(format);
+    Put16(body, 22);    // cbSize
+    Put16(body, bits);  // valid bits
+    Put32(body, 0);     // channel mask
+    // The PCM sub-format identifier.
+    static const uint8_t pcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                        0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+    body.insert(body.end(), std::begin(pcmGuid), std::end(pcmGuid));
+    format_ = format;
+    return Chunk("fmt ", body);
+}
+
+RiffBuilder& RiffBuilder::FormatRaw(const WaveFormat& format, uint32_t fmtBytes) {
+    std::vector<uint8_t> body = FormatBytes(format);
+    body.resize(fmtBytes, 0);  // 18 bytes: cbSize 0
+    format_ = format;
+    return Chunk("fmt ", body);
+}
+
+RiffBuilder& RiffBuilder::Chunk(std::string_view id, const std::vector<uint8_t>& body) {
+    AppendChunk(id, uint32_t(body.size()), body, true);
+    return *this;
+}
+
+RiffBuilder& RiffBuilder::OddChunk(std::string_view id, const std::vector<uint8_t>& body,
+                                   bool pad) {
+    if (body.size() % 2 == 0) ADD_FAILURE() << "OddChunk needs a body of odd size";
+    AppendChunk(id, uint32_t(body.size()), body, pad);
+    return *this;
+}
+
+RiffBuilder& RiffBuilder::Data(const std::vector<uint8_t>& bytes) {
+    uint32_t sizeField = haveDataSizeField_ ? dataSizeField_ : uint32_t(bytes.size());
+    haveDataSizeField_ = false;
+    dataOffset_ = uint32_t(12 + body_.size() + 8);
+    dataBytes_ = bytes;
+    AppendChunk("data", sizeField, bytes, true);
+    return *this;
+}
+
+RiffBuilder& RiffBuilder::DataFrames(uint32_t frames, Samples samples) {
+    if (!samples.seeded) return Data(StaircaseSamples(format_, frames));
+    size_t frameBytes = size_t(format_.nChannels) * SampleBytes(format_);
+    return Data(SeededBytes(samples.seed, frameBytes * frames));
+}
+
+RiffBuilder& RiffBuilder::DataSizeField(uint32_t claimedBytes) {
+    haveDataSizeField_ = true;
+    dataSizeField_ = claimedBytes;
+    return *this;
+}
+
+RiffBuilder& RiffBuilder::RiffSizeField(uint32_t value) {
+    haveRiffSizeField_ = true;
+    riffSizeField_ = value;
+    return *this;
+}
+
+RiffBuilder& RiffBuilder::Raw(const std::vector<uint8_t>& bytes) {
+    body_.insert(body_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+void RiffBuilder::AppendChunk(std::string_view id, uint32_t sizeField,
+                              const std::vector<uint8_t>& body, bool pad) {
+    PutId(body_, id);
+    Put32(body_, sizeField);
+    body_.insert(body_.end(), body.begin(), body.end());
+    if (pad && body.size() % 2 == 1) body_.push_back(0);
+}
+
+std::vector<uint8_t> RiffBuilder::Bytes() const {
+    std::vector<uint8_t> out;
+    out.reserve(12 + body_.size());
+    PutId(out, "RIFF");
+    Put32(out, haveRiffSizeField_ ? riffSizeField_ : uint32_t(4 + body_.size()));
+    PutId(out, "WAVE");
+    out.insert(out.end(), body_.begin(), body_.end());
+    return out;
+}
+
+int RiffBuilder::WriteTo(const std::string& path) const { return WriteFileBytes(path, Bytes()); }
+
+std::vector<uint8_t> StaircaseSamples(const WaveFormat& format, uint32_t frames) {
+    uint32_t sampleBytes = SampleBytes(format);
+    std::vector<uint8_t> out;
+    out.reserve(size_t(frames) * format.nChannels * sampleBytes);
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        for (uint32_t channel = 0; channel < format.nChannels; ++channel) {
+            uint64_t index = uint64_t(frame) * format.nChannels + channel;
+            for (uint32_t b = 0; b < sampleBytes; ++b)
+                out.push_back(b < 8 ? uint8_t(index >> (8 * b)) : 0);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> SeededBytes(uint32_t seed, size_t bytes) {
+    std::vector<uint8_t> out(bytes);
+    uint32_t state = seed * 2654435761u + 1;  // never 0, which xorshift would keep
+    for (auto& byte : out) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = uint8_t(state >> 24);
+    }
+    return out;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+int WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return 0;
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    return out ? 1 : 0;
+}
+
+TempDir::TempDir() {
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/marrowcleft-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        return;
+    }
+    path_ = buffer.data();
+}
+
+TempDir::~TempDir() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
