@@ -2,7 +2,8 @@ target_sources(marrowcleft_core PRIVATE
   view/ViewState.cpp
   view/ZoomList.cpp
   view/PeakStore.cpp
-  view/PeakExtraction.cpp)
+  view/PeakExtraction.cpp
+  view/TimeText.cpp)
 target_sources(marrowcleft_ui PRIVATE
   view/Surface.cpp
   view/ViewWidget.h

@@ -1,0 +1,4 @@
+marrowcleft_core_test(viewcore_tests
+  view/ViewStateTest.cpp
+  view/ZoomListTest.cpp
+  view/TimeTextTest.cpp)
