@@ -1,7 +1,136 @@
-// Placeholder until this module is built.
+// File play: reads the open document from the slider's second into the output ring, moves the
+// slider and the time edit with the sound, and handles STOP and the slider's scroll codes.
 #include "playback/FilePlay.h"
-void FilePlayCommand(MainWindow&) {}
-void StopCommand(MainWindow&) {}
-void FileRefillTick(MainWindow&) {}
-void FileDisplayTick(MainWindow&) {}
-void SliderMoved(MainWindow&, int, int) {}
+
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cstdio>
+
+#include "playback/EditPlay.h"
+#include "shell/MainWindow.h"
+
+namespace {
+
+constexpr uint32_t kFilePiece = 65536;  // bytes read per refill tick at most
+constexpr int kFileTimerMs = 100;
+
+// "%02d:%02d" of whole seconds. The buffer holds the minutes of any 32-bit count, so an
+// absurd length shows in full instead of running past the end.
+void ShowTime(MainWindow& window, uint32_t seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u", seconds / 60, seconds % 60);
+    window.timeEdit->setText(QString::fromLatin1(text));
+}
+
+uint32_t BytesPerFrame(const Document& doc) { return uint32_t(doc.bits / 8) * doc.channels; }
+
+// Puts the read position at `second` and remembers where the sample data ends, so that a
+// chunk after the data is never played as sound. The end is clamped to the file's size.
+void SeekToSecond(Session& s, uint32_t second) {
+    Document& doc = s.document;
+    uint32_t frame = second * doc.rate;
+    uint64_t end = uint64_t(doc.dataOffset) + doc.dataSize;
+    uint64_t fileSize = 0;
+    if (doc.readHandle.Size(&fileSize)) end = std::min(end, fileSize);
+    s.transport.fileReadEnd = end;
+    doc.readHandle.Seek(uint64_t(doc.dataOffset) + uint64_t(BytesPerFrame(doc)) * frame);
+    s.transport.filePlayStart = frame;
+}
+
+void StartFileTimers(MainWindow& window) {
+    window.StartTimer(1, kFileTimerMs);
+    window.StartTimer(2, kFileTimerMs);
+}
+
+void KillFileTimers(MainWindow& window) {
+    window.KillTimer(1);
+    window.KillTimer(2);
+}
+
+// Bytes the next read may take: a slot's capacity and 65,536 at most, in whole frames, and
+// no further than the end of the sample data.
+uint32_t ReadLimit(const Session& s, uint64_t position) {
+    uint32_t frameBytes = std::max<uint32_t>(BytesPerFrame(s.document), 1);
+    uint32_t piece = std::min(kFilePiece, s.ring.bufferBytes) / frameBytes * frameBytes;
+    uint64_t left = position < s.transport.fileReadEnd ? s.transport.fileReadEnd - position : 0;
+    return uint32_t(std::min<uint64_t>(piece, left));
+}
+
+}  // namespace
+
+// FPLAY: plays from the slider's second. Stops a running play through the command itself,
+// so that FPLAY stays the pressed button.
+void FilePlayCommand(MainWindow& window) {
+    Session& s = window.session();
+    if (!s.document.IsOpen()) {
+        window.ClickStop();
+        return;
+    }
+    if (s.transport.state != Stopped) StopCommand(window);
+    SeekToSecond(s, uint32_t(window.slider->value()));
+    s.transport.state = FilePlay;
+    RestartOutput(s.ring);
+    StartFileTimers(window);
+    window.Timer(1);
+}
+
+// STOP: ends either play. Does nothing while no document is open.
+void StopCommand(MainWindow& window) {
+    Session& s = window.session();
+    if (!s.document.IsOpen()) return;
+    if (s.transport.state == FilePlay) KillFileTimers(window);
+    if (s.transport.state == EditPlay) EditPlayStopBranch(window);
+    ResetOutput(s.ring);
+    s.transport.state = Stopped;
+}
+
+// Timer 1: one free slot filled from the file. Ends itself on the last read: the end of the
+// sample data, a short or failed read, or a read handle that a divide or join has closed.
+void FileRefillTick(MainWindow& window) {
+    Session& s = window.session();
+    WaveHeader* slot = NextFreeBuffer(s.ring);
+    if (!slot) return;
+    File& file = s.document.readHandle;
+    uint64_t position = 0;
+    uint32_t want = 0;
+    uint32_t got = 0;
+    if (file.IsOpen() && file.Position(&position)) {
+        want = ReadLimit(s, position);
+        if (want > 0) file.Read(slot->lpData, want, &got);
+    }
+    slot->dwBufferLength = got;
+    SubmitBuffer(s.ring);
+    if (want == 0 || got < want || position + got >= s.transport.fileReadEnd)
+        window.KillTimer(1);
+}
+
+// Timer 2: the slider and the time edit follow the second now sounding. Ends itself when the
+// display reaches the file's last whole second.
+void FileDisplayTick(MainWindow& window) {
+    Session& s = window.session();
+    uint32_t rate = s.document.rate;
+    uint32_t second = uint32_t((uint64_t(PlayedFrames(s.ring)) + s.transport.filePlayStart) / rate);
+    {
+        // Moving the slider from here is not the user's move: no restart.
+        QSignalBlocker quiet(window.slider);
+        window.slider->setValue(int(second));
+    }
+    ShowTime(window, second);
+    if (second >= s.document.totalFrames / rate) window.KillTimer(2);
+}
+
+// The slider's scroll codes. A drag silences file play; a release, line or page move plays on
+// from the new second. During edit play only the time edit changes.
+void SliderMoved(MainWindow& window, int code, int position) {
+    Session& s = window.session();
+    int value = (code == TB_THUMBPOSITION || code == TB_THUMBTRACK) ? position
+                                                                    : window.slider->value();
+    uint32_t second = uint32_t(std::max(value, 0));
+    ShowTime(window, second);
+    if (s.transport.state == EditPlay) return;
+    KillFileTimers(window);
+    ResetOutput(s.ring);
+    if (code == TB_THUMBTRACK || s.transport.state != FilePlay) return;
+    SeekToSecond(s, second);
+    StartFileTimers(window);
+}
