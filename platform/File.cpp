@@ -1,2 +1,284 @@
-// Placeholder until this module is built.
 #include "platform/File.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+enum class Sharing { Readers, Nobody };
+
+// Who has which file open in this process. The writers open files on a worker thread while
+// the interface thread may open the same ones, hence the mutex.
+class OpenFiles {
+public:
+    // Registers `fd` under its file when the sharing rules allow it, taking the matching
+    // flock so that other processes follow the same rules. 0 when refused.
+    int Admit(int fd, Sharing sharing) {
+        struct stat st;
+        if (fstat(fd, &st) != 0) return 0;
+        Key key{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = files_.find(key);
+        if (it != files_.end() && (sharing == Sharing::Nobody || it->second.exclusive)) return 0;
+        int operation = sharing == Sharing::Nobody ? LOCK_EX : LOCK_SH;
+        while (flock(fd, operation | LOCK_NB) != 0) {
+            if (errno != EINTR) return 0;
+        }
+        Entry& entry = files_[key];
+        entry.opens += 1;
+        entry.exclusive = sharing == Sharing::Nobody;
+        keys_[fd] = key;
+        return 1;
+    }
+
+    // Forgets `fd` and closes it (which drops its flock). Both happen under the lock, so no
+    // other thread sees the entry gone while the lock is still held, or reuses the number early.
+    void Close(int fd) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto k = keys_.find(fd);
+        if (k != keys_.end()) {
+            auto it = files_.find(k->second);
+            if (it != files_.end() && --it->second.opens == 0) files_.erase(it);
+            keys_.erase(k);
+        }
+        close(fd);
+    }
+
+private:
+    using Key = std::pair<uint64_t, uint64_t>;  // device, inode
+    struct Entry {
+        int opens = 0;
+        bool exclusive = false;
+    };
+    std::mutex mutex_;
+    std::map<Key, Entry> files_;
+    std::unordered_map<int, Key> keys_;
+};
+
+OpenFiles& Registry() {
+    static OpenFiles files;
+    return files;
+}
+
+int OpenDescriptor(const char* path, int flags) {
+    if (path == nullptr) return -1;
+    int fd;
+    do {
+        fd = open(path, flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens and admits, or closes again and returns -1.
+int OpenAdmitted(const char* path, int flags, Sharing sharing) {
+    int fd = OpenDescriptor(path, flags);
+    if (fd < 0) return -1;
+    if (!Registry().Admit(fd, sharing)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+File File::OpenShared(const char* path) {
+    int fd = OpenAdmitted(path, O_RDONLY, Sharing::Readers);
+    if (fd >= 0) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return File(fd);
+}
+
+File File::OpenExclusive(const char* path, bool writable) {
+    return File(OpenAdmitted(path, writable ? O_RDWR : O_RDONLY, Sharing::Nobody));
+}
+
+File File::CreateAlways(const char* path) {
+    // No O_TRUNC: the file is cut only once nobody else holds it.
+    File file(OpenAdmitted(path, O_RDWR | O_CREAT, Sharing::Nobody));
+    if (file.IsOpen() && ftruncate(file.fd_, 0) != 0) file.Close();
+    return file;
+}
+
+int File::Read(void* buffer, uint32_t bytes, uint32_t* got) {
+    uint32_t done = 0;
+    int ok = fd_ >= 0;
+    while (ok && done < bytes) {
+        ssize_t n = read(fd_, static_cast<uint8_t*>(buffer) + done, bytes - done);
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ok = 0;
+        }
+    }
+    if (got != nullptr) *got = done;
+    return ok;
+}
+
+int File::Write(const void* buffer, uint32_t bytes) {
+    if (fd_ < 0) return 0;
+    uint32_t done = 0;
+    while (done < bytes) {
+        ssize_t n = write(fd_, static_cast<const uint8_t*>(buffer) + done, bytes - done);
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n == 0 || errno != EINTR) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int File::WriteAt(uint64_t position, const void* buffer, uint32_t bytes) {
+    if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return 0;
+    uint32_t done = 0;
+    while (done < bytes) {
+        ssize_t n = pwrite(fd_, static_cast<const uint8_t*>(buffer) + done, bytes - done,
+                           off_t(position + done));
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n == 0 || errno != EINTR) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int File::Seek(uint64_t position) {
+    if (fd_ < 0 || position > uint64_t(INT64_MAX)) return 0;
+    return lseek(fd_, off_t(position), SEEK_SET) >= 0;
+}
+
+int File::Position(uint64_t* position) const {
+    off_t at = fd_ >= 0 ? lseek(fd_, 0, SEEK_CUR) : -1;
+    if (at < 0) return 0;
+    *position = uint64_t(at);
+    return 1;
+}
+
+int File::Size(uint64_t* size) const {
+    struct stat st;
+    if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
+    *size = uint64_t(st.st_size);
+    return 1;
+}
+
+int File::CutHere() {
+    uint64_t at = 0;
+    if (!Position(&at)) return 0;
+    return ftruncate(fd_, off_t(at)) == 0;
+}
+
+int File::Sync() { return fd_ >= 0 && fsync(fd_) == 0; }
+
+int File::Identity(uint64_t* device, uint64_t* inode) const {
+    struct stat st;
+    if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
+    *device = uint64_t(st.st_dev);
+    *inode = uint64_t(st.st_ino);
+    return 1;
+}
+
+void File::Close() {
+    if (fd_ < 0) return;
+    Registry().Close(fd_);
+    fd_ = -1;
+}
+
+MappedView::~MappedView() { Unmap(); }
+
+MappedView::MappedView(MappedView&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      valid_(std::exchange(other.valid_, false)) {}
+
+MappedView& MappedView::operator=(MappedView&& other) noexcept {
+    if (this != &other) {
+        Unmap();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        valid_ = std::exchange(other.valid_, false);
+    }
+    return *this;
+}
+
+MappedView MappedView::Map(const File& file) {
+    MappedView view;
+    uint64_t size = 0;
+    if (!file.Size(&size) || size > uint64_t(SIZE_MAX)) return view;
+    if (size > 0) {
+        void* at = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, file.Descriptor(), 0);
+        if (at == MAP_FAILED) return view;
+        view.data_ = static_cast<const uint8_t*>(at);
+    }
+    view.size_ = size;
+    view.valid_ = true;
+    return view;
+}
+
+void MappedView::ReleasePages(uint64_t offset, uint64_t bytes) const {
+    if (data_ == nullptr || offset >= size_) return;
+    if (bytes > size_ - offset) bytes = size_ - offset;
+    // madvise wants a page-aligned start; the pages are re-read from the file if touched again.
+    uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    uint64_t start = offset - offset % page;
+    madvise(const_cast<uint8_t*>(data_) + start, size_t(offset + bytes - start), MADV_DONTNEED);
+}
+
+void MappedView::Unmap() {
+    if (data_ != nullptr) munmap(const_cast<uint8_t*>(data_), size_t(size_));
+    data_ = nullptr;
+    size_ = 0;
+    valid_ = false;
+}
+
+int PathExists(const char* path) {
+    struct stat st;
+    return path != nullptr && stat(path, &st) == 0;
+}
+
+int MovePath(const char* from, const char* to) {
+    return from != nullptr && to != nullptr && rename(from, to) == 0;
+}
+
+int DeletePath(const char* path) { return path != nullptr && unlink(path) == 0; }
+
+int SameFile(const char* a, const char* b) {
+    struct stat sa, sb;
+    if (a == nullptr || b == nullptr || stat(a, &sa) != 0 || stat(b, &sb) != 0) return 0;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int ComparePathsNoCase(const char* a, const char* b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
+    while (*p != 0 && lower(*p) == lower(*q)) {
+        ++p;
+        ++q;
+    }
+    return lower(*p) - lower(*q);
+}
