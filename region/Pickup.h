@@ -1,5 +1,8 @@
 #pragma once
-// Loads up to 32 seconds from the slider's second into the block chain (Pickup, id 4).
+// Pickup (id 4): loads up to 32 seconds of the open document from the slider's second into the
+// block chain, takes the zoom from the zoom box, resets the view and the divide point to the
+// region's start, repaints, sets the view scroll bar and clicks STOP. The read handle's file
+// position is the same afterwards. Does nothing when no document is open. UI thread.
 class MainWindow;
 
 void PickupCommand(MainWindow& window);

@@ -2,6 +2,13 @@
 // Scrolling, zooming and the click that sets the divide point. UI thread.
 class MainWindow;
 
-void ScrollView(MainWindow& window, int code, int trackPosition);  // SB_* of the view scroll bar
-void ZoomChanged(MainWindow& window);                               // a zoom box selection
-void ClickView(MainWindow& window, int x, int y);                   // release, client coordinates
+// A request of the view scroll bar (SB_* code; trackPosition for SB_THUMBTRACK): moves the
+// scroll position, viewStart follows, and the view repaints reusing the columns still in view.
+// Ignored while edit play follows the sound.
+void ScrollView(MainWindow& window, int code, int trackPosition);
+// A zoom box selection: takes the new zoom, repaints with rebuild and rescales the scroll bar.
+// viewStart stays.
+void ZoomChanged(MainWindow& window);
+// A left-button release at client (x, y): inside the view and with a region loaded, the frame
+// there (rounded down to a multiple of 4) becomes the divide point and the play mark.
+void ClickView(MainWindow& window, int x, int y);

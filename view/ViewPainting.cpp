@@ -1,7 +1,192 @@
-// Placeholder until this module is built.
 #include "view/ViewPainting.h"
-int CreateViewResources(MainWindow&, int, int) { return 0; }
-int ResizeView(MainWindow&, int, int) { return 0; }
-void DestroyViewResources(MainWindow&) {}
-int32_t ViewWidth(MainWindow&) { return 0; }
-void PaintView(MainWindow&, int) {}
+
+#include <QPainter>
+#include <algorithm>
+#include <QPen>
+
+#include "shell/MainWindow.h"
+#include "view/PeakExtraction.h"
+#include "view/TimeText.h"
+#include "view/ViewState.h"
+#include "view/ViewWidget.h"
+
+namespace {
+
+struct ViewPens {
+    QPen waveformPen;
+    QPen startPen;
+    QPen dividePen;
+    QPen markPen;
+    QBrush whiteBrush;
+};
+
+ViewPens pens;
+
+// Cosmetic one-pixel pens with flat caps: a line then leaves out its end point, so the rows a
+// line covers are exactly those from its first point up to, not including, its last.
+QPen ViewPen(QColor colour, Qt::PenStyle style) {
+    QPen pen(colour, 0, style, Qt::FlatCap);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+void MakePens() {
+    pens.waveformPen = ViewPen(QColor(0, 0, 0x88), Qt::SolidLine);
+    pens.startPen = ViewPen(QColor(0, 0, 0x40), Qt::DotLine);
+    pens.dividePen = ViewPen(Qt::black, Qt::SolidLine);
+    pens.markPen = ViewPen(QColor(255, 0, 0), Qt::SolidLine);
+    pens.whiteBrush = QBrush(Qt::white);
+}
+
+int MakeStoreAndSurface(Session& s, int width, int height) {
+    if (!CreatePeakStore(s.peaks, width))
+        return 0;
+    return s.surface.Create(width, height, 16);
+}
+
+// What one PaintView works with, derived once from the records.
+struct PaintGeometry {
+    uint32_t rate;
+    uint32_t zoom;
+    uint32_t viewStart;
+    uint32_t leadIn;
+    uint32_t lead;
+    uint32_t visibleAfter;  // frames right of viewStart that can still be in the view
+};
+
+uint32_t Column(const PaintGeometry& f, uint32_t frame) {
+    return static_cast<uint32_t>(uint64_t(frame - f.viewStart + f.lead) * f.zoom / f.rate);
+}
+
+bool IsVisible(const PaintGeometry& f, uint32_t frame) {
+    if (frame < f.viewStart)
+        return f.viewStart - frame < f.leadIn;
+    return frame - f.viewStart <= f.visibleAfter;
+}
+
+// Row of a 16-bit value in the band centred on `mid`: the product first, truncated toward 0.
+int Row(int16_t value, int mid, int q) { return mid + value * q / 32767; }
+
+// The extreme of larger magnitude; on a tie the maximum.
+int16_t Extreme(int16_t min, int16_t max) { return -int32_t(min) > max ? min : max; }
+
+void DrawLabel(QPainter& painter, int x, uint32_t frame, uint32_t rate) {
+    char text[32];
+    FormatTimeText(text, sizeof text, frame, rate);
+    painter.setPen(Qt::black);
+    // The label's top-left corner is at (x, 0).
+    painter.drawText(QPoint(x, painter.fontMetrics().ascent()), QString::fromLatin1(text));
+}
+
+void DrawBars(QPainter& painter, const PeakStore& p, int q) {
+    for (int32_t i = 0; i < p.peakWidth && p.max1[i] != kPeakEndMarker; ++i) {
+        painter.drawLine(i, Row(p.min1[i], q, q), i, Row(p.max1[i], q, q) + 1);
+        painter.drawLine(i, Row(p.min2[i], 3 * q, q), i, Row(p.max2[i], 3 * q, q) + 1);
+    }
+}
+
+void DrawLines(QPainter& painter, const PeakStore& p, int q) {
+    if (p.peakWidth <= 0)
+        return;
+    int r1 = Row(Extreme(p.min1[0], p.max1[0]), q, q);
+    int r2 = Row(Extreme(p.min2[0], p.max2[0]), 3 * q, q);
+    for (int32_t i = 0; i < p.peakWidth && p.max1[i] != kPeakEndMarker; ++i) {
+        const int y1 = Row(Extreme(p.min1[i], p.max1[i]), q, q);
+        painter.drawLine(i - 1, r1, i, y1);
+        r1 = y1;
+        const int y2 = Row(Extreme(p.min2[i], p.max2[i]), 3 * q, q);
+        painter.drawLine(i - 1, r2, i, y2);
+        r2 = y2;
+    }
+}
+
+void DrawSurface(Session& s, const PaintGeometry& f) {
+    Surface& surface = s.surface;
+    QPainter painter(&surface.bitmap);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(Qt::white);
+    const int h = surface.height;
+    const int q = h / 4;
+    const uint32_t regionStart = s.region.regionStart;
+
+    painter.fillRect(0, 0, surface.width, h, pens.whiteBrush);
+    const int x0 = static_cast<int>(uint64_t(f.zoom) * f.lead / f.rate);
+    painter.setPen(pens.startPen);
+    painter.drawLine(x0, 0, x0, h);
+    DrawLabel(painter, x0 + 1, regionStart + f.viewStart, f.rate);
+
+    painter.setPen(pens.waveformPen);
+    if (f.rate / f.zoom <= 16)
+        DrawLines(painter, s.peaks, q);
+    else
+        DrawBars(painter, s.peaks, q);
+
+    const uint32_t divide = s.view.dividePoint;
+    if (IsVisible(f, divide)) {
+        const int x = static_cast<int>(Column(f, divide));
+        painter.setPen(pens.dividePen);
+        painter.drawLine(x, 0, x, h);
+        DrawLabel(painter, x + 1, regionStart + divide, f.rate);
+    }
+    const uint32_t mark = s.view.playMark;
+    if (mark != divide && IsVisible(f, mark)) {
+        const int x = static_cast<int>(Column(f, mark));
+        painter.setPen(pens.markPen);
+        painter.drawLine(x, 0, x, h);
+    }
+}
+
+}  // namespace
+
+int CreateViewResources(MainWindow& window, int width, int height) {
+    MakePens();
+    return MakeStoreAndSurface(window.session(), width, height);
+}
+
+int ResizeView(MainWindow& window, int width, int height) {
+    Session& s = window.session();
+    s.surface.Destroy();
+    FreePeakStore(s.peaks);
+    return MakeStoreAndSurface(s, width, height);
+}
+
+void DestroyViewResources(MainWindow& window) {
+    Session& s = window.session();
+    s.surface.Destroy();
+    FreePeakStore(s.peaks);
+    pens = ViewPens();
+}
+
+int32_t ViewWidth(MainWindow& window) { return window.session().surface.width; }
+
+void PaintView(MainWindow& window, int rebuild) {
+    Session& s = window.session();
+    ViewWidget* view = window.view;
+    if (s.chain.count == 0) {
+        if (view) {
+            view->ShowMenuColour();
+            view->repaint();
+        }
+        return;
+    }
+    const Document& doc = s.document;
+    const PeakFormat format{doc.rate, doc.bits, doc.channels, doc.frameShift};
+    const uint32_t leadBlank =
+        ExtractPeaks(rebuild, s.view, format, s.chain, s.peaks, s.peakHistory);
+
+    PaintGeometry f;
+    f.rate = doc.rate;
+    f.zoom = s.view.zoom;
+    f.viewStart = s.view.viewStart;
+    f.leadIn = LeadIn(f.rate, f.zoom);
+    f.lead = std::min(f.viewStart, f.leadIn);
+    f.visibleAfter = static_cast<uint32_t>(uint64_t(uint32_t(s.surface.width)) * f.rate / f.zoom);
+    if (s.surface.IsMade())
+        DrawSurface(s, f);
+
+    const int xb = static_cast<int>(uint64_t(f.zoom) * leadBlank / f.rate);
+    if (!view)
+        return;
+    view->SetBlankWidth(leadBlank > 0 ? xb : 0);
+    s.surface.BlitTo(view, leadBlank > 0 ? xb : 0, kControlBandHeight);
+}

@@ -1,10 +1,30 @@
 #pragma once
 // The waveform view below the control band: shows the Surface where PaintView put it, and
-// hands mouse releases to the main window's click handling.
+// hands mouse releases to the main window's click handling. UI thread only.
 #include <QWidget>
+
+class Surface;
 
 class ViewWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ViewWidget(QWidget* parent);
+
+    // From now on show `surface` with its top-left corner at view (x, y), white from column 0
+    // to the blank width. The surface must outlive the widget's use of it.
+    void PlaceSurface(const Surface* surface, int x, int y);
+    // Columns 0 .. width - 1 are shown white (the part of the view before the region).
+    void SetBlankWidth(int width) { blankWidth_ = width; }
+    // No region: the view shows the menu colour only, until the next PlaceSurface.
+    void ShowMenuColour() { surface_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const Surface* surface_ = nullptr;
+    int surfaceX_ = 0;
+    int surfaceY_ = 0;
+    int blankWidth_ = 0;
 };
