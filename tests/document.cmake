@@ -1,0 +1,2 @@
+marrowcleft_core_test(blockchain_tests region/BlockChainTest.cpp)
+marrowcleft_core_test(output_ring_tests playback/OutputRingTest.cpp)
