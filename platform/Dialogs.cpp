@@ -1,2 +1,117 @@
-// Placeholder until this module is built.
 #include "platform/Dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstring>
+
+namespace {
+
+DialogScript* g_script = nullptr;
+uint32_t g_lastError = 0;
+
+QMessageBox::Icon IconOf(unsigned flags) {
+    switch (flags & 0xF0) {
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons ButtonsOf(unsigned flags) {
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+int AnswerOf(int button, unsigned flags) {
+    switch (button) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default:
+        // Closed without a button: the box's way out.
+        return (flags & 0x0F) == MB_YESNO ? IDNO : (flags & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
+    }
+}
+
+// Puts `path` into the request's buffer; fails with FNERR_BUFFERTOOSMALL when it does not fit.
+int DeliverPath(const FileDialogRequest& request, const std::string& path) {
+    if (!request.buffer || path.size() + 1 > request.bufferSize) {
+        g_lastError = FNERR_BUFFERTOOSMALL;
+        return 0;
+    }
+    std::memcpy(request.buffer, path.c_str(), path.size() + 1);
+    return 1;
+}
+
+int RunFileDialog(const FileDialogRequest& request, bool save) {
+    g_lastError = 0;
+    const std::string initial = request.buffer ? request.buffer : "";
+    if (g_script) {
+        FileDialogAnswer answer;
+        if (g_script->fileDialog) {
+            const FileDialogCall call{request.owner,
+                                      save,
+                                      initial,
+                                      request.filterName ? request.filterName : "",
+                                      request.filterPattern ? request.filterPattern : "",
+                                      request.title ? request.title : "",
+                                      request.defaultExtension ? request.defaultExtension : "",
+                                      request.flags};
+            answer = g_script->fileDialog(call);
+        }
+        if (answer.confirmed)
+            return DeliverPath(request, answer.path);
+        g_lastError = answer.error;
+        return 0;
+    }
+
+    QFileDialog dialog(request.owner);
+    if (request.title)
+        dialog.setWindowTitle(QString::fromUtf8(request.title));
+    dialog.setNameFilter(QString::fromUtf8(request.filterName) + " (" +
+                         QString::fromUtf8(request.filterPattern) + ")");
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A typed name of a file that does not exist is accepted; the caller's open then fails.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
+    if (request.defaultExtension)
+        dialog.setDefaultSuffix(QString::fromUtf8(request.defaultExtension));
+    if (!initial.empty()) {
+        const QFileInfo info(QString::fromUtf8(initial));
+        if (info.isDir()) {
+            dialog.setDirectory(info.absoluteFilePath());
+        } else {
+            dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return 0;
+    return DeliverPath(request, dialog.selectedFiles().first().toStdString());
+}
+
+}  // namespace
+
+int ShowMessageBox(QWidget* owner, const char* text, const char* caption, unsigned flags) {
+    if (g_script) {
+        const MessageBoxCall call{owner, text ? text : "", caption ? caption : "", caption == nullptr,
+                                  flags};
+        return g_script->messageBox ? g_script->messageBox(call) : IDOK;
+    }
+    QMessageBox box(IconOf(flags), QString::fromUtf8(caption ? caption : "エラー"),
+                    QString::fromUtf8(text ? text : ""), ButtonsOf(flags), owner);
+    return AnswerOf(box.exec(), flags);
+}
+
+int ShowOpenFileDialog(const FileDialogRequest& request) { return RunFileDialog(request, false); }
+
+int ShowSaveFileDialog(const FileDialogRequest& request) { return RunFileDialog(request, true); }
+
+uint32_t LastDialogError() { return g_lastError; }
+
+void SetDialogScript(DialogScript* script) { g_script = script; }

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QWidget>
+#include <string>
 
 #include "shell/Session.h"
 
@@ -28,6 +29,12 @@ enum ScrollCode {
     TB_LINEUP = 0, TB_LINEDOWN = 1, TB_PAGEUP = 2, TB_PAGEDOWN = 3, TB_THUMBPOSITION = 4,
     TB_THUMBTRACK = 5, TB_TOP = 6, TB_BOTTOM = 7, TB_ENDTRACK = 8,
 };
+
+// The format line drawn at (80, 10): "%dHz %dbit %s" with "none", "mono" or "stereo" for 0, 1
+// or 2 channels ("%d ch" beyond).
+std::string FormatLineText(uint32_t rate, uint32_t bits, uint32_t channels);
+// "Total %d:%02d": the length in whole seconds as minutes and seconds.
+std::string TotalText(uint32_t totalFrames, uint32_t rate);
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -74,6 +81,9 @@ public:
     QScrollBar* viewScrollBar = nullptr;
     ViewWidget* view = nullptr;
 
+    // The path of the document that is loaded now, put back when an open fails.
+    std::string openedPath;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +92,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void MakeControls();
+    void ConnectControls();
+    void SliderAction(int action);
+    void SliderStep(int code);
+    void ScrollAction(int action);
+    int ScrollTop() const;  // the highest position the bar can stand at
+    void ShowScrollPosition();
+    void Destroy();
+
     Session session_;
     QTimer timers_[5];  // index = timer id 1..4
+    bool destroyed_ = false;
 };

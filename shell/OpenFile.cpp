@@ -1,2 +1,138 @@
-// Placeholder until this module is built.
 #include "shell/OpenFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "join/JoinDialog.h"
+#include "platform/Dialogs.h"
+#include "shell/MainWindow.h"
+#include "view/ViewPainting.h"
+#include "view/ZoomBox.h"
+
+namespace {
+
+constexpr const char* kPathTooLong = "ファイルのフルパス名が長すぎます";
+constexpr size_t kTitleBytes = 256;
+
+void ShowError(MainWindow& window, const char* text) {
+    ShowMessageBox(&window, text, nullptr, MB_ICONEXCLAMATION);
+}
+
+// Copies a path into the document, or refuses one that does not fit its buffer.
+int StorePath(Document& doc, const char* path) {
+    const size_t length = std::strlen(path);
+    if (length > kMaxPathChars)
+        return 0;
+    std::memcpy(doc.path, path, length + 1);
+    return 1;
+}
+
+// "Marrowcleft <file name>", cut to the title buffer at a whole UTF-8 character.
+void ShowTitle(MainWindow& window, const char* fileName) {
+    char title[kTitleBytes];
+    int length = std::snprintf(title, sizeof title, "%s %s", "Marrowcleft", fileName);
+    if (length >= static_cast<int>(sizeof title)) {
+        length = sizeof title - 1;
+        while (length > 0 && (static_cast<unsigned char>(title[length]) & 0xC0) == 0x80)
+            --length;
+        title[length] = '\0';
+    }
+    window.SetWindowTitle(title);
+}
+
+// After a failed load the document still describes the file that was open; its path goes back
+// with it, so that later writes and reopens do not act on the path that failed.
+void RestorePreviousPath(MainWindow& window) {
+    Document& doc = window.session().document;
+    if (!doc.IsOpen())
+        return;
+    StorePath(doc, window.openedPath.c_str());
+    SetFileName(doc);
+}
+
+}  // namespace
+
+int OpenPath(MainWindow& window) {
+    Session& session = window.session();
+    Document& doc = session.document;
+    window.ClickStop();
+    SetFileName(doc);
+
+    LoadRefusal why = LoadRefusal::None;
+    if (!LoadDocument(doc, session.ring, &why)) {
+        if (why == LoadRefusal::Unsupported)
+            ShowError(window, "このファイル形式には対応していません");
+        RestorePreviousPath(window);
+        return 0;
+    }
+    window.openedPath = doc.path;
+
+    ShowTitle(window, doc.fileName);
+    window.slider->setMaximum(static_cast<int>(doc.totalFrames / doc.rate));
+    window.slider->setValue(0);
+    window.timeEdit->setText("00:00");
+    InitChain(session.chain, doc.rate << doc.frameShift, 0);
+    BuildZoomList(window);
+    window.SetScrollRange(0, 0, 0, 0);
+    // The view shows the empty region, the band the new format line and total.
+    PaintView(window, 0);
+    window.repaint();
+    return 1;
+}
+
+int ChooseFile(MainWindow& window) {
+    Document& doc = window.session().document;
+    char buffer[kPathBufferBytes];
+    std::memcpy(buffer, doc.path, sizeof buffer);
+
+    FileDialogRequest request;
+    request.owner = &window;
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    request.filterName = "Wavファイル";
+    request.filterPattern = "*.wav";
+    request.flags = OFN_HIDEREADONLY;
+    if (ShowOpenFileDialog(request)) {
+        std::memcpy(doc.path, buffer, sizeof buffer);
+        return 1;
+    }
+    const uint32_t error = LastDialogError();
+    if (error == FNERR_BUFFERTOOSMALL)
+        ShowError(window, kPathTooLong);
+    else if (error != 0)
+        ShowError(window, "何らかのエラーが発生しました");
+    return 0;
+}
+
+void DropEntry(MainWindow& window, const char* path, QPoint dropPoint, bool ctrl) {
+    const char* dot = std::strrchr(path, '.');
+    if (!dot || strcasecmp(dot, ".wav") != 0)
+        return;
+    Document& doc = window.session().document;
+    if (std::strlen(path) > kMaxPathChars) {
+        ShowError(window, kPathTooLong);
+        return;
+    }
+    if (doc.IsOpen() && ctrl) {
+        JoinDrop(window, path, dropPoint);
+        return;
+    }
+    StorePath(doc, path);
+    OpenPath(window);
+}
+
+void OpenArgument(MainWindow& window, int argc, char** argv) {
+    std::string argument;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            argument += ' ';
+        argument += argv[i];
+    }
+    if (!StorePath(window.session().document, argument.c_str())) {
+        ShowError(window, kPathTooLong);
+        return;
+    }
+    OpenPath(window);
+}

@@ -1,2 +1,21 @@
-// Placeholder until this module is built.
-int main() { return 0; }
+// The program: one main window, the file named on the command line, the event loop.
+#include <QApplication>
+
+#include "platform/Dialogs.h"
+#include "shell/MainWindow.h"
+#include "shell/OpenFile.h"
+#include "view/ViewPainting.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    MainWindow window;
+    window.show();
+    if (!window.isVisible()) {
+        ShowMessageBox(nullptr, "Windowの作成に失敗しました", nullptr, MB_OK);
+        return 1;
+    }
+    OpenArgument(window, argc, argv);
+    const int exitCode = app.exec();
+    DestroyViewResources(window);
+    return exitCode;
+}

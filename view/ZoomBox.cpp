@@ -1,4 +1,20 @@
-// Placeholder until this module is built.
 #include "view/ZoomBox.h"
-void BuildZoomList(MainWindow&) {}
-void ZoomFromBox(MainWindow&) {}
+
+#include "shell/MainWindow.h"
+#include "view/ZoomList.h"
+
+void BuildZoomList(MainWindow& window) {
+    QComboBox* box = window.zoomBox;
+    box->clear();
+    for (uint32_t value : ZoomValues(window.session().document.rate))
+        box->addItem(QString::fromStdString(ZoomEntryText(value)));
+    // Selecting from code notifies nothing: zoom changes at the next Pickup or user choice.
+    if (box->count() > kDefaultZoomEntry)
+        box->setCurrentIndex(kDefaultZoomEntry);
+}
+
+void ZoomFromBox(MainWindow& window) {
+    Session& session = window.session();
+    const QByteArray text = window.zoomBox->currentText().left(15).toUtf8();
+    session.view.zoom = ZoomFromText(text.constData(), session.document.rate, session.view.zoom);
+}
