@@ -1,2 +1,3 @@
 marrowcleft_core_test(blockchain_tests region/BlockChainTest.cpp)
 marrowcleft_core_test(output_ring_tests playback/OutputRingTest.cpp)
+marrowcleft_core_test(document_tests wave/DocumentTest.cpp)

@@ -1,0 +1,202 @@
+#include "wave/Document.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "playback/OutputRing.h"
+#include "platform/VirtualAudioDevice.h"
+#include "region/BlockChain.h"
+#include "tests/support/RiffBuilder.h"
+
+namespace {
+
+WaveFormat Pcm(uint32_t rate, uint16_t bits, uint16_t channels) {
+    uint16_t blockAlign = uint16_t(bits / 8 * channels);
+    return WaveFormat{1, channels, rate, rate * blockAlign, blockAlign, bits};
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    DocumentTest() {
+        SetVirtualAudioHub(&hub);
+        ring.opener = OpenVirtualAudioDevice;
+    }
+    ~DocumentTest() override {
+        CloseDocument(doc, ring, chain);
+        SetVirtualAudioHub(nullptr);
+    }
+
+    std::string Write(const char* name, const RiffBuilder& builder) {
+        std::string path = dir.File(name);
+        EXPECT_EQ(builder.WriteTo(path), 1);
+        return path;
+    }
+    std::string WriteFormat(const char* name, const WaveFormat& format, uint32_t dataBytes) {
+        return Write(name, RiffBuilder().FormatRaw(format).Data(std::vector<uint8_t>(dataBytes)));
+    }
+    // What the opening sequence does: fill the path, point the name into it, load.
+    int Load(const std::string& path, LoadRefusal* why = nullptr) {
+        std::strncpy(doc.path, path.c_str(), kPathBufferBytes - 1);
+        SetFileName(doc);
+        return LoadDocument(doc, ring, why);
+    }
+    // True when the document's read handle is open on the file at `path`.
+    bool HandleIsOn(const std::string& path) {
+        uint64_t device = 0, inode = 0;
+        struct stat st {};
+        return doc.readHandle.Identity(&device, &inode) && stat(path.c_str(), &st) == 0 &&
+               device == uint64_t(st.st_dev) && inode == uint64_t(st.st_ino);
+    }
+
+    TempDir dir;
+    VirtualAudioHub hub;  // outlives the ring's device
+    OutputRing ring;
+    BlockChain chain;
+    Document doc;
+};
+
+TEST_F(DocumentTest, FramesAndShiftFollowTheFormat) {
+    struct Case {
+        uint32_t rate;
+        uint16_t bits, channels;
+        uint32_t dataBytes, totalFrames;
+        int32_t frameShift;
+    };
+    const Case cases[] = {
+        {44100, 16, 2, 1764000, 441000, 2},
+        {22050, 8, 1, 22050, 22050, 0},
+        {22050, 16, 1, 1000, 500, 1},
+        {22050, 8, 2, 1000, 500, 1},
+        {44100, 16, 2, 4003, 1000, 2},  // the partial frame is dropped
+        {8000, 16, 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << "-bit x" << c.channels << ", " << c.dataBytes);
+        WaveFormat format = Pcm(c.rate, c.bits, c.channels);
+        std::string path = WriteFormat("f.wav", format, c.dataBytes);
+        LoadRefusal why = LoadRefusal::NotWave;
+        ASSERT_EQ(Load(path, &why), 1);
+        EXPECT_EQ(why, LoadRefusal::None);
+        EXPECT_TRUE(HandleIsOn(path));
+        EXPECT_EQ(doc.rate, c.rate);
+        EXPECT_EQ(doc.bits, c.bits);
+        EXPECT_EQ(doc.channels, c.channels);
+        EXPECT_EQ(doc.totalFrames, c.totalFrames);
+        EXPECT_EQ(doc.frameShift, c.frameShift);
+        EXPECT_EQ(doc.dataOffset, 44u);
+        EXPECT_EQ(doc.dataSize, c.dataBytes);
+        EXPECT_STREQ(doc.fileName, "f.wav");
+        // The ring is reopened in the new format, one second per slot.
+        ASSERT_NE(ring.device, nullptr);
+        EXPECT_EQ(hub.lastFormat.rate, c.rate);
+        EXPECT_EQ(hub.lastFormat.bits, c.bits);
+        EXPECT_EQ(hub.lastFormat.channels, c.channels);
+        EXPECT_EQ(ring.bufferBytes, format.nAvgBytesPerSec);
+    }
+}
+
+TEST_F(DocumentTest, RefusedFileLeavesThePreviousDocumentAsItWas) {
+    const std::string first = WriteFormat("first.wav", Pcm(44100, 16, 2), 4000);
+    ASSERT_EQ(Load(first), 1);
+    AudioDevice* device = ring.device.get();
+
+    WaveFormat mismatch = Pcm(44100, 16, 2);
+    mismatch.nBlockAlign = 2;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        LoadRefusal why;
+    };
+    const Case cases[] = {
+        {"rate 0", RiffBuilder().FormatRaw(Pcm(0, 16, 2)).DataFrames(10).Bytes(),
+         LoadRefusal::Unsupported},
+        {"24-bit", RiffBuilder().Format(1, 2, 44100, 24).DataFrames(10).Bytes(),
+         LoadRefusal::Unsupported},
+        {"32-bit", RiffBuilder().Format(1, 1, 44100, 32).DataFrames(10).Bytes(),
+         LoadRefusal::Unsupported},
+        {"4-bit", RiffBuilder().FormatRaw(WaveFormat{1, 1, 8000, 4000, 1, 4}).DataFrames(10).Bytes(),
+         LoadRefusal::Unsupported},
+        {"3 channels", RiffBuilder().Format(1, 3, 44100, 16).DataFrames(10).Bytes(),
+         LoadRefusal::Unsupported},
+        {"0 channels", RiffBuilder().FormatRaw(Pcm(44100, 16, 0)).DataFrames(10).Bytes(),
+         LoadRefusal::Unsupported},
+        {"block align", RiffBuilder().FormatRaw(mismatch).Data(std::vector<uint8_t>(40)).Bytes(),
+         LoadRefusal::Unsupported},
+        {"no data chunk", RiffBuilder().Format(1, 2, 44100, 16).Bytes(), LoadRefusal::NotWave},
+        {"not RIFF", std::vector<uint8_t>(64, 'x'), LoadRefusal::NotWave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("refused.wav");
+        ASSERT_EQ(WriteFileBytes(path, c.bytes), 1);
+        LoadRefusal why = LoadRefusal::None;
+        EXPECT_EQ(Load(path, &why), 0);
+        EXPECT_EQ(why, c.why);
+        EXPECT_TRUE(HandleIsOn(first)) << "the first file stays open";
+        EXPECT_EQ(ring.device.get(), device) << "the ring is not reopened";
+        EXPECT_EQ(doc.rate, 44100u);
+        EXPECT_EQ(doc.bits, 16u);
+        EXPECT_EQ(doc.channels, 2u);
+        EXPECT_EQ(doc.totalFrames, 1000u);
+        EXPECT_EQ(doc.frameShift, 2);
+    }
+    LoadRefusal why = LoadRefusal::None;
+    EXPECT_EQ(Load(dir.File("missing.wav"), &why), 0);
+    EXPECT_EQ(why, LoadRefusal::NotWave);
+    EXPECT_TRUE(HandleIsOn(first));
+    EXPECT_EQ(hub.opens, 1);
+}
+
+TEST_F(DocumentTest, SecondFileReplacesTheFirst) {
+    const std::string first = WriteFormat("first.wav", Pcm(44100, 16, 2), 4000);
+    const std::string second = WriteFormat("second.wav", Pcm(8000, 8, 1), 800);
+    ASSERT_EQ(Load(first), 1);
+    ASSERT_EQ(Load(second), 1);
+    EXPECT_TRUE(HandleIsOn(second));
+    EXPECT_EQ(doc.totalFrames, 800u);
+    EXPECT_EQ(hub.opens, 2);
+    EXPECT_EQ(hub.lastFormat.bits, 8u);
+    // Only one handle is left: the first file can be opened exclusively again.
+    EXPECT_TRUE(File::OpenExclusive(first.c_str(), false).IsOpen());
+}
+
+TEST_F(DocumentTest, SilentDeviceStillLoads) {
+    hub.refuseNextOpen = true;
+    EXPECT_EQ(Load(WriteFormat("f.wav", Pcm(44100, 16, 2), 4000)), 1);
+    EXPECT_TRUE(doc.IsOpen());
+    EXPECT_EQ(ring.device, nullptr);
+}
+
+TEST_F(DocumentTest, CloseEmptiesDocumentRingAndChain) {
+    ASSERT_EQ(Load(WriteFormat("f.wav", Pcm(44100, 16, 2), 4000)), 1);
+    ASSERT_EQ(InitChain(chain, 176400, 3), 1);
+    CloseDocument(doc, ring, chain);
+    EXPECT_EQ(doc.rate, 1u);
+    EXPECT_EQ(doc.bits, 0u);
+    EXPECT_EQ(doc.channels, 0u);
+    EXPECT_EQ(doc.totalFrames, 0u);
+    EXPECT_EQ(doc.frameShift, 0);
+    EXPECT_EQ(doc.dataOffset, 0u);
+    EXPECT_STREQ(doc.path, "");
+    EXPECT_EQ(doc.fileName, doc.path);
+    EXPECT_FALSE(doc.IsOpen());
+    EXPECT_EQ(ring.device, nullptr);
+    EXPECT_EQ(chain.count, 0);
+    EXPECT_EQ(chain.head.next, &chain.head);
+}
+
+TEST_F(DocumentTest, FileNameFollowsTheLastSlash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/music/take 1/a.wav", "a.wav"}, {"a.wav", "a.wav"}, {"/music/", ""}, {"", ""}};
+    for (const auto& [path, name] : cases) {
+        std::strcpy(doc.path, path);
+        SetFileName(doc);
+        EXPECT_STREQ(doc.fileName, name) << path;
+        EXPECT_GE(doc.fileName, doc.path);
+    }
+}
+
+}  // namespace
