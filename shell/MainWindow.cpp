@@ -65,14 +65,16 @@ std::string TotalText(uint32_t totalFrames, uint32_t rate) {
 }
 
 MainWindow::MainWindow(AudioDeviceOpener opener) {
+    // The icons live in the UI library; a static library's resources need this to be linked.
+    Q_INIT_RESOURCE(resources);
     session_.ring.opener = opener;
     session_.view.zoom = 1;
     session_.document.rate = 1;
 
     setWindowTitle("Marrowcleft");
     QIcon icon;
-    icon.addFile(":/icons/107.png");
-    icon.addFile(":/icons/108.png");
+    icon.addFile(":/icons/107.xpm");
+    icon.addFile(":/icons/108.xpm");
     setWindowIcon(icon);
     setAcceptDrops(true);
     setMinimumWidth(kMinimumOuterWidth);

@@ -2,3 +2,6 @@ target_sources(marrowcleft_ui PRIVATE
   shell/MainWindow.h
   shell/MainWindow.cpp
   shell/OpenFile.cpp)
+
+# The demo file `make run` opens when no file is named; written at run time, never committed.
+add_executable(marrowcleft_demo_wave shell/DemoWave.cpp)
