@@ -1,2 +1,3 @@
 # The file layer and the wave header reader.
 marrowcleft_core_test(file_tests platform/FileTest.cpp)
+marrowcleft_core_test(wave_layout_tests wave/WaveLayoutTest.cpp)

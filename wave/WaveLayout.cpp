@@ -1,2 +1,138 @@
-// Placeholder until this module is built.
 #include "wave/WaveLayout.h"
+
+#include <cstring>
+
+#include "platform/File.h"
+
+namespace {
+
+// Where the scan reads from: an open file or bytes in memory. Every read names an absolute
+// position and is refused unless all its bytes lie inside the source, so a size field can
+// never make the scan read outside the file.
+class ByteSource {
+public:
+    explicit ByteSource(uint64_t size) : size_(size) {}
+    virtual ~ByteSource() = default;
+    uint64_t Size() const { return size_; }
+    // 1 when all `bytes` at `position` were read.
+    int ReadAt(uint64_t position, void* buffer, uint32_t bytes) {
+        if (position > size_ || bytes > size_ - position) return 0;
+        return Fetch(position, buffer, bytes);
+    }
+
+private:
+    virtual int Fetch(uint64_t position, void* buffer, uint32_t bytes) = 0;
+    uint64_t size_;
+};
+
+class FileSource : public ByteSource {
+public:
+    FileSource(File& file, uint64_t size) : ByteSource(size), file_(file) {}
+
+private:
+    int Fetch(uint64_t position, void* buffer, uint32_t bytes) override {
+        uint32_t got = 0;
+        return file_.Seek(position) && file_.Read(buffer, bytes, &got) && got == bytes;
+    }
+    File& file_;
+};
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const uint8_t* data, uint64_t size) : ByteSource(size), data_(data) {}
+
+private:
+    int Fetch(uint64_t position, void* buffer, uint32_t bytes) override {
+        memcpy(buffer, data_ + position, bytes);
+        return 1;
+    }
+    const uint8_t* data_;
+};
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The position after a chunk whose body starts at `body` and holds `size` bytes. A chunk of
+// odd size is followed by a pad byte of 0; a writer that left it out is read right as well,
+// since a chunk id never begins with 0.
+uint64_t NextChunk(ByteSource& source, uint64_t body, uint32_t size) {
+    uint64_t next = body + size;
+    uint8_t pad = 1;
+    if (size % 2 == 1 && source.ReadAt(next, &pad, 1) && pad == 0) next += 1;
+    return next;
+}
+
+// Walks the chunks from `*position` until one with `id`: on 1, `*position` is its body's
+// start and `*size` its size field. Each step moves forward by at least 8 bytes, so the walk
+// ends; it fails at the end of the source, and on a chunk header that is cut short.
+int FindChunk(ByteSource& source, const char* id, uint64_t* position, uint32_t* size) {
+    uint64_t at = *position;
+    uint8_t header[8];
+    while (source.ReadAt(at, header, 8)) {
+        uint32_t chunkSize = Le32(header + 4);
+        if (memcmp(header, id, 4) == 0) {
+            *position = at + 8;
+            *size = chunkSize;
+            return 1;
+        }
+        at = NextChunk(source, at + 8, chunkSize);
+    }
+    return 0;
+}
+
+WaveFormat DecodeFormat(const uint8_t* p) {
+    WaveFormat format;
+    format.wFormatTag = Le16(p);
+    format.nChannels = Le16(p + 2);
+    format.nSamplesPerSec = Le32(p + 4);
+    format.nAvgBytesPerSec = Le32(p + 8);
+    format.nBlockAlign = Le16(p + 12);
+    format.wBitsPerSample = Le16(p + 14);
+    return format;
+}
+
+int ScanWave(ByteSource& source, WaveFormat* format, uint32_t* dataSize, uint32_t* dataOffset) {
+    uint8_t header[12];
+    if (!source.ReadAt(0, header, 12)) return 0;
+    if (memcmp(header, "RIFF", 4) != 0 || memcmp(header + 8, "WAVE", 4) != 0) return 0;
+
+    uint64_t position = 12;
+    uint32_t size = 0;
+    if (!FindChunk(source, "fmt ", &position, &size)) return 0;
+    // Always 16 bytes, even from a shorter chunk (the rest then comes from what follows it);
+    // a format that the file cannot fill is refused rather than returned half-written.
+    uint8_t formatBytes[16];
+    if (!source.ReadAt(position, formatBytes, 16)) return 0;
+    *format = DecodeFormat(formatBytes);
+
+    position = NextChunk(source, position, size);
+    if (!FindChunk(source, "data", &position, &size)) return 0;
+    *dataSize = size;
+    *dataOffset = uint32_t(position);  // below 4 GiB: the source is
+    return 1;
+}
+
+constexpr uint64_t kMaxWaveBytes = 0xFFFFFFFFu;  // sizes and offsets in the file are 32-bit
+
+}  // namespace
+
+int ReadWaveLayout(const char* path, WaveFormat* format, uint32_t* dataSize, uint32_t* dataOffset,
+                   uint32_t* fileSize) {
+    File file = File::OpenShared(path);
+    if (!file.IsOpen()) return 0;
+    uint64_t size = 0;
+    if (!file.Size(&size) || size > kMaxWaveBytes) return 0;
+    if (fileSize != nullptr) *fileSize = uint32_t(size);
+    FileSource source(file, size);
+    return ScanWave(source, format, dataSize, dataOffset);
+}
+
+int ReadWaveLayoutFromMemory(const uint8_t* data, uint64_t bytes, WaveFormat* format,
+                             uint32_t* dataSize, uint32_t* dataOffset) {
+    if (data == nullptr || bytes > kMaxWaveBytes) return 0;
+    MemorySource source(data, bytes);
+    return ScanWave(source, format, dataSize, dataOffset);
+}
