@@ -2,6 +2,8 @@ target_sources(marrowcleft_ui PRIVATE
   shell/MainWindow.h
   shell/MainWindow.cpp
   shell/OpenFile.cpp)
+# resources/resources.qrc (the window icons) is compiled by rcc.
+set_target_properties(marrowcleft_ui PROPERTIES AUTORCC ON)
 
 # The demo file `make run` opens when no file is named; written at run time, never committed.
 add_executable(marrowcleft_demo_wave shell/DemoWave.cpp)
