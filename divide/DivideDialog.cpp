@@ -1,3 +1,178 @@
-// Placeholder until this module is built.
 #include "divide/DivideDialog.h"
-void DivideCommand(MainWindow&) {}
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+#include <string>
+
+#include "divide/ProgressDialog.h"
+#include "platform/Dialogs.h"
+#include "resources/DialogTemplate.h"
+#include "shell/MainWindow.h"
+#include "shell/OpenFile.h"
+
+namespace {
+
+enum DivideItem {
+    ID_OK = 1, ID_CANCEL = 2, ID_FIRSTNAME = 1021, ID_SECONDNAME = 1022, ID_FOLDER = 1024,
+    ID_FOLDERBUTTON = 1025, ID_TIME = 1028, ID_OVERWRITE = 1031, ID_DISCARDSECOND = 1032,
+    ID_DISCARDFIRST = 1033,
+};
+
+// The part of a path up to and including its last '/', and the part after it.
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
+
+// The file name with everything from its last dot replaced by `suffix`; a name without a dot
+// keeps all of it.
+std::string SuggestedName(const std::string& fileName, const char* suffix) {
+    return fileName.substr(0, fileName.rfind('.')) + suffix;
+}
+
+std::string TimeText(uint32_t frame, uint32_t rate) {
+    uint32_t seconds = frame / rate;
+    uint32_t milliseconds = uint32_t(uint64_t(frame - seconds * rate) * 1000 / rate);
+    char text[64];
+    std::snprintf(text, sizeof text, "Divide Point = %u:%02u.%03u", seconds / 60, seconds % 60,
+                  milliseconds);
+    return text;
+}
+
+void CopyPath(char* buffer, const std::string& path) {
+    std::snprintf(buffer, kPathBufferBytes, "%s", path.c_str());
+}
+
+class DivideDialog : public QDialog {
+public:
+    DivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, SplitJob& job,
+                 int* overwrite)
+        : QDialog(owner), source_(doc.path), job_(job), overwrite_(overwrite) {
+        BuildDialog(*this, DivideTemplate());
+        SetItemText(*this, ID_FOLDER, FolderOf(source_));
+        SetItemText(*this, ID_FIRSTNAME, SuggestedName(NameOf(source_), "a"));
+        SetItemText(*this, ID_SECONDNAME, SuggestedName(NameOf(source_), "b"));
+        SetItemText(*this, ID_TIME, TimeText(divideFrame, doc.rate));
+        auto click = [this](int id, auto handler) {
+            connect(DialogItemById<QPushButton>(*this, id), &QPushButton::clicked, this, handler);
+        };
+        click(ID_OK, [this] { Accept(); });
+        click(ID_CANCEL, [this] { done(-1); });
+        click(ID_FOLDERBUTTON, [this] { PickFolder(); });
+        FollowDiscard(ID_DISCARDFIRST, ID_FIRSTNAME);
+        FollowDiscard(ID_DISCARDSECOND, ID_SECONDNAME);
+    }
+
+    // Escape and the close box cancel.
+    void reject() override { done(-1); }
+
+private:
+    void FollowDiscard(int boxId, int editId) {
+        QLineEdit* edit = DialogItemById<QLineEdit>(*this, editId);
+        connect(DialogItemById<QCheckBox>(*this, boxId), &QCheckBox::toggled, edit,
+                [edit](bool discarded) { edit->setEnabled(!discarded); });
+    }
+
+    // The user picks any file in the wanted folder; its folder goes into the folder edit.
+    void PickFolder() {
+        std::string initial = ItemText(*this, ID_FOLDER).substr(0, kMaxPathChars);
+        initial = (initial + NameOf(source_)).substr(0, kMaxPathChars);
+        char buffer[kPathBufferBytes];
+        CopyPath(buffer, initial);
+        FileDialogRequest request;
+        request.owner = this;
+        request.buffer = buffer;
+        request.bufferSize = sizeof buffer;
+        request.filterName = "フォルダ";
+        request.filterPattern = "*.*";
+        request.title = "フォルダの選択";
+        request.flags = OFN_HIDEREADONLY;
+        if (ShowOpenFileDialog(request))
+            SetItemText(*this, ID_FOLDER, FolderOf(buffer));
+        else
+            ReportFileDialogError(this);
+    }
+
+    // 1 when output `index` (0 or 1) at `path` may be written; else the user has been told why.
+    int OutputAllowed(int index, const std::string& path, int overwrite) {
+        if (!PathExists(path.c_str()))
+            return 1;
+        bool isSource = ComparePathsNoCase(path.c_str(), source_.c_str()) == 0;
+        // The first part may replace the source only when the source is cut in place.
+        if (isSource && (index == 1 || !overwrite)) {
+            ShowMessageBox(this, "元ファイルと同じ名前は使えません",
+                           index == 0 ? "1stファイルエラー" : "2ndファイルエラー", MB_OK);
+            return 0;
+        }
+        const char* question = index == 0 ? "1stファイルが既に存在しますが、\n続行しますか？"
+                                          : "2ndファイルが既に存在しますが、\n続行しますか？";
+        return ShowMessageBox(this, question, index == 0 ? "1stファイル" : "2ndファイル",
+                              MB_OKCANCEL) == IDOK;
+    }
+
+    void Accept() {
+        // The names are used as typed: ".wav" always follows, no separator is put in.
+        std::string folder = ItemText(*this, ID_FOLDER);
+        std::string paths[2] = {folder + ItemText(*this, ID_FIRSTNAME) + ".wav",
+                                folder + ItemText(*this, ID_SECONDNAME) + ".wav"};
+        int overwrite = ItemChecked(*this, ID_OVERWRITE);
+        int discard[2] = {ItemChecked(*this, ID_DISCARDFIRST), ItemChecked(*this, ID_DISCARDSECOND)};
+        if (discard[0] && discard[1]) {
+            ShowMessageBox(this, "それは意味が無い。", nullptr, MB_OK);
+            return;
+        }
+        for (int i = 0; i < 2; ++i)
+            if (!discard[i] && paths[i].size() > kMaxPathChars) {
+                ReportPathTooLong(this);
+                return;
+            }
+        for (int i = 0; i < 2; ++i)
+            if (!discard[i] && !OutputAllowed(i, paths[i], overwrite))
+                return;
+        CopyPath(job_.outputs[0].path, paths[0]);
+        CopyPath(job_.outputs[1].path, paths[1]);
+        job_.outputs[0].discard = discard[0];
+        job_.outputs[1].discard = discard[1];
+        *overwrite_ = overwrite;
+        done(0);
+    }
+
+    std::string source_;
+    SplitJob& job_;
+    int* overwrite_;
+};
+
+}  // namespace
+
+int RunDivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, SplitJob& job,
+                    int* overwrite) {
+    DivideDialog dialog(owner, doc, divideFrame, job, overwrite);
+    return dialog.exec();
+}
+
+void DivideCommand(MainWindow& window) {
+    Session& session = window.session();
+    Document& doc = session.document;
+    uint32_t divideFrame = session.region.regionStart + session.view.dividePoint;
+    SplitJob job{};
+    job.outputs[0] = {0, divideFrame, job.firstPathBuffer, 0};
+    job.outputs[1] = {divideFrame, doc.totalFrames, job.secondPathBuffer, 0};
+    int overwrite = 0;
+    if (RunDivideDialog(&window, doc, divideFrame, job, &overwrite) != 0)
+        return;
+
+    // STOP must run while the document is still open, or a play would go on reading it.
+    window.ClickStop();
+    doc.readHandle.Close();
+    if (RunProgressDialog(&window, SplitWorker(doc.path, job.outputs, overwrite)) != 0)
+        return;
+    if (PathExists(doc.path)) {
+        OpenPath(window);
+    } else {
+        CloseDocument(doc, session.ring, session.chain);
+        window.SetWindowTitle("Marrowcleft");
+    }
+}

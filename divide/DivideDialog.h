@@ -1,5 +1,27 @@
 #pragma once
 // The Divide command (id 11): dialog 104, the split worker behind the progress dialog, reopen.
-class MainWindow;
+#include <cstdint>
 
+#include "divide/SplitWriter.h"
+#include "platform/File.h"
+
+class MainWindow;
+class QWidget;
+struct Document;
+
+// One divide's outputs; lives in the Divide command's frame for the whole flow.
+struct SplitJob {
+    SplitOutput outputs[2];  // first part, then second part
+    char firstPathBuffer[kPathBufferBytes];
+    char secondPathBuffer[kPathBufferBytes];
+};
+
+// Divides the open document at regionStart + dividePoint. The caller has checked that a
+// document is open and a region is loaded, and repaints afterwards. UI thread.
 void DivideCommand(MainWindow& window);
+
+// Shows dialog 104 over `owner` for `doc` divided at `divideFrame`. On OK (result 0) the job's
+// paths and discard flags and *overwrite are filled; -1 when cancelled, nothing changed.
+// The job's frames and path pointers are the caller's.
+int RunDivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, SplitJob& job,
+                    int* overwrite);

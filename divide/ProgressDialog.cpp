@@ -1,2 +1,136 @@
-// Placeholder until this module is built.
-// the progress dialog comes here
+#include "divide/ProgressDialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <array>
+#include <system_error>
+
+#include "join/JoinWriter.h"
+#include "platform/Dialogs.h"
+#include "resources/DialogTemplate.h"
+
+namespace {
+
+constexpr int kLabelId = 1030;
+constexpr int kBarId = 1029;
+constexpr const char* kSaveFailed = "ファイルの保存に失敗しました";
+
+using PathBuffer = std::array<char, 260>;
+
+PathBuffer CopyPath(const char* path) {
+    PathBuffer buffer{};
+    if (path)
+        for (size_t i = 0; i + 1 < buffer.size() && path[i]; ++i)
+            buffer[i] = path[i];
+    return buffer;
+}
+
+}  // namespace
+
+void ProgressChannel::Post(const char* path, uint32_t value) {
+    ProgressDialog* dialog = &dialog_;
+    QString text = QString::fromUtf8(path ? path : "");
+    QMetaObject::invokeMethod(
+        dialog, [dialog, text, value] { dialog->ShowProgress(text, int(value)); },
+        Qt::QueuedConnection);
+}
+
+int ProgressChannel::ShowMessage(const char* text, const char* caption, unsigned flags) {
+    ProgressDialog* dialog = &dialog_;
+    int answer = 0;
+    QMetaObject::invokeMethod(
+        dialog, [&] { answer = ShowMessageBox(dialog, text, caption, flags); },
+        Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+void ProgressChannel::End(int result) {
+    ProgressDialog* dialog = &dialog_;
+    QMetaObject::invokeMethod(dialog, [dialog, result] { dialog->done(result); },
+                              Qt::QueuedConnection);
+}
+
+ProgressDialog::ProgressDialog(QWidget* owner, ProgressWorker worker)
+    : QDialog(owner), worker_(std::move(worker)), channel_(*this) {
+    BuildDialog(*this, ProgressTemplate());
+    DialogItemById<QProgressBar>(*this, kBarId)->setRange(0, 256);
+}
+
+// The dialog outlives its worker: posts made before the thread ends reach a live object.
+ProgressDialog::~ProgressDialog() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ProgressDialog::ShowProgress(const QString& path, int value) {
+    if (ended_)
+        return;
+    DialogItemById<QLabel>(*this, kLabelId)->setText(path);
+    DialogItemById<QProgressBar>(*this, kBarId)->setValue(value);
+}
+
+void ProgressDialog::done(int result) {
+    ended_ = true;
+    QDialog::done(result);
+}
+
+// Started from the event loop rather than from show(): a thread that fails to start ends the
+// dialog at once, and that end must reach a running modal loop.
+void ProgressDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (started_)
+        return;
+    started_ = true;
+    QMetaObject::invokeMethod(this, &ProgressDialog::StartWorker, Qt::QueuedConnection);
+}
+
+void ProgressDialog::StartWorker() {
+    try {
+        thread_ = std::thread([this] { worker_(channel_); });
+    } catch (const std::system_error&) {
+        ShowMessageBox(this, "スレッド起動失敗", nullptr, MB_OK);
+        done(-1);
+    }
+}
+
+// No key and no close request ends a write in progress.
+void ProgressDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void ProgressDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+int RunProgressDialog(QWidget* owner, ProgressWorker worker) {
+    ProgressDialog dialog(owner, std::move(worker));
+    return dialog.exec();
+}
+
+ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], int overwrite) {
+    struct Job {
+        PathBuffer source, first, second;
+        SplitOutput outputs[2];
+        int overwrite;
+    };
+    Job job{CopyPath(sourcePath), CopyPath(outputs[0].path), CopyPath(outputs[1].path),
+            {outputs[0], outputs[1]}, overwrite};
+    return [job](ProgressChannel& channel) mutable {
+        job.outputs[0].path = job.first.data();
+        job.outputs[1].path = job.second.data();
+        if (!SplitWave(&channel, job.source.data(), job.outputs, 2, job.overwrite))
+            channel.ShowMessage(kSaveFailed, nullptr, MB_OK);
+        channel.End(0);
+    };
+}
+
+ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
+                          int overwrite) {
+    PathBuffer output = CopyPath(outputPath), first = CopyPath(firstPath),
+               second = CopyPath(secondPath);
+    return [output, first, second, overwrite](ProgressChannel& channel) {
+        if (!JoinWave(&channel, output.data(), first.data(), second.data(), overwrite)) {
+            channel.ShowMessage(kSaveFailed, nullptr, MB_OK);
+            channel.End(-1);
+            return;
+        }
+        channel.End(0);
+    };
+}

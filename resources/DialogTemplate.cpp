@@ -1,2 +1,173 @@
-// Placeholder until this module is built.
-// dialog templates come here
+#include "resources/DialogTemplate.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "platform/Dialogs.h"
+
+namespace {
+
+constexpr DialogItem kProgressItems[] = {
+    {1030, ItemKind::Static, "file", 10, 10, 185, 8, STYLE_CENTRED},
+    {1029, ItemKind::ProgressBar, "Progress1", 10, 40, 185, 15, STYLE_BORDER},
+};
+
+constexpr DialogItem kDivideItems[] = {
+    {1021, ItemKind::Edit, nullptr, 65, 35, 80, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {1022, ItemKind::Edit, nullptr, 65, 70, 80, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {1, ItemKind::PushButton, "OK", 105, 95, 40, 15, STYLE_DEFAULT | STYLE_TABSTOP},
+    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 150, 95, 40, 15, STYLE_TABSTOP},
+    {1024, ItemKind::Edit, nullptr, 5, 10, 150, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {1025, ItemKind::PushButton, "FOLDER", 160, 10, 32, 11, STYLE_TABSTOP},
+    {1026, ItemKind::Static, "1st FileName", 5, 36, 50, 8, STYLE_NONE},
+    {1027, ItemKind::Static, "2nd FileName", 5, 71, 50, 8, STYLE_NONE},
+    {1028, ItemKind::Static, "time", 5, 55, 140, 8, STYLE_CENTRED},
+    {1031, ItemKind::CheckBox, "上書き", 150, 30, 35, 8, STYLE_TABSTOP},
+    {1033, ItemKind::CheckBox, "削除", 150, 44, 30, 8, STYLE_TABSTOP},
+    {1032, ItemKind::CheckBox, "削除", 150, 71, 30, 10, STYLE_TABSTOP},
+};
+
+constexpr DialogItem kJoinItems[] = {
+    {1024, ItemKind::Edit, nullptr, 40, 62, 130, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {1025, ItemKind::PushButton, "選択", 175, 54, 27, 15, STYLE_TABSTOP},
+    {1031, ItemKind::CheckBox, "上書き", 175, 10, 35, 8, STYLE_TABSTOP},
+    {1036, ItemKind::CheckBox, "削除", 175, 27, 30, 8, STYLE_TABSTOP},
+    {1, ItemKind::PushButton, "結合", 75, 85, 40, 15, STYLE_DEFAULT | STYLE_TABSTOP},
+    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 130, 85, 40, 15, STYLE_TABSTOP},
+    {1021, ItemKind::Edit, nullptr, 40, 8, 130, 12, STYLE_READONLY},
+    {1022, ItemKind::Edit, nullptr, 40, 25, 130, 12, STYLE_READONLY},
+    {0, ItemKind::Static, "1st File", 5, 10, 30, 8, STYLE_NONE},
+    {0, ItemKind::Static, "2nd File", 5, 27, 30, 8, STYLE_NONE},
+    {1023, ItemKind::Edit, nullptr, 40, 50, 130, 12, STYLE_READONLY},
+    {0, ItemKind::Static, "Out File", 5, 58, 30, 8, STYLE_NONE},
+};
+
+const DialogTemplate kProgress{102, "ファイル保存中", 209, 65, false, kProgressItems};
+const DialogTemplate kDivide{104, "分断", 194, 115, true, kDivideItems};
+const DialogTemplate kJoin{110, "結合", 215, 105, false, kJoinItems};
+
+// The platform's base units: the mean width of the 52 Latin letters, rounded, and the height.
+QSize BaseUnits(const QFont& font) {
+    QFontMetrics metrics(font);
+    int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+int Scale(int units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
+
+QWidget* MakeItem(QDialog& dialog, const DialogItem& item) {
+    QString text = item.text ? QString::fromUtf8(item.text) : QString();
+    switch (item.kind) {
+    case ItemKind::Edit: {
+        auto* edit = new QLineEdit(&dialog);
+        edit->setReadOnly(item.style & STYLE_READONLY);
+        return edit;
+    }
+    case ItemKind::PushButton: {
+        auto* button = new QPushButton(text, &dialog);
+        button->setAutoDefault(false);
+        button->setDefault(item.style & STYLE_DEFAULT);
+        return button;
+    }
+    case ItemKind::Static: {
+        auto* label = new QLabel(text, &dialog);
+        label->setAlignment((item.style & STYLE_CENTRED ? Qt::AlignHCenter : Qt::AlignLeft) |
+                            Qt::AlignTop);
+        return label;
+    }
+    case ItemKind::CheckBox:
+        return new QCheckBox(text, &dialog);
+    case ItemKind::ProgressBar: {
+        auto* bar = new QProgressBar(&dialog);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const DialogTemplate& ProgressTemplate() { return kProgress; }
+const DialogTemplate& DivideTemplate() { return kDivide; }
+const DialogTemplate& JoinTemplate() { return kJoin; }
+
+QFont DialogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSize(9);
+    return font;
+}
+
+QRect DialogUnitsToPixels(const QFont& font, int x, int y, int cx, int cy) {
+    QSize base = BaseUnits(font);
+    return QRect(Scale(x, base.width(), 4), Scale(y, base.height(), 8),
+                 Scale(cx, base.width(), 4), Scale(cy, base.height(), 8));
+}
+
+void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (dialogTemplate.closeBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    dialog.setWindowFlags(flags);
+    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.title));
+    dialog.setObjectName(QString::number(dialogTemplate.id));
+    QFont font = DialogFont();
+    dialog.setFont(font);
+    dialog.setFixedSize(DialogUnitsToPixels(font, 0, 0, dialogTemplate.cx, dialogTemplate.cy).size());
+
+    QWidget* previousStop = nullptr;
+    for (const DialogItem& item : dialogTemplate.items) {
+        QWidget* widget = MakeItem(dialog, item);
+        if (item.id != 0)
+            widget->setObjectName(QString::number(item.id));
+        widget->setGeometry(DialogUnitsToPixels(font, item.x, item.y, item.cx, item.cy));
+        if (item.style & STYLE_TABSTOP) {
+            widget->setFocusPolicy(Qt::StrongFocus);
+            if (previousStop)
+                QWidget::setTabOrder(previousStop, widget);
+            previousStop = widget;
+        } else if (item.kind == ItemKind::Edit) {
+            widget->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+}
+
+std::string ItemText(QDialog& dialog, int id) {
+    if (auto* edit = DialogItemById<QLineEdit>(dialog, id))
+        return edit->text().toStdString();
+    if (auto* label = DialogItemById<QLabel>(dialog, id))
+        return label->text().toStdString();
+    return {};
+}
+
+void SetItemText(QDialog& dialog, int id, const std::string& text) {
+    QString value = QString::fromStdString(text);
+    if (auto* edit = DialogItemById<QLineEdit>(dialog, id))
+        edit->setText(value);
+    else if (auto* label = DialogItemById<QLabel>(dialog, id))
+        label->setText(value);
+}
+
+int ItemChecked(QDialog& dialog, int id) {
+    auto* box = DialogItemById<QCheckBox>(dialog, id);
+    return box && box->isChecked() ? 1 : 0;
+}
+
+void ReportFileDialogError(QWidget* owner) {
+    uint32_t error = LastDialogError();
+    if (error == FNERR_BUFFERTOOSMALL)
+        ReportPathTooLong(owner);
+    else if (error != 0)
+        ShowMessageBox(owner, "何らかのエラーが発生しました", nullptr, MB_ICONEXCLAMATION);
+}
+
+void ReportPathTooLong(QWidget* owner) {
+    ShowMessageBox(owner, "ファイルのフルパス名が長すぎます", nullptr, MB_ICONEXCLAMATION);
+}

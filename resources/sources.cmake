@@ -1,3 +1,4 @@
 target_sources(marrowcleft_ui PRIVATE
+  resources/DialogTemplate.h
   resources/DialogTemplate.cpp
   resources/resources.qrc)

@@ -1,0 +1,70 @@
+#pragma once
+// The modal "saving file" dialog: runs one writer on a worker thread, shows the path being
+// written and a bar of 0..256, and is ended only by its worker.
+#include <QDialog>
+#include <functional>
+#include <thread>
+
+#include "divide/SplitWriter.h"
+#include "platform/Progress.h"
+
+class ProgressDialog;
+
+// What a worker may do with its dialog, from the worker thread.
+class ProgressChannel : public ProgressTarget {
+public:
+    explicit ProgressChannel(ProgressDialog& dialog) : dialog_(dialog) {}
+    // Queues the path (copied) and the value for the dialog; never waits.
+    void Post(const char* path, uint32_t value) override;
+    // Shows a message box owned by the dialog on the UI thread and waits for the answer.
+    int ShowMessage(const char* text, const char* caption, unsigned flags);
+    // Ends the dialog with `result` (queued); the worker posts nothing after this.
+    void End(int result);
+
+private:
+    ProgressDialog& dialog_;
+};
+
+// A worker routine. It runs on its own thread and holds its own copies of the job's values.
+using ProgressWorker = std::function<void(ProgressChannel& channel)>;
+
+class ProgressDialog : public QDialog {
+    Q_OBJECT
+public:
+    ProgressDialog(QWidget* owner, ProgressWorker worker);
+    ~ProgressDialog() override;
+
+    // Sets the label and the bar; progress arriving after the dialog has ended is dropped.
+    void ShowProgress(const QString& path, int value);
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+public slots:
+    void reject() override {}
+
+private:
+    void StartWorker();
+
+    ProgressWorker worker_;
+    ProgressChannel channel_;
+    std::thread thread_;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+// Shows the progress dialog modally over `owner`, runs `worker` and returns the dialog's end:
+// whatever the worker ended it with, or -1 when the thread could not be started (after a
+// message). The thread has been joined when this returns. UI thread only.
+int RunProgressDialog(QWidget* owner, ProgressWorker worker);
+
+// A divide: SplitWave on the source with two outputs. Failure shows "saving failed"; the
+// dialog ends with 0 either way. The values are copied now.
+ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], int overwrite);
+// A join: JoinWave with these paths. Failure shows "saving failed" and ends with -1, success
+// with 0. The values are copied now.
+ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
+                          int overwrite);

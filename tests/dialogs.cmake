@@ -1,0 +1,1 @@
+marrowcleft_ui_test(progress_dialog_tests divide/ProgressDialogTest.cpp)

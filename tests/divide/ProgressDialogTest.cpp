@@ -1,0 +1,136 @@
+#include "divide/ProgressDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <cstring>
+#include <future>
+#include <gtest/gtest.h>
+
+#include "platform/File.h"
+#include "tests/dialogs/ModalHelpers.h"
+#include "tests/dialogs/ScriptedDialogs.h"
+#include "tests/support/RiffBuilder.h"
+
+namespace {
+
+TEST(ProgressDialog, ShowsProgressAndTheWorkersMessageWhileUp) {
+    ScriptedDialogs dialogs;
+    QString labelDuringBox;
+    int barDuringBox = -1;
+    bool visibleDuringBox = false;
+    QString ownerName;
+    dialogs.onBox = [&](const MessageBoxCall& call) {
+        auto* dialog = qobject_cast<QDialog*>(call.owner);
+        ownerName = dialog->objectName();
+        labelDuringBox = Item<QLabel>(*dialog, 1030).text();
+        barDuringBox = Item<QProgressBar>(*dialog, 1029).value();
+        visibleDuringBox = dialog->isVisible();
+        return IDOK;
+    };
+    int result = RunProgressDialog(nullptr, [](ProgressChannel& channel) {
+        channel.Post("/rec/take1a.wav", 0);
+        channel.Post("/rec/take1a.wav", 256);
+        channel.Post("/rec/take1b.wav", 128);
+        channel.ShowMessage("書けない", nullptr, MB_OK);
+        channel.End(5);
+    });
+    EXPECT_EQ(result, 5);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    const ShownBox& box = dialogs.boxes[0];
+    EXPECT_EQ(box.call.text, "書けない");
+    EXPECT_TRUE(box.call.nullCaption);
+    EXPECT_EQ(ownerName, "102");
+    EXPECT_EQ(box.modalBehind, box.call.owner);
+    EXPECT_TRUE(visibleDuringBox);
+    EXPECT_EQ(labelDuringBox, "/rec/take1b.wav");
+    EXPECT_EQ(barDuringBox, 128);
+}
+
+TEST(ProgressDialog, KeysAndCloseRequestsDoNotEndIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool stillUp = false;
+    WhenModal([&](QDialog& dialog) {
+        for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &press);
+        }
+        dialog.close();
+        dialog.reject();
+        stillUp = dialog.isVisible();
+        release.set_value();
+    });
+    int result = RunProgressDialog(nullptr, [released](ProgressChannel& channel) {
+        released.wait();
+        channel.End(3);
+    });
+    EXPECT_TRUE(stillUp);
+    EXPECT_EQ(result, 3);
+}
+
+// Progress that is still queued when the dialog ends must not reach a dead dialog.
+TEST(ProgressDialog, ProgressAfterTheEndIsDropped) {
+    int result = RunProgressDialog(nullptr, [](ProgressChannel& channel) {
+        channel.End(1);
+        for (int i = 0; i < 200; ++i)
+            channel.Post("late", uint32_t(i));
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(result, 1);
+}
+
+// Each writer's failure is reported on the progress dialog; a divide still ends with 0 so
+// that its flow reloads the document, a join with -1 so that its flow renames nothing.
+TEST(ProgressDialog, WriterFailureIsReportedAndEndsAsEachFlowExpects) {
+    TempDir dir;
+    std::string missing = dir.File("missing.wav"), out1 = dir.File("a.wav"), out2 = dir.File("b.wav");
+    char first[260], second[260];
+    std::strcpy(first, out1.c_str());
+    std::strcpy(second, out2.c_str());
+    SplitOutput outputs[2] = {{0, 10, first, 0}, {10, 20, second, 0}};
+    struct Case {
+        const char* name;
+        ProgressWorker worker;
+        int result;
+    } cases[] = {
+        {"split", SplitWorker(missing.c_str(), outputs, 0), 0},
+        {"join", JoinWorker(out1.c_str(), missing.c_str(), missing.c_str(), 0), -1},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(RunProgressDialog(nullptr, c.worker), c.result);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].call.text, "ファイルの保存に失敗しました");
+        EXPECT_TRUE(dialogs.boxes[0].call.nullCaption);
+        EXPECT_EQ(dialogs.boxes[0].call.flags, MB_OK);
+        EXPECT_EQ(dialogs.boxes[0].modalBehind, dialogs.boxes[0].call.owner);
+        EXPECT_FALSE(PathExists(out1.c_str()));
+    }
+}
+
+// The worker holds its own copies: the caller's buffers may change once it is made.
+TEST(ProgressDialog, SplitWorkerUsesTheValuesItWasMadeWith) {
+    TempDir dir;
+    std::string source = dir.File("s.wav");
+    RiffBuilder wave;
+    wave.Format(1, 2, 8000, 16).DataFrames(100);
+    ASSERT_TRUE(wave.WriteTo(source));
+    char first[260], second[260];
+    std::strcpy(first, dir.File("a.wav").c_str());
+    std::strcpy(second, dir.File("b.wav").c_str());
+    SplitOutput outputs[2] = {{0, 40, first, 0}, {40, 100, second, 0}};
+    ProgressWorker worker = SplitWorker(source.c_str(), outputs, 0);
+    std::strcpy(first, dir.File("x.wav").c_str());
+    outputs[1].discard = 1;
+
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(RunProgressDialog(nullptr, worker), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("b.wav")).size(), size_t(44 + 60 * 4));
+    EXPECT_TRUE(PathExists(dir.File("a.wav").c_str()));
+    EXPECT_FALSE(PathExists(dir.File("x.wav").c_str()));
+}
+
+}  // namespace
