@@ -1,4 +1,5 @@
 marrowcleft_core_test(viewcore_tests
   view/ViewStateTest.cpp
   view/ZoomListTest.cpp
-  view/TimeTextTest.cpp)
+  view/TimeTextTest.cpp
+  view/PeakExtractionTest.cpp)
