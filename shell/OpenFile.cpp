@@ -1,6 +1,5 @@
 #include "shell/OpenFile.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -31,15 +30,15 @@ int StorePath(Document& doc, const char* path) {
 
 // "Marrowcleft <file name>", cut to the title buffer at a whole UTF-8 character.
 void ShowTitle(MainWindow& window, const char* fileName) {
-    char title[kTitleBytes];
-    int length = std::snprintf(title, sizeof title, "%s %s", "Marrowcleft", fileName);
-    if (length >= static_cast<int>(sizeof title)) {
-        length = sizeof title - 1;
-        while (length > 0 && (static_cast<unsigned char>(title[length]) & 0xC0) == 0x80)
-            --length;
-        title[length] = '\0';
+    std::string title = std::string("Marrowcleft ") + fileName;
+    if (title.size() >= kTitleBytes) {
+        size_t keep = kTitleBytes - 1;
+        // The first byte dropped must not continue a character that is kept.
+        while (keep > 0 && (static_cast<unsigned char>(title[keep]) & 0xC0) == 0x80)
+            --keep;
+        title.resize(keep);
     }
-    window.SetWindowTitle(title);
+    window.SetWindowTitle(title.c_str());
 }
 
 // After a failed load the document still describes the file that was open; its path goes back

@@ -1,0 +1,3 @@
+marrowcleft_ui_test(shell_tests
+  shell/MainWindowTest.cpp
+  shell/OpenFileTest.cpp)

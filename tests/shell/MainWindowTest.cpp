@@ -1,0 +1,228 @@
+// The main window: its controls, the band's texts, the minimum width, the dispatch of commands,
+// and how the slider and the view scroll bar hand their moves to the handlers.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QSet>
+
+#include "tests/support/UiTestSupport.h"
+#include "view/ViewWidget.h"
+
+namespace {
+
+class MainWindowTest : public WindowTest {
+protected:
+    // A 44,100 Hz 16-bit stereo file of `seconds` (whole) seconds, opened.
+    void OpenSeconds(uint32_t seconds) {
+        const std::string path = Temp("take.wav");
+        ASSERT_EQ(RiffBuilder().Format(1, 2, 44100, 16).DataFrames(seconds * 44100).WriteTo(path), 1);
+        ASSERT_EQ(OpenFileIn(Window(), path), 1);
+    }
+};
+
+TEST_F(MainWindowTest, ControlsHaveTheirIdsTextsAndPlaces) {
+    struct Expected {
+        const char* name;
+        const char* text;  // null: not a button or an edit
+        QRect geometry;
+        bool visible;
+    };
+    const Expected controls[] = {
+        {"slider", nullptr, {0, 32, 800, 32}, true},
+        {"1", "FILE", {10, 6, 64, 24}, true},
+        {"2", "FPLAY", {96, 64, 64, 24}, true},
+        {"8", "EPLAY", {96, 94, 48, 24}, true},
+        {"9", "S", {144, 94, 16, 24}, true},
+        {"3", "STOP", {176, 68, 64, 48}, true},
+        {"4", "Pickup", {336, 64, 64, 24}, true},
+        {"100", "00:00", {256, 64, 64, 24}, true},
+        {"102", "", {256, 94, 64, 24}, true},
+        {"10", "ZoomSet", {416, 64, 64, 24}, false},
+        {"12", nullptr, {416, 94, 64, 24}, true},
+        {"11", "Divide", {336, 94, 64, 24}, true},
+        {"1000", nullptr, {0, 128, 800, 16}, true},
+        {"view", nullptr, {0, 144, 800, 456}, true},
+    };
+    MainWindow& window = Window();
+    ASSERT_EQ(window.size(), QSize(800, 600));
+    for (const Expected& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* widget = window.findChild<QWidget*>(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), c.geometry);
+        EXPECT_EQ(widget->isVisible(), c.visible);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            EXPECT_EQ(button->text().toStdString(), c.text);
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_EQ(edit->text().toStdString(), c.text);
+        }
+    }
+    EXPECT_EQ(window.windowTitle(), "Marrowcleft");
+    EXPECT_TRUE(window.acceptDrops());
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_FALSE(window.zoomBox->isEditable());
+    EXPECT_EQ(window.slider->tickInterval(), 60);
+    EXPECT_EQ(window.slider->pageStep(), 5);
+}
+
+TEST_F(MainWindowTest, StopIsPressedAtStartAndTheTransportButtonsExcludeEachOther) {
+    MainWindow& window = Window();
+    EXPECT_TRUE(window.stopButton->isChecked());
+    EXPECT_FALSE(window.fplayButton->isChecked());
+    EXPECT_FALSE(window.eplayButton->isChecked());
+    window.fplayButton->setChecked(true);
+    EXPECT_FALSE(window.stopButton->isChecked());
+    window.ClickStop();
+    EXPECT_TRUE(window.stopButton->isChecked());
+    EXPECT_FALSE(window.fplayButton->isChecked());
+}
+
+TEST_F(MainWindowTest, RefusesToBecomeNarrowerThan640AndFollowsAResize) {
+    MainWindow& window = Window();
+    window.resize(500, 400);
+    EXPECT_EQ(window.width(), 640);
+    window.resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.slider->geometry(), QRect(0, 32, 1000, 32));
+    EXPECT_EQ(window.viewScrollBar->geometry(), QRect(0, 128, 1000, 16));
+    EXPECT_EQ(window.view->geometry(), QRect(0, 144, 1000, 556));
+    EXPECT_EQ(window.session().scroll.page, 1000);
+}
+
+TEST(BandTextTest, FormatLineAndTotal) {
+    struct Case {
+        uint32_t rate, bits, channels, totalFrames;
+        const char* formatLine;
+        const char* total;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, "1Hz 0bit none", "Total 0:00"},
+        {44100, 16, 1, 44100 * 59 + 44099, "44100Hz 16bit mono", "Total 0:59"},
+        {44100, 16, 2, 44100u * 3725, "44100Hz 16bit stereo", "Total 62:05"},
+        {48000, 8, 6, 48000 * 60, "48000Hz 8bit 6 ch", "Total 1:00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatLineText(c.rate, c.bits, c.channels), c.formatLine);
+        EXPECT_EQ(TotalText(c.totalFrames, c.rate), c.total);
+    }
+}
+
+TEST_F(MainWindowTest, TheBandShowsTheFormatLine) {
+    MainWindow& window = Window();
+    const QImage band = window.grab(QRect(80, 10, 160, 16)).toImage();
+    const QRgb background = band.pixel(band.width() - 1, band.height() - 1);
+    QSet<QRgb> colours;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x)
+            colours.insert(band.pixel(x, y));
+    EXPECT_GT(colours.size(), 1) << "nothing drawn on " << std::hex << background;
+}
+
+TEST_F(MainWindowTest, CommandsWithoutAFunctionDoNothing) {
+    OpenSeconds(3);
+    MainWindow& window = Window();
+    window.slider->setValue(2);
+    for (int id : {0, 5, 6, 7, 10, 100, 102, 1000}) {
+        SCOPED_TRACE(id);
+        window.Command(id);
+        EXPECT_EQ(window.windowTitle(), "Marrowcleft take.wav");
+        EXPECT_EQ(window.slider->value(), 2);
+        EXPECT_TRUE(window.stopButton->isChecked());
+        EXPECT_EQ(window.session().transport.state, Stopped);
+        for (int timer = 1; timer <= 4; ++timer)
+            EXPECT_FALSE(window.TimerRunning(timer));
+    }
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+}
+
+TEST_F(MainWindowTest, DivideWithoutARegionDoesNothing) {
+    OpenSeconds(3);
+    Window().Command(ID_DIVIDE);
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The slider's handler reads the slider's value as its position: every move must have brought
+// the value along before it runs (the time edit shows what the handler read).
+TEST_F(MainWindowTest, SliderMovesReachTheHandlerWithTheNewPosition) {
+    OpenSeconds(200);
+    MainWindow& window = Window();
+    ASSERT_EQ(window.slider->maximum(), 200);
+    struct Step {
+        QAbstractSlider::SliderAction action;
+        const char* time;
+    };
+    const Step steps[] = {
+        {QAbstractSlider::SliderPageStepAdd, "00:05"},   {QAbstractSlider::SliderSingleStepAdd, "00:06"},
+        {QAbstractSlider::SliderToMaximum, "03:20"},     {QAbstractSlider::SliderPageStepSub, "03:15"},
+        {QAbstractSlider::SliderSingleStepSub, "03:14"}, {QAbstractSlider::SliderToMinimum, "00:00"},
+    };
+    for (const Step& step : steps) {
+        window.slider->triggerAction(step.action);
+        EXPECT_EQ(window.timeEdit->text().toStdString(), step.time);
+    }
+    // A drag reports the tracked position; the release hands over the final one.
+    window.slider->setSliderDown(true);
+    window.slider->setSliderPosition(90);
+    EXPECT_EQ(window.timeEdit->text().toStdString(), "01:30");
+    window.slider->setSliderDown(false);
+    EXPECT_EQ(window.slider->value(), 90);
+    EXPECT_EQ(window.timeEdit->text().toStdString(), "01:30");
+}
+
+TEST_F(MainWindowTest, ScrollBarKeepsItsPositionInsideTheRange) {
+    MainWindow& window = Window();
+    struct Case {
+        int min, max, page, pos;
+        int expectedPos, barMaximum;
+    };
+    const Case cases[] = {
+        {0, 1000, 800, 500, 201, 201},   // the last page ends at max
+        {0, 1000, 800, -5, 0, 201},
+        {0, 1000, 0, 1000, 1000, 1000},  // no page: every position up to max
+        {0, 500, 800, 300, 0, 0},        // a page wider than the range
+        {0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        window.SetScrollRange(c.min, c.max, c.page, c.pos);
+        EXPECT_EQ(window.ScrollPosition(), c.expectedPos);
+        EXPECT_EQ(window.viewScrollBar->value(), c.expectedPos);
+        EXPECT_EQ(window.viewScrollBar->maximum(), c.barMaximum);
+    }
+    window.SetScrollRange(0, 1000, 100, 850);
+    window.SetScrollPage(400);
+    EXPECT_EQ(window.ScrollPosition(), 601);
+}
+
+// The bar stands where the view's handler put it, not where Qt's own step would have.
+TEST_F(MainWindowTest, ScrollBarActionsGoThroughTheViewHandler) {
+    MainWindow& window = Window();
+    window.SetScrollRange(0, 3000, 800, 0);
+    window.viewScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(window.ScrollPosition(), 256);
+    EXPECT_EQ(window.viewScrollBar->value(), 256);
+    window.viewScrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(window.ScrollPosition(), 320);
+    window.viewScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(window.ScrollPosition(), 304);
+    EXPECT_EQ(window.viewScrollBar->value(), 304);
+}
+
+TEST_F(MainWindowTest, ClosingReleasesTheDocumentAndTheOutput) {
+    OpenSeconds(3);
+    MainWindow& window = Window();
+    window.StartTimer(1, 100);
+    window.StartTimer(2, 100);
+    window.close();
+    EXPECT_FALSE(window.TimerRunning(1));
+    EXPECT_FALSE(window.TimerRunning(2));
+    EXPECT_FALSE(window.session().document.IsOpen());
+    EXPECT_EQ(window.session().ring.device, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Opening a file from the command line, the FILE button and a drop, and what a refused open
+// leaves behind.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QLineEdit>
+
+#include "shell/OpenFile.h"
+#include "tests/support/UiTestSupport.h"
+
+namespace {
+
+constexpr const char* kPathTooLong = "ファイルのフルパス名が長すぎます";
+
+class OpenFileTest : public WindowTest {
+protected:
+    // 3.5 s of 44,100 Hz 16-bit stereo.
+    std::string WriteWave(const std::string& name, uint16_t bits = 16) {
+        const std::string path = Temp(name);
+        EXPECT_EQ(RiffBuilder().Format(1, 2, 44100, bits).DataFrames(44100 * 7 / 2).WriteTo(path), 1);
+        return path;
+    }
+
+    void ExpectOpened(const char* fileName) {
+        MainWindow& window = Window();
+        const Document& doc = window.session().document;
+        EXPECT_TRUE(doc.IsOpen());
+        EXPECT_EQ(window.windowTitle().toStdString(), std::string("Marrowcleft ") + fileName);
+        EXPECT_STREQ(doc.fileName, fileName);
+        EXPECT_EQ(window.slider->maximum(), 3);
+        EXPECT_EQ(window.slider->value(), 0);
+        EXPECT_EQ(window.timeEdit->text(), "00:00");
+        EXPECT_EQ(window.zoomBox->count(), 25);
+        EXPECT_EQ(window.zoomBox->currentText(), "  100");
+        EXPECT_EQ(window.session().chain.blockBytes, 44100u * 4);
+        EXPECT_EQ(window.session().scroll.max, 0);
+        EXPECT_TRUE(window.stopButton->isChecked());
+    }
+
+    void Run(std::vector<std::string> words) {
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        OpenArgument(Window(), static_cast<int>(argv.size()), argv.data());
+    }
+};
+
+TEST_F(OpenFileTest, EachWayOfOpeningResetsTheWindow) {
+    const std::string path = WriteWave("take1.wav");
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"argument", [&] { Run({"marrowcleft", path}); }},
+        {"dialog",
+         [&] {
+             dialogs.ConfirmFileDialog(path);
+             Window().fileButton->click();
+         }},
+        {"drop", [&] { EXPECT_TRUE(DropFiles(Window(), {QString::fromStdString(path)})); }},
+        {"ctrl-drop without a document",
+         [&] { DropFiles(Window(), {QString::fromStdString(path)}, {400, 300}, Qt::ControlModifier); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Window().session().document.readHandle.Close();
+        Window().SetWindowTitle("Marrowcleft");
+        way.open();
+        ExpectOpened("take1.wav");
+    }
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
+}
+
+TEST_F(OpenFileTest, TheDialogStartsFromTheCurrentPathAndOffersWaveFiles) {
+    const std::string first = WriteWave("first.wav");
+    ASSERT_EQ(OpenFileIn(Window(), first), 1);
+    dialogs.ConfirmFileDialog(WriteWave("second.wav"));
+    Window().Command(ID_FILE);
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    const FileDialogCall& call = dialogs.fileDialogs[0];
+    EXPECT_FALSE(call.save);
+    EXPECT_EQ(call.owner, &Window());
+    EXPECT_EQ(call.initial, first);
+    EXPECT_EQ(call.filterName, "Wavファイル");
+    EXPECT_EQ(call.filterPattern, "*.wav");
+    EXPECT_EQ(call.title, "");
+    EXPECT_EQ(call.flags, OFN_HIDEREADONLY);
+    ExpectOpened("second.wav");
+}
+
+TEST_F(OpenFileTest, DialogFailuresAreReportedAndChangeNothing) {
+    const std::string path = WriteWave("take1.wav");
+    ASSERT_EQ(OpenFileIn(Window(), path), 1);
+    struct Case {
+        uint32_t error;
+        const char* message;  // null: none
+    };
+    const Case cases[] = {
+        {0, nullptr}, {FNERR_BUFFERTOOSMALL, kPathTooLong}, {0x3002, "何らかのエラーが発生しました"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        dialogs.messageBoxes.clear();
+        dialogs.FailFileDialog(c.error);
+        EXPECT_EQ(ChooseFile(Window()), 0);
+        EXPECT_EQ(dialogs.messageBoxes.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(dialogs.messageBoxes[0].text, c.message);
+            EXPECT_TRUE(dialogs.messageBoxes[0].nullCaption);
+            EXPECT_EQ(dialogs.messageBoxes[0].flags, MB_ICONEXCLAMATION);
+        }
+        EXPECT_STREQ(Window().session().document.path, path.c_str());
+    }
+    // A chosen path that does not fit the buffer fails the same way.
+    dialogs.messageBoxes.clear();
+    dialogs.ConfirmFileDialog(std::string(300, 'a'));
+    EXPECT_EQ(ChooseFile(Window()), 0);
+    EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{kPathTooLong});
+}
+
+TEST_F(OpenFileTest, RefusedOpensLeaveThePreviousFileAsItWas) {
+    const std::string good = WriteWave("good.wav");
+    ASSERT_EQ(OpenFileIn(Window(), good), 1);
+    ASSERT_EQ(WriteFileBytes(Temp("text.wav"), {'h', 'e', 'l', 'l', 'o'}), 1);
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Temp("text.wav"), nullptr},
+        {Temp("missing.wav"), nullptr},
+        {WriteWave("deep.wav", 24), "このファイル形式には対応していません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        dialogs.messageBoxes.clear();
+        EXPECT_EQ(OpenFileIn(Window(), c.path), 0);
+        EXPECT_EQ(dialogs.messageBoxes.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(dialogs.messageBoxes[0].text, c.message);
+        }
+        // The path goes back with the rest, so later work acts on the file that is open.
+        EXPECT_STREQ(Window().session().document.path, good.c_str());
+        ExpectOpened("good.wav");
+    }
+}
+
+TEST_F(OpenFileTest, DropsOpenOnlyAWaveFileAndOnlyTheFirst) {
+    const std::string upper = WriteWave("A.WAV");
+    const std::string other = WriteWave("b.wav");
+    ASSERT_EQ(WriteFileBytes(Temp("a.wave"), ReadFileBytes(upper)), 1);
+    ASSERT_EQ(WriteFileBytes(Temp("nodot"), ReadFileBytes(upper)), 1);
+    QDir().mkpath(QString::fromStdString(Temp("dir.wav")));
+    ASSERT_EQ(WriteFileBytes(Temp("dir.wav/inside"), ReadFileBytes(upper)), 1);
+
+    for (const char* ignored : {"a.wave", "nodot", "dir.wav/inside"}) {
+        SCOPED_TRACE(ignored);
+        DropFiles(Window(), {QString::fromStdString(Temp(ignored))});
+        EXPECT_FALSE(Window().session().document.IsOpen());
+    }
+    DropFiles(Window(), {QString::fromStdString(upper), QString::fromStdString(other)});
+    ExpectOpened("A.WAV");
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
+}
+
+TEST_F(OpenFileTest, TheWindowAcceptsOnlyDragsOfLocalFiles) {
+    QMimeData text;
+    text.setText("take.wav");
+    QDragEnterEvent enter({10, 10}, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Window(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_TRUE(DropFiles(Window(), {QString::fromStdString(Temp("x.wav"))}));
+}
+
+TEST_F(OpenFileTest, TheArgumentIsTheWordsJoinedWithBlanks) {
+    WriteWave("my take.wav");
+    Run({"marrowcleft", Temp("my"), "take.wav"});
+    ExpectOpened("my take.wav");
+}
+
+TEST_F(OpenFileTest, AnEmptyArgumentLoadsNothing) {
+    Run({"marrowcleft"});
+    EXPECT_FALSE(Window().session().document.IsOpen());
+    EXPECT_EQ(Window().windowTitle(), "Marrowcleft");
+    EXPECT_TRUE(Window().stopButton->isChecked());
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
+}
+
+TEST_F(OpenFileTest, PathsTooLongForTheBufferAreRefused) {
+    const std::string tooLong = "/" + std::string(255, 'a') + ".wav";  // 260 characters
+    Run({"marrowcleft", tooLong});
+    DropFiles(Window(), {QString::fromStdString(tooLong)});
+    EXPECT_EQ(dialogs.MessageTexts(), (std::vector<std::string>{kPathTooLong, kPathTooLong}));
+    EXPECT_FALSE(Window().session().document.IsOpen());
+    EXPECT_STREQ(Window().session().document.path, "");
+}
+
+// A relative path can hold a file name longer than the title has room for.
+TEST_F(OpenFileTest, ALongFileNameIsCutInTheTitleAtAWholeCharacter) {
+    std::string name;
+    for (int i = 0; i < 123; ++i)
+        name += "é";
+    name += ".wav";  // 250 bytes
+    WriteWave(name);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(temp.Path()));
+    const int opened = OpenFileIn(Window(), name);
+    QDir::setCurrent(previous);
+    ASSERT_EQ(opened, 1);
+    const QByteArray title = Window().windowTitle().toUtf8();
+    EXPECT_EQ(title.size(), 254);  // 255 would split the last "é"
+    EXPECT_TRUE(title.startsWith("Marrowcleft éé"));
+    EXPECT_FALSE(Window().windowTitle().contains(QChar::ReplacementCharacter));
+}
+
+}  // namespace
