@@ -1,3 +1,5 @@
 marrowcleft_core_test(blockchain_tests region/BlockChainTest.cpp)
 marrowcleft_core_test(output_ring_tests playback/OutputRingTest.cpp)
 marrowcleft_core_test(document_tests wave/DocumentTest.cpp)
+marrowcleft_core_test(sdl_audio_tests platform/SdlAudioDeviceTest.cpp)
+target_compile_definitions(sdl_audio_tests PRIVATE MARROWCLEFT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

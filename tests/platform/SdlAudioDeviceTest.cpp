@@ -1,0 +1,137 @@
+// The SDL device through the output ring, with SDL's disk driver standing in for a sound card:
+// every byte the device is given ends up in a file we can compare.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "playback/OutputRing.h"
+#include "tests/support/RiffBuilder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames of one buffer of the device (what SDL asks the driver to write at a time).
+constexpr uint32_t kDiskBufferFrames = 2048;
+
+class SdlAudioDeviceTest : public ::testing::Test {
+protected:
+    // The driver is chosen when SDL's audio starts, so name it before any test opens a device.
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIODELAY", "10", 1);  // ms per device buffer
+    }
+    void SetUp() override { setenv("SDL_DISKAUDIOFILE", output.c_str(), 1); }
+    void TearDown() override { CloseOutput(ring); }
+
+    // Waits for the slot at nextSlot to come back from the device; null after 5 s.
+    WaveHeader* WaitForFreeSlot() {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        WaveHeader* header = nullptr;
+        while (!(header = NextFreeBuffer(ring)) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return header;
+    }
+
+    TempDir dir;
+    std::string output = dir.File("device.raw");
+    OutputRing ring;
+};
+
+TEST_F(SdlAudioDeviceTest, SubmittedBytesReachTheDeviceExactlyAndInOrder) {
+    struct Case {
+        uint16_t bits, channels;
+    };
+    const Case cases[] = {{8, 1}, {16, 1}, {16, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << "-bit x" << c.channels);
+        const uint32_t rate = 44100;
+        const uint32_t blockAlign = c.bits / 8u * c.channels;
+        ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, rate, c.bits, c.channels, rate * blockAlign));
+
+        // The device runs from the moment it opens and fills a buffer it finds short with
+        // silence; pieces of whole device buffers keep that from splitting what we send.
+        const uint32_t unitBytes = kDiskBufferFrames * blockAlign;
+        std::vector<uint8_t> sent;
+        // Ten submits wrap the ring, so slot 0 must come back from the device; one is empty.
+        // The last one is a marker: once the device has taken it, all before it is written.
+        for (uint32_t i = 0; i < 11; ++i) {
+            WaveHeader* header = WaitForFreeSlot();
+            ASSERT_NE(header, nullptr) << "submit " << i;
+            const uint32_t bytes = i == 4 ? 0 : (i % 4 + 1) * unitBytes;
+            std::vector<uint8_t> piece = SeededBytes(i + 1, bytes);
+            std::copy(piece.begin(), piece.end(), header->lpData);
+            header->dwBufferLength = bytes;
+            SubmitBuffer(ring);
+            if (i < 10) sent.insert(sent.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(ring.nextSlot, 3);
+
+        const uint32_t frames = uint32_t(sent.size()) / blockAlign + 3 * kDiskBufferFrames;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (PlayedFrames(ring) < frames && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(PlayedFrames(ring), frames);
+        EXPECT_EQ(CloseOutput(ring), 0);
+
+        // Silence may come before the first submit; after it nothing but what was sent.
+        const std::vector<uint8_t> written = ReadFileBytes(output);
+        const auto start = std::search(written.begin(), written.end(), sent.begin(), sent.end());
+        ASSERT_TRUE(start != written.end()) << "the submitted bytes are not in the device file";
+        const uint8_t silence = c.bits == 8 ? 0x80 : 0x00;
+        EXPECT_TRUE(std::all_of(written.begin(), start, [&](uint8_t b) { return b == silence; }))
+            << "something other than silence came before the first submit";
+    }
+}
+
+TEST_F(SdlAudioDeviceTest, ResetDropsTheQueueAndCountsFromZero) {
+    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 8000, 16, 2, 32000));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(NextFreeBuffer(ring), nullptr);
+        SubmitBuffer(ring);
+    }
+    ResetOutput(ring);
+    EXPECT_EQ(PlayedFrames(ring), 0u);
+    EXPECT_EQ(NextFreeBuffer(ring), &ring.headers[3]);
+}
+
+TEST_F(SdlAudioDeviceTest, SampleWidthsSdlCannotPlayAreRefused) {
+    for (uint16_t bits : {24, 32, 12}) {
+        EXPECT_FALSE(OpenOutput(ring, WAVE_MAPPER, 44100, bits, 2, 1000)) << bits;
+        EXPECT_EQ(ring.device, nullptr);
+    }
+}
+
+// The program keeps no configuration: nothing in it reads or sets an environment variable
+// (tests may, for their own process).
+TEST(ProgramEnvironment, NoSourceReadsOrSetsEnvironmentVariables) {
+    const std::regex access(
+        R"(\b(secure_getenv|getenv|setenv|putenv|unsetenv|clearenv|qgetenv|qputenv|qunsetenv|)"
+        R"(qEnvironmentVariable\w*|QProcessEnvironment|environ)\b)");
+    const std::filesystem::path root = MARROWCLEFT_SOURCE_DIR;
+    int scanned = 0;
+    for (const char* folder :
+         {"wave", "region", "view", "playback", "divide", "join", "shell", "platform", "resources"}) {
+        if (!std::filesystem::exists(root / folder)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            EXPECT_FALSE(std::regex_search(source, access)) << entry.path();
+            ++scanned;
+        }
+    }
+    EXPECT_GT(scanned, 0);
+}
+
+}  // namespace
