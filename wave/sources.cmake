@@ -1,3 +1,4 @@
 target_sources(marrowcleft_core PRIVATE
   wave/WaveLayout.cpp
-  wave/Document.cpp)
+  wave/Document.cpp
+  wave/SpanCopy.cpp)

@@ -1,0 +1,214 @@
+#include "join/JoinWriter.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "tests/writers/WriterTestSupport.h"
+
+namespace {
+
+// Two inputs on disk and the joined file they must give: the first file's chunks around both
+// files' samples.
+struct JoinFixture {
+    TempDir dir;
+    std::string first = dir.File("first.wav"), second = dir.File("second.wav"),
+                output = dir.File("out.wav");
+    std::vector<uint8_t> firstBytes, secondBytes, joined;
+
+    JoinFixture(const SourceWave& one, const SourceWave& two) {
+        firstBytes = one.Bytes();
+        secondBytes = two.Bytes();
+        joined = one.Around(Concat(one.samples, two.samples));
+        EXPECT_TRUE(WriteFileBytes(first, firstBytes));
+        EXPECT_TRUE(WriteFileBytes(second, secondBytes));
+    }
+    int Join(int overwrite, ProgressTarget* progress = nullptr) {
+        return JoinWave(progress, output.c_str(), first.c_str(), second.c_str(), overwrite);
+    }
+    // What the join wrote: the output, or the first file extended in place.
+    std::vector<uint8_t> Result(int overwrite) const {
+        return ReadFileBytes(overwrite ? first : output);
+    }
+};
+
+// The joined file in both modes: the first file's header and trailing chunks, the second
+// file's samples only (its own chunks differ by tag and must not appear).
+TEST(JoinWriter, JoinedFileHoldsBothSamplesInsideTheFirstFilesChunks) {
+    const struct {
+        const char* name;
+        WaveShape shape1, shape2;
+        uint32_t frames1, frames2;
+    } cases[] = {
+        {"chunks on both sides", {2, 16, true, 1}, {2, 16, true, 2}, 300, 200},
+        {"first has no trailing bytes", {2, 16, false}, {2, 16, true, 2}, 300, 200},
+        {"second has no samples", {1, 16, true, 1}, {1, 16, true, 2}, 300, 0},
+        {"first has no samples", {1, 16, true, 1}, {1, 16, true, 2}, 0, 300},
+        {"second's samples shorter than the first's trailing", {1, 8, true, 1}, {1, 8, true, 2}, 50, 3},
+        {"one whole piece and one piece and a byte", {1, 8, true, 1}, {1, 8, true, 2}, 0x40000, 0x40001},
+    };
+    for (int overwrite : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", overwrite " << overwrite);
+            JoinFixture f(MakeSource(c.shape1, c.frames1), MakeSource(c.shape2, c.frames2, 0, 7));
+            ASSERT_EQ(f.Join(overwrite), 1);
+            EXPECT_TRUE(f.Result(overwrite) == f.joined);
+            EXPECT_TRUE(ReadFileBytes(f.second) == f.secondBytes);
+            EXPECT_EQ(ListFolder(f.dir.Path()).size(), overwrite ? 2u : 3u);
+        }
+    }
+}
+
+TEST(JoinWriter, SameFileAsBothInputsGivesItsSamplesTwice) {
+    const SourceWave source = MakeSource({2, 16}, 400);
+    JoinFixture f(source, source);
+    ASSERT_EQ(JoinWave(nullptr, f.output.c_str(), f.first.c_str(), f.first.c_str(), 0), 1);
+    EXPECT_EQ(ReadFileBytes(f.output), source.Around(Concat(source.samples, source.samples)));
+}
+
+// Any difference in the 16 format bytes refuses the join, even where rate, width and channels
+// agree; nothing is written.
+TEST(JoinWriter, RefusesFormatsThatDifferInAnyField) {
+    const WaveFormat base = FormatOf({2, 16});
+    const struct {
+        const char* name;
+        void (*change)(WaveFormat&);
+    } cases[] = {
+        {"wFormatTag", [](WaveFormat& f) { f.wFormatTag = 3; }},
+        {"nChannels", [](WaveFormat& f) { f.nChannels = 1; }},
+        {"nSamplesPerSec", [](WaveFormat& f) { f.nSamplesPerSec = 48000; }},
+        {"nAvgBytesPerSec", [](WaveFormat& f) { f.nAvgBytesPerSec += 1; }},
+        {"nBlockAlign", [](WaveFormat& f) { f.nBlockAlign = 2; }},
+        {"wBitsPerSample", [](WaveFormat& f) { f.wBitsPerSample = 8; }},
+    };
+    for (int overwrite : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", overwrite " << overwrite);
+            JoinFixture f(MakeSource({2, 16}, 100), MakeSource({2, 16}, 100));
+            WaveFormat other = base;
+            c.change(other);
+            f.secondBytes = RiffBuilder().FormatRaw(other).Data(SeededBytes(1, 400)).Bytes();
+            ASSERT_TRUE(WriteFileBytes(f.second, f.secondBytes));
+            EXPECT_EQ(f.Join(overwrite), 0);
+            EXPECT_EQ(ReadFileBytes(f.first), f.firstBytes);
+            EXPECT_EQ(ListFolder(f.dir.Path()).size(), 2u);
+        }
+    }
+}
+
+// Progress in bytes of the joined file, in 256ths: 786,476 bytes give D = 3072, the first
+// file's samples end at byte 524,332 (170) and the second's at the end (256).
+TEST(JoinWriter, PostsProgressThroughTheJoinedFile) {
+    for (int overwrite : {0, 1}) {
+        SCOPED_TRACE(overwrite);
+        JoinFixture f(MakeSource({1, 8, false}, 0x80000), MakeSource({1, 8, false}, 0x40000));
+        RecordingProgress progress;
+        ASSERT_EQ(f.Join(overwrite, &progress), 1);
+        const std::vector<uint32_t> expected =
+            overwrite ? std::vector<uint32_t>{0, 170, 256, 256}
+                      : std::vector<uint32_t>{0, 0, 0, 170, 256, 256};
+        EXPECT_EQ(progress.Values(), expected);
+        for (const auto& post : progress.posts) EXPECT_EQ(post.first, f.output.c_str());
+    }
+}
+
+// Joined files under 64 KiB: the values never pass 256, never go back, and end at 256.
+TEST(JoinWriter, ProgressOfSmallFilesStaysWithinTheBar) {
+    for (uint32_t frames : {5u, 120u, 500u, 20000u}) {
+        SCOPED_TRACE(frames);
+        JoinFixture f(MakeSource({1, 8, false}, frames), MakeSource({1, 8, false}, frames));
+        RecordingProgress progress;
+        ASSERT_EQ(f.Join(0, &progress), 1);
+        const std::vector<uint32_t> values = progress.Values();
+        ASSERT_FALSE(values.empty());
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        EXPECT_EQ(values.front(), 0u);
+        EXPECT_EQ(values.back(), 256u);
+    }
+}
+
+// Refused before anything is written: every file as it was, no new file.
+TEST(JoinWriter, RefusesAndLeavesEverythingAsItWas) {
+    const struct {
+        const char* name;
+        int overwrite;
+        const char* output;
+        const char* second;
+        bool firstClaimsMore, secondClaimsMore;
+    } cases[] = {
+        {"output is the first file spelled with ./", 0, "./first.wav", "second.wav", false, false},
+        {"output is a symlink to the second file", 0, "link.wav", "second.wav", false, false},
+        {"in place, second is a hard link to the first", 1, "out.wav", "hard.wav", false, false},
+        {"first file's data chunk claims more", 0, "out.wav", "second.wav", true, false},
+        {"second file's data chunk claims more", 0, "out.wav", "second.wav", false, true},
+        {"second file's data chunk claims more, in place", 1, "out.wav", "second.wav", false, true},
+        {"missing second file", 1, "out.wav", "none.wav", false, false},
+        {"missing output folder", 0, "none/out.wav", "second.wav", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoinFixture f(MakeSource({2, 16}, 100), MakeSource({2, 16}, 100));
+        const auto claimMore = [](const std::vector<uint8_t>& samples) {
+            return RiffBuilder().Format(1, 2, 44100, 16).DataSizeField(samples.size() + 4)
+                .Data(samples).Bytes();
+        };
+        if (c.firstClaimsMore) f.firstBytes = claimMore(StaircaseSamples(FormatOf({2, 16}), 100));
+        if (c.secondClaimsMore) f.secondBytes = claimMore(SeededBytes(3, 400));
+        ASSERT_TRUE(WriteFileBytes(f.first, f.firstBytes));
+        ASSERT_TRUE(WriteFileBytes(f.second, f.secondBytes));
+        ASSERT_EQ(symlink("second.wav", f.dir.File("link.wav").c_str()), 0);
+        ASSERT_EQ(link(f.first.c_str(), f.dir.File("hard.wav").c_str()), 0);
+        const std::vector<std::string> before = ListFolder(f.dir.Path());
+        EXPECT_EQ(JoinWave(nullptr, f.dir.File(c.output).c_str(), f.first.c_str(),
+                           f.dir.File(c.second).c_str(), c.overwrite),
+                  0);
+        EXPECT_EQ(ListFolder(f.dir.Path()), before);
+        EXPECT_EQ(ReadFileBytes(f.first), f.firstBytes);
+        EXPECT_EQ(ReadFileBytes(f.second), f.secondBytes);
+    }
+}
+
+// An input held open by another process: refused, nothing written.
+TEST(JoinWriter, RefusesAnInputHeldByAnotherProcess) {
+    for (int overwrite : {0, 1}) {
+        for (bool lockFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "overwrite " << overwrite << " first " << lockFirst);
+            JoinFixture f(MakeSource({2, 16}, 100), MakeSource({2, 16}, 100));
+            ForeignLock lock(lockFirst ? f.first : f.second);
+            ASSERT_TRUE(lock.Held());
+            EXPECT_EQ(f.Join(overwrite), 0);
+            EXPECT_EQ(ReadFileBytes(f.first), f.firstBytes);
+            EXPECT_EQ(ListFolder(f.dir.Path()).size(), 2u);
+        }
+    }
+}
+
+// A full disk: 0; an older output intact and no partial file; in place, the first file put back
+// exactly as it was.
+TEST(JoinWriter, FullDiskFailsCleanly) {
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    const struct {
+        const char* name;
+        int overwrite;
+        uint32_t frames2;
+        long extraLimit;  // the limit, past the first file's size
+    } cases[] = {
+        {"fresh output", 0, 20000, 1000},
+        {"in place", 1, 20000, 1000},
+        {"in place, trailing bytes overlap their new place", 1, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoinFixture f(MakeSource({2, 16}, 20000), MakeSource({2, 16}, c.frames2, 0, 9));
+        ASSERT_TRUE(WriteFileBytes(f.output, old));
+        const unsigned long limit = f.firstBytes.size() + c.extraLimit;
+        EXPECT_EQ(RunInChild([&] { return f.Join(c.overwrite); }, limit), 0);
+        EXPECT_EQ(ReadFileBytes(f.first), f.firstBytes);
+        EXPECT_EQ(ReadFileBytes(f.second), f.secondBytes);
+        EXPECT_EQ(ReadFileBytes(f.output), old);
+        EXPECT_EQ(ListFolder(f.dir.Path()).size(), 3u);
+    }
+}
+
+}  // namespace

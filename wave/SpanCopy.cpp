@@ -1,0 +1,34 @@
+#include "wave/SpanCopy.h"
+
+int ReadWaveFacts(const char* path, WaveFacts* facts) {
+    if (!ReadWaveLayout(path, &facts->format, &facts->dataSize, &facts->dataOffset,
+                        &facts->fileSize))
+        return 0;
+    return facts->SamplesEnd() <= facts->fileSize ? 1 : 0;
+}
+
+int CopyBytes(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to) {
+    if (bytes == 0) return 1;
+    if (from > view.Size() || bytes > view.Size() - from) return 0;
+    if (!out.WriteAt(to, view.Data() + from, bytes)) return 0;
+    // A long copy reads each page once; dropping them behind us keeps the source from
+    // crowding the page cache.
+    view.ReleasePages(from, bytes);
+    return 1;
+}
+
+int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t riffSize) {
+    const auto little = [](uint32_t value, uint8_t* bytes) {
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    uint8_t dataField[4], riffField[4];
+    little(dataSize, dataField);
+    little(riffSize, riffField);
+    if (dataOffset < 12) return 0;
+    return out.WriteAt(dataOffset - 4, dataField, 4) && out.WriteAt(4, riffField, 4) ? 1 : 0;
+}
+
+uint32_t LoadLittle32(const uint8_t* bytes) {
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+           uint32_t{bytes[3]} << 24;
+}
