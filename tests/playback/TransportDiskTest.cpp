@@ -1,0 +1,109 @@
+// Both players through the program's own SDL device on SDL's disk driver, which writes every
+// byte that reaches the device to a file: what the file holds is what would have been heard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "playback/OutputRing.h"
+#include "region/BlockChain.h"
+#include "shell/MainWindow.h"
+#include "shell/OpenFile.h"
+#include "tests/support/RiffBuilder.h"
+#include "tests/support/UiTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kRate = 44100;
+constexpr uint32_t kFrameBytes = 4;
+
+class TransportDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // This process only: the disk driver, a file of this test's own, and fast buffers.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "5", 1);
+        window = std::make_unique<MainWindow>(OpenSdlAudioDevice);
+        file.Format(1, 2, kRate, 16).DataFrames(kRate * 7 / 2).Chunk("LIST",
+                                                                     std::vector<uint8_t>(4000, 0x5A));
+        std::string path = dir.File("play.wav");
+        ASSERT_EQ(file.WriteTo(path), 1);
+        std::snprintf(window->session().document.path, kPathBufferBytes, "%s", path.c_str());
+        ASSERT_EQ(OpenPath(*window), 1);
+        ASSERT_NE(window->session().ring.device, nullptr) << "SDL's disk driver did not open";
+    }
+
+    // Runs the given timers every few milliseconds until the device has played `frames` or the
+    // play has stopped itself (bounded), then closes the device so that the disk file is complete.
+    void PlayUntil(uint32_t frames, std::initializer_list<int> timers) {
+        Session& s = window->session();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (PlayedFrames(s.ring) < frames && s.transport.state != Stopped &&
+               std::chrono::steady_clock::now() < deadline) {
+            for (int id : timers)
+                if (window->TimerRunning(id)) window->Timer(id);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        OutputRing& ring = s.ring;
+        CloseOutput(ring);
+    }
+
+    // The disk file is silence, then exactly `expected`, then silence to the last buffer's end.
+    testing::AssertionResult HeardExactly(const std::vector<uint8_t>& expected) {
+        std::vector<uint8_t> out = ReadFileBytes(output);
+        size_t firstSound = 0;
+        while (firstSound < out.size() && out[firstSound] == 0) ++firstSound;
+        size_t leadingZeros = 0;
+        while (leadingZeros < expected.size() && expected[leadingZeros] == 0) ++leadingZeros;
+        if (firstSound < leadingZeros || firstSound - leadingZeros + expected.size() > out.size())
+            return testing::AssertionFailure() << "only " << out.size() << " bytes written";
+        size_t start = firstSound - leadingZeros;
+        if (!std::equal(expected.begin(), expected.end(), out.begin() + long(start)))
+            return testing::AssertionFailure() << "the sound differs from the expected bytes";
+        for (size_t i = start + expected.size(); i < out.size(); ++i)
+            if (out[i] != 0) return testing::AssertionFailure() << "sound after the end, at " << i;
+        return testing::AssertionSuccess();
+    }
+
+    ScriptedDialogs dialogs;
+    TempDir dir;
+    std::string output = dir.File("device.raw");
+    RiffBuilder file;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(TransportDiskTest, FilePlayWritesTheSamplesFromTheSecondToTheDataEnd) {
+    window->slider->setValue(2);
+    window->fplayButton->click();
+    uint32_t frames = kRate * 7 / 2 - 2 * kRate;
+    PlayUntil(frames, {1, 2});
+    EXPECT_TRUE(HeardExactly(
+        std::vector<uint8_t>(file.DataBytes().begin() + 2 * kRate * kFrameBytes, file.DataBytes().end())));
+}
+
+TEST_F(TransportDiskTest, EditPlayWritesTheRegionFromTheDividePoint) {
+    Session& s = window->session();
+    const std::vector<uint8_t>& samples = file.DataBytes();
+    uint32_t blockBytes = kRate * kFrameBytes;
+    ASSERT_EQ(InitChain(s.chain, blockBytes, 3), 1);
+    Block* block = s.chain.head.next;
+    for (int i = 0; i < 3; ++i, block = block->next) {
+        block->length = blockBytes;
+        std::copy(samples.begin() + long(i) * blockBytes, samples.begin() + long(i + 1) * blockBytes,
+                  block->data);
+    }
+    s.region.regionStart = 0;
+    s.region.regionLength = 3 * kRate;
+    s.view.dividePoint = kRate + 4;
+    window->eplayButton->click();
+    PlayUntil(2 * kRate - 4, {3, 4});
+    EXPECT_TRUE(HeardExactly(std::vector<uint8_t>(samples.begin() + (kRate + 4) * kFrameBytes,
+                                                  samples.begin() + 3 * blockBytes)));
+}
+
+}  // namespace
