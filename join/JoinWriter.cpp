@@ -24,7 +24,8 @@ public:
     JoinProgress(ProgressTarget* target, const char* path, uint64_t total)
         : target_(target), path_(path), divisor_(std::max<uint64_t>(total >> 8, 1)) {}
     void At(uint64_t byte) const {
-        PostProgress(target_, path_, static_cast<uint32_t>(std::min<uint64_t>(byte / divisor_, 256)));
+        PostProgress(target_, path_,
+                     static_cast<uint32_t>(std::min<uint64_t>(byte / divisor_, 256)));
     }
     void Done() const { PostProgress(target_, path_, 256); }
 
@@ -148,8 +149,9 @@ int JoinInPlace(const char* firstPath, const char* secondPath, const JoinPlan& p
     MappedView view;
     if (!OpenInput(firstPath, plan.first, true, &file, &view)) return 0;
     const uint8_t* bytes = view.Data();
-    FirstFileState saved{std::vector<uint8_t>(bytes + plan.samplesEnd1, bytes + plan.first.fileSize),
-                         LoadLittle32(bytes + plan.first.dataOffset - 4), LoadLittle32(bytes + 4)};
+    FirstFileState saved{
+        std::vector<uint8_t>(bytes + plan.samplesEnd1, bytes + plan.first.fileSize),
+        LoadLittle32(bytes + plan.first.dataOffset - 4), LoadLittle32(bytes + 4)};
     view.Unmap();
     progress.At(plan.samplesEnd1);
     File second;

@@ -40,8 +40,8 @@ int CopyBytes(const MappedView& view, uint64_t from, uint32_t bytes, File& out, 
 // calling afterPiece(p) after each; then the rest (the whole span, possibly empty, when it is
 // at most one piece) as the last piece, after which nothing is called. 1 on success.
 template <typename AfterPiece>
-int CopySpanInPieces(const MappedView& view, uint64_t from, uint32_t bytes, File& out,
-                     uint64_t to, AfterPiece afterPiece) {
+int CopySpanInPieces(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to,
+                     AfterPiece afterPiece) {
     uint64_t done = 0;
     if (bytes > kPieceBytes) {
         for (uint64_t p = 0;; p += kPieceBytes) {

@@ -1,9 +1,8 @@
-#include "divide/SplitWriter.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
 #include "platform/File.h"
 #include "tests/writers/WriterTestSupport.h"
@@ -120,8 +119,8 @@ TEST(SplitWriter, DivideOptionsLeaveTheExpectedFiles) {
                              c.overwrite),
                   1);
         std::vector<std::string> expected;
-        for (const auto& [name, bytes] : {std::pair{"a.wav", &c.a}, {"b.wav", &c.b},
-                                          {"src.wav", &c.src}}) {
+        for (const auto& [name, bytes] :
+             {std::pair{"a.wav", &c.a}, {"b.wav", &c.b}, {"src.wav", &c.src}}) {
             if (bytes->empty()) continue;
             expected.push_back(name);
             EXPECT_EQ(ReadFileBytes(dir.File(name)), *bytes) << name;
@@ -241,7 +240,8 @@ TEST(SplitWriter, RefusesASourceHeldByAnotherProcess) {
         ASSERT_TRUE(WriteFileBytes(src, source.Bytes()));
         ForeignLock lock(src);
         ASSERT_TRUE(lock.Held());
-        EXPECT_EQ(SplitInTwo(nullptr, src, 100, 300, src, false, dir.File("b.wav"), false, overwrite), 0);
+        EXPECT_EQ(
+            SplitInTwo(nullptr, src, 100, 300, src, false, dir.File("b.wav"), false, overwrite), 0);
         EXPECT_EQ(ReadFileBytes(src), source.Bytes());
         EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"src.wav"});
     }

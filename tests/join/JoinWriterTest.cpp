@@ -1,10 +1,9 @@
-#include "join/JoinWriter.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "join/JoinWriter.h"
 #include "tests/writers/WriterTestSupport.h"
 
 namespace {
@@ -45,8 +44,16 @@ TEST(JoinWriter, JoinedFileHoldsBothSamplesInsideTheFirstFilesChunks) {
         {"first has no trailing bytes", {2, 16, false}, {2, 16, true, 2}, 300, 200},
         {"second has no samples", {1, 16, true, 1}, {1, 16, true, 2}, 300, 0},
         {"first has no samples", {1, 16, true, 1}, {1, 16, true, 2}, 0, 300},
-        {"second's samples shorter than the first's trailing", {1, 8, true, 1}, {1, 8, true, 2}, 50, 3},
-        {"one whole piece and one piece and a byte", {1, 8, true, 1}, {1, 8, true, 2}, 0x40000, 0x40001},
+        {"second's samples shorter than the first's trailing",
+         {1, 8, true, 1},
+         {1, 8, true, 2},
+         50,
+         3},
+        {"one whole piece and one piece and a byte",
+         {1, 8, true, 1},
+         {1, 8, true, 2},
+         0x40000,
+         0x40001},
     };
     for (int overwrite : {0, 1}) {
         for (const auto& c : cases) {
@@ -105,9 +112,9 @@ TEST(JoinWriter, PostsProgressThroughTheJoinedFile) {
         JoinFixture f(MakeSource({1, 8, false}, 0x80000), MakeSource({1, 8, false}, 0x40000));
         RecordingProgress progress;
         ASSERT_EQ(f.Join(overwrite, &progress), 1);
-        const std::vector<uint32_t> expected =
-            overwrite ? std::vector<uint32_t>{0, 170, 256, 256}
-                      : std::vector<uint32_t>{0, 0, 0, 170, 256, 256};
+        const std::vector<uint32_t> expected = overwrite
+                                                   ? std::vector<uint32_t>{0, 170, 256, 256}
+                                                   : std::vector<uint32_t>{0, 0, 0, 170, 256, 256};
         EXPECT_EQ(progress.Values(), expected);
         for (const auto& post : progress.posts) EXPECT_EQ(post.first, f.output.c_str());
     }
@@ -150,8 +157,11 @@ TEST(JoinWriter, RefusesAndLeavesEverythingAsItWas) {
         SCOPED_TRACE(c.name);
         JoinFixture f(MakeSource({2, 16}, 100), MakeSource({2, 16}, 100));
         const auto claimMore = [](const std::vector<uint8_t>& samples) {
-            return RiffBuilder().Format(1, 2, 44100, 16).DataSizeField(samples.size() + 4)
-                .Data(samples).Bytes();
+            return RiffBuilder()
+                .Format(1, 2, 44100, 16)
+                .DataSizeField(samples.size() + 4)
+                .Data(samples)
+                .Bytes();
         };
         if (c.firstClaimsMore) f.firstBytes = claimMore(StaircaseSamples(FormatOf({2, 16}), 100));
         if (c.secondClaimsMore) f.secondBytes = claimMore(SeededBytes(3, 400));

@@ -18,7 +18,8 @@ WaveFormat FormatOf(const WaveShape& shape) {
 std::vector<uint8_t> BuildWave(const WaveShape& shape, const std::vector<uint8_t>& samples) {
     const uint8_t t = shape.tag;
     RiffBuilder builder;
-    if (shape.chunksAround) builder.Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 2, 0, 0, 0, 'x', t});
+    if (shape.chunksAround)
+        builder.Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 2, 0, 0, 0, 'x', t});
     builder.Format(1, shape.channels, 44100, shape.bits);
     if (shape.chunksAround) builder.Chunk("fact", {t, 1, 2, 3});
     builder.Data(samples);
@@ -119,12 +120,12 @@ std::string RunCommand(const std::string& command, bool* ok) {
     return output;
 }
 
-SourceWave MakeSource(const WaveShape& shape, uint32_t frames, uint32_t extraBytes,
-                      uint32_t seed) {
+SourceWave MakeSource(const WaveShape& shape, uint32_t frames, uint32_t extraBytes, uint32_t seed) {
     SourceWave source{shape, {}, FormatOf(shape).nBlockAlign};
     source.samples = seed ? SeededBytes(seed, size_t{frames} * source.align)
                           : StaircaseSamples(FormatOf(shape), frames);
-    for (uint32_t i = 0; i < extraBytes; ++i) source.samples.push_back(static_cast<uint8_t>(0xA0 + i));
+    for (uint32_t i = 0; i < extraBytes; ++i)
+        source.samples.push_back(static_cast<uint8_t>(0xA0 + i));
     return source;
 }
 

@@ -1,0 +1,37 @@
+// Runs one writer in a process of its own, so that tests can kill it at any system call:
+//   writer_cli split SOURCE OVERWRITE DIVIDE_FRAME FIRST DISCARD_FIRST SECOND DISCARD_SECOND
+//   writer_cli join OUTPUT FIRST SECOND OVERWRITE
+// The second part runs to the source's last whole frame. Exit 0 when the writer returned 1.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "divide/SplitWriter.h"
+#include "join/JoinWriter.h"
+#include "wave/WaveLayout.h"
+
+namespace {
+
+int Split(char** args) {
+    WaveFormat format;
+    uint32_t dataSize = 0, dataOffset = 0;
+    if (!ReadWaveLayout(args[0], &format, &dataSize, &dataOffset, nullptr) || !format.nBlockAlign)
+        return 1;
+    const uint32_t divide = static_cast<uint32_t>(std::strtoul(args[2], nullptr, 10));
+    char first[260] = {}, second[260] = {};
+    std::strncpy(first, args[3], sizeof first - 1);
+    std::strncpy(second, args[5], sizeof second - 1);
+    SplitOutput outputs[2] = {{0, divide, first, std::atoi(args[4])},
+                              {divide, dataSize / format.nBlockAlign, second, std::atoi(args[6])}};
+    return SplitWave(nullptr, args[0], outputs, 2, std::atoi(args[1])) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "split" && argc == 9) return Split(argv + 2);
+    if (mode == "join" && argc == 6)
+        return JoinWave(nullptr, argv[2], argv[3], argv[4], std::atoi(argv[5])) ? 0 : 1;
+    return 2;
+}
