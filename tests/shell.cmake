@@ -1,3 +1,4 @@
 marrowcleft_ui_test(shell_tests
   shell/MainWindowTest.cpp
-  shell/OpenFileTest.cpp)
+  shell/OpenFileTest.cpp
+  shell/DialogsTest.cpp)
