@@ -1,3 +1,182 @@
-// Placeholder until this module is built.
 #include "join/JoinDialog.h"
-void JoinDrop(MainWindow&, const char*, QPoint) {}
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <cstdio>
+#include <string>
+
+#include "divide/ProgressDialog.h"
+#include "platform/Dialogs.h"
+#include "resources/DialogTemplate.h"
+#include "shell/MainWindow.h"
+#include "shell/OpenFile.h"
+#include "wave/WaveLayout.h"
+
+namespace {
+
+enum JoinItem {
+    ID_JOIN = 1, ID_CANCEL = 2, ID_FIRST = 1021, ID_SECOND = 1022, ID_FOLDER = 1023,
+    ID_NAME = 1024, ID_CHOOSE = 1025, ID_OVERWRITE = 1031, ID_DELETE = 1036,
+};
+
+// The longest path that still gets ".wav" appended, as the output buffer leaves room for it.
+constexpr size_t kLongestPathForExtension = 255;
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
+
+// The last dot may lie in the folder part: only the text after it counts.
+bool EndsInWav(const std::string& path) {
+    size_t dot = path.rfind('.');
+    return dot != std::string::npos && ComparePathsNoCase(path.c_str() + dot, ".wav") == 0;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    return ComparePathsNoCase(a.c_str(), b.c_str()) == 0;
+}
+
+class JoinDialog : public QDialog {
+public:
+    JoinDialog(QWidget* owner, const Document& doc, JoinJob& job)
+        : QDialog(owner), first_(doc.path), second_(job.secondPath), job_(job) {
+        BuildDialog(*this, JoinTemplate());
+        QPoint outer = owner ? owner->frameGeometry().topLeft() : QPoint();
+        move(outer.x() + job.dropPoint.x() - width() / 2, outer.y() + job.dropPoint.y());
+        SetItemText(*this, ID_FIRST, first_);
+        SetItemText(*this, ID_SECOND, second_);
+        SetItemText(*this, ID_FOLDER, FolderOf(first_));
+        SetItemText(*this, ID_NAME, NameOf(first_));
+        // A file joined to itself is always written as a new file.
+        if (SamePath(first_, second_) || SameFile(first_.c_str(), second_.c_str()))
+            DialogItemById<QCheckBox>(*this, ID_OVERWRITE)->setEnabled(false);
+        auto click = [this](int id, auto handler) {
+            connect(DialogItemById<QPushButton>(*this, id), &QPushButton::clicked, this, handler);
+        };
+        click(ID_JOIN, [this] { Accept(); });
+        click(ID_CANCEL, [this] { done(-1); });
+        click(ID_CHOOSE, [this] { Choose(); });
+    }
+
+    // Escape cancels.
+    void reject() override { done(-1); }
+
+private:
+    std::string Composed() { return ItemText(*this, ID_FOLDER) + ItemText(*this, ID_NAME); }
+
+    void Choose() {
+        char buffer[kPathBufferBytes];
+        std::snprintf(buffer, sizeof buffer, "%s", Composed().c_str());
+        FileDialogRequest request;
+        request.owner = this;
+        request.buffer = buffer;
+        request.bufferSize = sizeof buffer;
+        request.filterName = "Wavファイル";
+        request.filterPattern = "*.wav";
+        request.title = "結合ファイル名";
+        request.defaultExtension = "wav";
+        request.flags = OFN_OVERWRITEPROMPT;
+        if (!ShowSaveFileDialog(request)) {
+            ReportFileDialogError(this);
+            return;
+        }
+        SetItemText(*this, ID_FOLDER, FolderOf(buffer));
+        SetItemText(*this, ID_NAME, NameOf(buffer));
+    }
+
+    void Accept() {
+        int overwrite = ItemChecked(*this, ID_OVERWRITE);
+        int deleteSecond = ItemChecked(*this, ID_DELETE);
+        std::string output = Composed();
+        if (!EndsInWav(output) && output.size() <= kLongestPathForExtension)
+            output += ".wav";
+        if (output.size() > kMaxPathChars) {
+            ReportPathTooLong(this);
+            return;
+        }
+        bool isFirst = SamePath(output, first_);
+        // By identity too: writing over the second file under another spelling and then
+        // deleting it would lose the joined result.
+        bool isSecond = SamePath(output, second_) || SameFile(output.c_str(), second_.c_str());
+        if ((!overwrite && isFirst) || isSecond) {
+            ShowMessageBox(this, "結合元と同じファイル名は使えません", "出力ファイル", MB_OK);
+            return;
+        }
+        bool inPlace = overwrite && isFirst;
+        if (!inPlace && PathExists(output.c_str()) &&
+            ShowMessageBox(this, "出力ファイルは既に存在しますが上書きしますか？", "出力ファイル",
+                           MB_YESNO) != IDYES)
+            return;
+        std::snprintf(job_.outputPath, sizeof job_.outputPath, "%s", output.c_str());
+        job_.joinOverwrite = overwrite;
+        job_.deleteSecond = deleteSecond;
+        done(0);
+    }
+
+    std::string first_, second_;
+    JoinJob& job_;
+};
+
+void OpenInstead(MainWindow& window, const std::string& path) {
+    Document& doc = window.session().document;
+    std::snprintf(doc.path, sizeof doc.path, "%s", path.c_str());
+    SetFileName(doc);
+    OpenPath(window);
+}
+
+// After a successful join: the rename of an in-place join and the deletion of the second file.
+void FinishJoin(MainWindow& window, const JoinJob& job) {
+    const char* first = window.session().document.path;
+    if (job.joinOverwrite && ComparePathsNoCase(job.outputPath, first) != 0)
+        MovePath(first, job.outputPath);
+    if (job.deleteSecond &&
+        ShowMessageBox(&window, "結合が成功しました。2ndファイルを削除します", "削除確認",
+                       MB_OKCANCEL) == IDOK)
+        DeletePath(job.secondPath);
+}
+
+}  // namespace
+
+int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job) {
+    JoinDialog dialog(owner, doc, job);
+    return dialog.exec();
+}
+
+void JoinDrop(MainWindow& window, const char* path, QPoint dropPoint) {
+    Session& session = window.session();
+    Document& doc = session.document;
+    const std::string second = path;
+    WaveFormat format{};
+    uint32_t dataSize = 0, dataOffset = 0;
+    if (!ReadWaveLayout(second.c_str(), &format, &dataSize, &dataOffset, nullptr))
+        return;
+    // Only what the user can see is compared here; the writer compares the whole format.
+    if (format.nSamplesPerSec != doc.rate || format.wBitsPerSample != doc.bits ||
+        format.nChannels != doc.channels) {
+        if (ShowMessageBox(&window, "フォーマットが異なるので結合できません。\nこのファイルを開きますか？",
+                           "結合不可", MB_ICONQUESTION | MB_YESNO) == IDYES)
+            OpenInstead(window, second);
+        return;
+    }
+    JoinJob job;
+    job.secondPath = second.c_str();
+    job.dropPoint = dropPoint;
+    if (RunJoinDialog(&window, doc, job) != 0)
+        return;
+
+    // STOP must run while the document is still open, or a play would go on reading it.
+    window.ClickStop();
+    doc.readHandle.Close();
+    if (RunProgressDialog(&window, JoinWorker(job.outputPath, doc.path, job.secondPath,
+                                              job.joinOverwrite)) == 0)
+        FinishJoin(window, job);
+    if (PathExists(doc.path)) {
+        OpenPath(window);
+    } else {
+        CloseDocument(doc, session.ring, session.chain);
+        window.SetWindowTitle("Marrowcleft");
+    }
+    window.repaint();
+}

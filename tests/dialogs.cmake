@@ -1,1 +1,2 @@
 marrowcleft_ui_test(progress_dialog_tests divide/ProgressDialogTest.cpp)
+marrowcleft_ui_test(divide_dialog_tests divide/DivideDialogTest.cpp)

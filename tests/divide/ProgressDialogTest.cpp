@@ -9,8 +9,8 @@
 
 #include "platform/File.h"
 #include "tests/dialogs/ModalHelpers.h"
-#include "tests/dialogs/ScriptedDialogs.h"
 #include "tests/support/RiffBuilder.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace {
 
@@ -20,13 +20,14 @@ TEST(ProgressDialog, ShowsProgressAndTheWorkersMessageWhileUp) {
     int barDuringBox = -1;
     bool visibleDuringBox = false;
     QString ownerName;
-    dialogs.onBox = [&](const MessageBoxCall& call) {
+    QWidget* modalBehind = nullptr;
+    dialogs.onMessageBox = [&](const MessageBoxCall& call) {
         auto* dialog = qobject_cast<QDialog*>(call.owner);
         ownerName = dialog->objectName();
+        modalBehind = QApplication::activeModalWidget();
         labelDuringBox = Item<QLabel>(*dialog, 1030).text();
         barDuringBox = Item<QProgressBar>(*dialog, 1029).value();
         visibleDuringBox = dialog->isVisible();
-        return IDOK;
     };
     int result = RunProgressDialog(nullptr, [](ProgressChannel& channel) {
         channel.Post("/rec/take1a.wav", 0);
@@ -36,12 +37,12 @@ TEST(ProgressDialog, ShowsProgressAndTheWorkersMessageWhileUp) {
         channel.End(5);
     });
     EXPECT_EQ(result, 5);
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    const ShownBox& box = dialogs.boxes[0];
-    EXPECT_EQ(box.call.text, "書けない");
-    EXPECT_TRUE(box.call.nullCaption);
+    ASSERT_EQ(dialogs.messageBoxes.size(), 1u);
+    const MessageBoxCall& box = dialogs.messageBoxes[0];
+    EXPECT_EQ(box.text, "書けない");
+    EXPECT_TRUE(box.nullCaption);
     EXPECT_EQ(ownerName, "102");
-    EXPECT_EQ(box.modalBehind, box.call.owner);
+    EXPECT_EQ(modalBehind, box.owner);
     EXPECT_TRUE(visibleDuringBox);
     EXPECT_EQ(labelDuringBox, "/rec/take1b.wav");
     EXPECT_EQ(barDuringBox, 128);
@@ -100,12 +101,17 @@ TEST(ProgressDialog, WriterFailureIsReportedAndEndsAsEachFlowExpects) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDialogs dialogs;
+        QString ownerName;
+        dialogs.onMessageBox = [&](const MessageBoxCall& call) {
+            if (call.owner == QApplication::activeModalWidget() && call.owner->isVisible())
+                ownerName = call.owner->objectName();
+        };
         EXPECT_EQ(RunProgressDialog(nullptr, c.worker), c.result);
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.boxes[0].call.text, "ファイルの保存に失敗しました");
-        EXPECT_TRUE(dialogs.boxes[0].call.nullCaption);
-        EXPECT_EQ(dialogs.boxes[0].call.flags, MB_OK);
-        EXPECT_EQ(dialogs.boxes[0].modalBehind, dialogs.boxes[0].call.owner);
+        ASSERT_EQ(dialogs.messageBoxes.size(), 1u);
+        EXPECT_EQ(dialogs.messageBoxes[0].text, "ファイルの保存に失敗しました");
+        EXPECT_TRUE(dialogs.messageBoxes[0].nullCaption);
+        EXPECT_EQ(dialogs.messageBoxes[0].flags, MB_OK);
+        EXPECT_EQ(ownerName, "102");
         EXPECT_FALSE(PathExists(out1.c_str()));
     }
 }
@@ -127,7 +133,7 @@ TEST(ProgressDialog, SplitWorkerUsesTheValuesItWasMadeWith) {
 
     ScriptedDialogs dialogs;
     EXPECT_EQ(RunProgressDialog(nullptr, worker), 0);
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("b.wav")).size(), size_t(44 + 60 * 4));
     EXPECT_TRUE(PathExists(dir.File("a.wav").c_str()));
     EXPECT_FALSE(PathExists(dir.File("x.wav").c_str()));
