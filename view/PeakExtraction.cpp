@@ -114,8 +114,8 @@ int32_t ComputeColumns(const Layout& layout, PeakStore& store, int32_t first, in
     const uint32_t strideFrames = layout.stride >> layout.frameShift;
     for (int32_t j = first;;) {
         const uint64_t framesLeft = (block->length - p + frameBytes - 1) >> layout.frameShift;
-        const uint32_t frames =
-            static_cast<uint32_t>(std::max<uint64_t>(1, std::min<uint64_t>(strideFrames, framesLeft)));
+        const uint32_t frames = static_cast<uint32_t>(
+            std::max<uint64_t>(1, std::min<uint64_t>(strideFrames, framesLeft)));
         const Peaks peaks = layout.scan(block->data + p, frames);
         store.min1[j] = peaks.min1;
         store.max1[j] = peaks.max1;
@@ -140,7 +140,8 @@ int32_t ComputeColumns(const Layout& layout, PeakStore& store, int32_t first, in
 void MoveColumns(PeakStore& store, bool stereo, int32_t from, int32_t to, int32_t count) {
     int16_t* arrays[] = {store.min1, store.max1, store.min2, store.max2};
     const size_t bytes = static_cast<size_t>(count) * sizeof(int16_t);
-    for (int k = 0; k < (stereo ? 4 : 2); ++k) std::memmove(arrays[k] + to, arrays[k] + from, bytes);
+    for (int k = 0; k < (stereo ? 4 : 2); ++k)
+        std::memmove(arrays[k] + to, arrays[k] + from, bytes);
 }
 
 // After a sideways move from column-0 frame `previous` to `current`, moves the columns still
@@ -209,8 +210,9 @@ uint32_t ExtractPeaks(int rebuild, const ViewState& view, const PeakFormat& form
         history.endColumn = 0;
         return leadBlank;
     }
-    const Layout layout{chain,           scan, PeakStrideBytes(format.rate, view.zoom, format.frameShift),
-                        chain.blockBytes, format.frameShift, format.channels == 2};
+    const uint32_t stride = PeakStrideBytes(format.rate, view.zoom, format.frameShift);
+    const Layout layout{chain, scan, stride, chain.blockBytes, format.frameShift,
+                        format.channels == 2};
     if (rebuild || !ShiftColumns(layout, view.zoom, format.rate, previous, columnZeroFrame,
                                  store, history))
         history.endColumn = ComputeColumns(layout, store, 0, store.peakWidth,

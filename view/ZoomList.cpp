@@ -12,7 +12,7 @@ constexpr uint32_t kDivisors16000[] = {1,   2,   4,    5,    8,    10,   16,   2
                                        128, 160, 200,  250,  320,  400,  500,  640,
                                        800, 1000, 1600, 2000, 3200, 4000, 8000, 16000};
 
-// Only values above 19 pixels per second are offered: below that a view shows too little.
+// Every list starts above this many pixels per second.
 constexpr uint32_t kSmallestZoomAbove = 19;
 
 template <size_t N>

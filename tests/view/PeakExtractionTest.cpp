@@ -85,8 +85,9 @@ Expected Reference(const std::vector<uint8_t>& bytes, const PeakFormat& f, uint3
     for (int32_t j = 0; j < width; ++j) {
         const uint64_t block = position / blockBytes, offset = position % blockBytes;
         const uint64_t blockStart = block * blockBytes;
-        const uint64_t length =
-            blockStart < bytes.size() ? std::min<uint64_t>(blockBytes, bytes.size() - blockStart) : 0;
+        const uint64_t length = blockStart < bytes.size()
+                                    ? std::min<uint64_t>(blockBytes, bytes.size() - blockStart)
+                                    : 0;
         if (offset >= length) {
             e.end = j;
             break;
@@ -104,7 +105,8 @@ Expected Reference(const std::vector<uint8_t>& bytes, const PeakFormat& f, uint3
         }
         e.columns.push_back(c);
         const uint64_t next = offset + stride;
-        position = next < blockBytes ? blockStart + next : blockStart + blockBytes + next % blockBytes;
+        position = next < blockBytes ? blockStart + next
+                                     : blockStart + blockBytes + next % blockBytes;
     }
     return e;
 }
