@@ -184,6 +184,8 @@ void MainWindow::Command(int id) {
     case ID_DIVIDE:
         if (session_.document.IsOpen() && session_.chain.count > 0) {
             DivideCommand(*this);
+            // The flow may have closed the document: the view must show what is left.
+            PaintView(*this, 0);
             update();
             repaint();
         }
