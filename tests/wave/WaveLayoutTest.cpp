@@ -1,5 +1,6 @@
 #include "wave/WaveLayout.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -46,7 +47,8 @@ Layout Scan(const Bytes& bytes) {
 RiffBuilder Stereo16() { return RiffBuilder().Format(1, 2, 44100, 16); }
 
 Bytes WithBytesAt(Bytes bytes, size_t at, const char* text, size_t count) {
-    memcpy(bytes.data() + at, text, count);
+    bytes.at(at + count - 1);  // throws rather than writing past the end
+    std::copy_n(text, count, bytes.begin() + static_cast<std::ptrdiff_t>(at));
     return bytes;
 }
 
