@@ -14,6 +14,7 @@
 #include "shell/OpenFile.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/UiTestSupport.h"
+#include "view/ViewPainting.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ protected:
         ASSERT_EQ(OpenPath(*window), 1);
         ASSERT_NE(window->session().ring.device, nullptr) << "SDL's disk driver did not open";
     }
+    void TearDown() override { DestroyViewResources(*window); }
 
     // Runs the given timers every few milliseconds until the device has played `frames` or the
     // play has stopped itself (bounded), then closes the device so that the disk file is complete.

@@ -16,6 +16,7 @@
 #include "shell/OpenFile.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/UiTestSupport.h"
+#include "view/ViewPainting.h"
 
 class TransportFixture : public ::testing::Test {
 protected:
@@ -24,6 +25,7 @@ protected:
         window = std::make_unique<MainWindow>(OpenVirtualAudioDevice);
     }
     void TearDown() override {
+        DestroyViewResources(*window);  // the program's entry point does this after its loop
         window.reset();
         SetVirtualAudioHub(nullptr);
     }
