@@ -1,2 +1,3 @@
 marrowcleft_ui_test(progress_dialog_tests divide/ProgressDialogTest.cpp)
 marrowcleft_ui_test(divide_dialog_tests divide/DivideDialogTest.cpp)
+marrowcleft_ui_test(join_dialog_tests join/JoinDialogTest.cpp)

@@ -77,10 +77,11 @@ TEST_F(DivideTest, OptionsDecideWhichFilesExistAndWhatTheyHold) {
             std::vector<uint8_t> want = expect == FirstPart    ? Part(source, 0, kDivide)
                                         : expect == SecondPart ? Part(source, kDivide, kFrames)
                                                                : source.bytes;
-            if (expect == Absent)
+            if (expect == Absent) {
                 EXPECT_FALSE(PathExists(Temp(name).c_str()));
-            else
+            } else {
                 EXPECT_EQ(ReadFileBytes(Temp(name)), want);
+            }
         }
         // The source reopened when it is still there, else the document closed.
         EXPECT_EQ(Doc().IsOpen(), c.src == Unchanged);
