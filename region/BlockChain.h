@@ -32,6 +32,7 @@ Block* AppendBlock(BlockChain& chain);
 void RemoveLastBlock(BlockChain& chain);
 void FreeChain(BlockChain& chain);
 
-// Test seam: the allocator AppendBlock uses (calloc-like: zero-filled, null on failure).
+// Test seam: the allocator AppendBlock uses (calloc-like: zero-filled, null on failure; the
+// chain releases blocks with free()).
 using BlockAllocator = void* (*)(size_t bytes);
 void SetBlockAllocator(BlockAllocator allocator);  // null restores the default

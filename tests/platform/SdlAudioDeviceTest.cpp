@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -109,12 +110,28 @@ TEST_F(SdlAudioDeviceTest, SampleWidthsSdlCannotPlayAreRefused) {
     }
 }
 
+// The identifiers of the source that name a way to read or set the environment.
+std::vector<std::string> EnvironmentAccess(const std::string& source) {
+    static const std::set<std::string> names = {
+        "getenv",  "secure_getenv", "setenv",    "putenv",    "unsetenv",
+        "clearenv", "environ",      "qgetenv",   "qputenv",   "qunsetenv",
+        "QProcessEnvironment"};
+    std::vector<std::string> found;
+    std::string word;
+    for (char ch : source + ' ') {
+        if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_') {
+            word += ch;
+            continue;
+        }
+        if (names.count(word) || word.rfind("qEnvironmentVariable", 0) == 0) found.push_back(word);
+        word.clear();
+    }
+    return found;
+}
+
 // The program keeps no configuration: nothing in it reads or sets an environment variable
 // (tests may, for their own process).
 TEST(ProgramEnvironment, NoSourceReadsOrSetsEnvironmentVariables) {
-    const std::regex access(
-        R"(\b(secure_getenv|getenv|setenv|putenv|unsetenv|clearenv|qgetenv|qputenv|qunsetenv|)"
-        R"(qEnvironmentVariable\w*|QProcessEnvironment|environ)\b)");
     const std::filesystem::path root = MARROWCLEFT_SOURCE_DIR;
     int scanned = 0;
     for (const char* folder :
@@ -126,12 +143,13 @@ TEST(ProgramEnvironment, NoSourceReadsOrSetsEnvironmentVariables) {
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
-            const std::string source = text.str();
-            EXPECT_FALSE(std::regex_search(source, access)) << entry.path();
+            EXPECT_EQ(EnvironmentAccess(text.str()), std::vector<std::string>{}) << entry.path();
             ++scanned;
         }
     }
     EXPECT_GT(scanned, 0);
+    EXPECT_EQ(EnvironmentAccess("x = getenv(\"HOME\"); qEnvironmentVariableIsSet(n); mygetenv();"),
+              (std::vector<std::string>{"getenv", "qEnvironmentVariableIsSet"}));
 }
 
 }  // namespace
