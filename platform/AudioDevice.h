@@ -10,6 +10,7 @@ struct PcmFormat {
     uint16_t bits;
     uint16_t channels;
     uint16_t blockAlign;  // bytes per frame
+    uint32_t avgBytesPerSec;  // blockAlign × rate
 };
 
 class AudioDevice {

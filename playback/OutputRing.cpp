@@ -29,6 +29,7 @@ bool OpenOutput(OutputRing& ring, uint32_t /*deviceId*/, uint32_t rate, uint16_t
     ring.format.bits = bits;
     ring.format.channels = channels;
     ring.format.blockAlign = static_cast<uint16_t>(uint32_t{bits} * channels / 8);
+    ring.format.avgBytesPerSec = ring.format.blockAlign * rate;
     if (!ring.opener) return false;
     ring.device = ring.opener(ring.format);
     if (!ring.device) return false;

@@ -40,11 +40,16 @@ TEST_F(OutputRingTest, FormatComesFromRateBitsAndChannels) {
     struct Case {
         uint32_t rate;
         uint16_t bits, channels, blockAlign;
+        uint32_t avgBytesPerSec;
     };
-    const Case cases[] = {{44100, 16, 2, 4}, {8000, 8, 1, 1}, {44100, 24, 2, 6}, {8000, 12, 1, 1}};
+    const Case cases[] = {{44100, 16, 2, 4, 176400},
+                          {8000, 8, 1, 1, 8000},
+                          {44100, 24, 2, 6, 264600},
+                          {8000, 12, 1, 1, 8000}};
     for (const Case& c : cases) {
         ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, c.rate, c.bits, c.channels, 1000));
         EXPECT_EQ(hub.lastFormat.blockAlign, c.blockAlign) << c.bits << "x" << c.channels;
+        EXPECT_EQ(hub.lastFormat.avgBytesPerSec, c.avgBytesPerSec);
         EXPECT_EQ(hub.lastFormat.rate, c.rate);
         EXPECT_EQ(hub.lastFormat.bits, c.bits);
         EXPECT_EQ(hub.lastFormat.channels, c.channels);
