@@ -78,10 +78,35 @@ void DrawLabel(QPainter& painter, int x, uint32_t frame, uint32_t rate) {
     painter.drawText(QPoint(x, painter.fontMetrics().ascent()), QString::fromLatin1(text));
 }
 
-void DrawBars(QPainter& painter, const PeakStore& p, int q) {
+// The surface's 5-6-5 pixel of a colour.
+uint16_t Pixel16(const QColor& c) {
+    return uint16_t(((c.red() >> 3) << 11) | ((c.green() >> 2) << 5) | (c.blue() >> 3));
+}
+
+// A vertical line at column x from row `top` up to, not including, row `end`, written straight
+// through the row table: the raster engine hands every tall line to its thread pool, which
+// costs more than the line. Clipped to the surface.
+void VerticalRun(const Surface& surface, int x, int top, int end, uint16_t pixel) {
+    if (x < 0 || x >= surface.width)
+        return;
+    for (int y = std::max(top, 0); y < std::min(end, surface.height); ++y)
+        surface.rows[y][x] = pixel;
+}
+
+// The dotted view-start line: one row drawn, two left out, as the dotted pen draws it.
+void DottedRun(const Surface& surface, int x, int end, uint16_t pixel) {
+    if (x < 0 || x >= surface.width)
+        return;
+    for (int y = 0; y < std::min(end, surface.height); y += 3)
+        surface.rows[y][x] = pixel;
+}
+
+// Each column shows every row from its minimum to its maximum.
+void DrawBars(const Surface& surface, const PeakStore& p, int q) {
+    const uint16_t pixel = Pixel16(pens.waveformPen.color());
     for (int32_t i = 0; i < p.peakWidth && p.max1[i] != kPeakEndMarker; ++i) {
-        painter.drawLine(i, Row(p.min1[i], q, q), i, Row(p.max1[i], q, q) + 1);
-        painter.drawLine(i, Row(p.min2[i], 3 * q, q), i, Row(p.max2[i], 3 * q, q) + 1);
+        VerticalRun(surface, i, Row(p.min1[i], q, q), Row(p.max1[i], q, q) + 1, pixel);
+        VerticalRun(surface, i, Row(p.min2[i], 3 * q, q), Row(p.max2[i], 3 * q, q) + 1, pixel);
     }
 }
 
@@ -109,30 +134,30 @@ void DrawSurface(Session& s, const PaintGeometry& f) {
     const int q = h / 4;
     const uint32_t regionStart = s.region.regionStart;
 
-    painter.fillRect(0, 0, surface.width, h, pens.whiteBrush);
+    surface.bitmap.fill(pens.whiteBrush.color());
+    // The raster engine draws at once, so runs written through the row table between its
+    // calls keep their place in the order of drawing.
     const int x0 = static_cast<int>(uint64_t(f.zoom) * f.lead / f.rate);
-    painter.setPen(pens.startPen);
-    painter.drawLine(x0, 0, x0, h);
+    DottedRun(surface, x0, h, Pixel16(pens.startPen.color()));
     DrawLabel(painter, x0 + 1, regionStart + f.viewStart, f.rate);
 
-    painter.setPen(pens.waveformPen);
-    if (f.rate / f.zoom <= 16)
+    if (f.rate / f.zoom <= 16) {
+        painter.setPen(pens.waveformPen);
         DrawLines(painter, s.peaks, q);
-    else
-        DrawBars(painter, s.peaks, q);
+    } else {
+        DrawBars(surface, s.peaks, q);
+    }
 
     const uint32_t divide = s.view.dividePoint;
     if (IsVisible(f, divide)) {
         const int x = static_cast<int>(Column(f, divide));
-        painter.setPen(pens.dividePen);
-        painter.drawLine(x, 0, x, h);
+        VerticalRun(surface, x, 0, h, Pixel16(pens.dividePen.color()));
         DrawLabel(painter, x + 1, regionStart + divide, f.rate);
     }
     const uint32_t mark = s.view.playMark;
     if (mark != divide && IsVisible(f, mark)) {
         const int x = static_cast<int>(Column(f, mark));
-        painter.setPen(pens.markPen);
-        painter.drawLine(x, 0, x, h);
+        VerticalRun(surface, x, 0, h, Pixel16(pens.markPen.color()));
     }
 }
 

@@ -1,0 +1,5 @@
+marrowcleft_ui_test(viewui_tests
+  view/SurfaceTest.cpp
+  view/PaintingTest.cpp
+  view/NavigationTest.cpp
+  region/PickupTest.cpp)
