@@ -1,0 +1,128 @@
+#include "resources/DialogTemplate.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "divide/DivideDialog.h"
+#include "join/JoinDialog.h"
+#include "tests/dialogs/ModalHelpers.h"
+#include "tests/support/UiTestSupport.h"
+
+namespace {
+
+const DialogTemplate* const kTemplates[] = {&ProgressTemplate(), &DivideTemplate(), &JoinTemplate()};
+
+// Ids are the items' names; items without an id get none; the tab stops follow in template order.
+TEST(DialogTemplate, ItemsAreNamedPlacedAndTabbedAsTheTemplateSays) {
+    for (const DialogTemplate* t : kTemplates) {
+        SCOPED_TRACE(t->id);
+        QDialog dialog;
+        BuildDialog(dialog, *t);
+        QFont font = DialogFont();
+        EXPECT_EQ(dialog.size(), DialogUnitsToPixels(font, 0, 0, t->cx, t->cy).size());
+        EXPECT_EQ(dialog.objectName(), QString::number(t->id));
+        QList<QWidget*> children = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(children.size(), qsizetype(t->items.size()));
+        std::vector<QWidget*> stops;
+        std::set<int> ids;
+        for (size_t i = 0; i < t->items.size(); ++i) {
+            const DialogItem& item = t->items[i];
+            QWidget* widget = children[qsizetype(i)];
+            EXPECT_EQ(widget->objectName(), item.id ? QString::number(item.id) : QString());
+            EXPECT_TRUE(item.id == 0 || ids.insert(item.id).second) << item.id;
+            EXPECT_EQ(widget->geometry(), DialogUnitsToPixels(font, item.x, item.y, item.cx, item.cy));
+            if (item.style & STYLE_TABSTOP) {
+                stops.push_back(widget);
+            } else {
+                EXPECT_FALSE(widget->focusPolicy() & Qt::TabFocus) << item.id;
+            }
+        }
+        for (size_t i = 0; i + 1 < stops.size(); ++i) {
+            QWidget* next = stops[i]->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus))
+                next = next->nextInFocusChain();
+            EXPECT_EQ(next, stops[i + 1]) << i;
+        }
+    }
+    // 9 pt at the usual 96 dpi: a 209-unit-wide dialog is a few hundred pixels, not a sliver.
+    QRect progress = DialogUnitsToPixels(DialogFont(), 0, 0, 209, 65);
+    EXPECT_GT(progress.width(), 250);
+    EXPECT_GT(progress.height(), 80);
+}
+
+// Every text fits its item and every character is in the font that draws it (no boxes).
+void ExpectTextsFitAndRender(QDialog& dialog) {
+    QFontMetrics metrics(dialog.font());
+    for (QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QString text;
+        int room = widget->width();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            text = box->text();
+            room -= box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                    box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+            room -= 4;
+        }
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(text), room);
+        if (!text.isEmpty()) {
+            EXPECT_LE(metrics.height(), widget->height());
+        }
+        for (QChar c : text)
+            EXPECT_TRUE(metrics.inFont(c)) << int(c.unicode());
+    }
+}
+
+void Shoot(QDialog& dialog, const char* name) {
+    QDir().mkpath("dialog-shots");
+    EXPECT_TRUE(dialog.grab().save(QString("dialog-shots/%1.png").arg(name)));
+}
+
+class DialogShotTest : public WindowTest {};
+
+TEST_F(DialogShotTest, DialogsRenderTheirJapaneseUnclipped) {
+    RiffBuilder().Format(1, 2, 44100, 16).DataFrames(44100 * 3).WriteTo(Temp("take1.wav"));
+    RiffBuilder().Format(1, 2, 44100, 16).DataFrames(100).WriteTo(Temp("second.wav"));
+    ASSERT_EQ(OpenFileIn(Window(), Temp("take1.wav")), 1);
+
+    QDialog progress;
+    BuildDialog(progress, ProgressTemplate());
+    progress.show();
+    ExpectTextsFitAndRender(progress);
+    Shoot(progress, "102-progress");
+
+    Document& doc = Window().session().document;
+    SplitJob job{};
+    int overwrite = 0;
+    WhenModal([](QDialog& dialog) {
+        ExpectTextsFitAndRender(dialog);
+        Shoot(dialog, "104-divide");
+        dialog.reject();
+    });
+    RunDivideDialog(&Window(), doc, 66150, job, &overwrite);
+
+    WhenModal([this](QDialog& dialog) {
+        ExpectTextsFitAndRender(dialog);
+        Shoot(dialog, "110-join");
+        // Where it stands over the window: its top centre at the drop point.
+        QPixmap scene = Window().grab();
+        QPainter painter(&scene);
+        painter.drawPixmap(dialog.pos() - Window().pos(), dialog.grab());
+        painter.end();
+        EXPECT_TRUE(scene.save("dialog-shots/110-at-drop-point.png"));
+        Item<QAbstractButton>(dialog, 2).click();
+    });
+    DropFiles(Window(), {QString::fromStdString(Temp("second.wav"))}, {400, 200},
+              Qt::ControlModifier);
+}
+
+}  // namespace
