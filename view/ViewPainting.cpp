@@ -127,6 +127,7 @@ void DrawLines(QPainter& painter, const PeakStore& p, int q) {
 
 void DrawSurface(Session& s, const PaintGeometry& f) {
     Surface& surface = s.surface;
+    surface.bitmap.fill(pens.whiteBrush.color());
     QPainter painter(&surface.bitmap);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
@@ -134,7 +135,6 @@ void DrawSurface(Session& s, const PaintGeometry& f) {
     const int q = h / 4;
     const uint32_t regionStart = s.region.regionStart;
 
-    surface.bitmap.fill(pens.whiteBrush.color());
     // The raster engine draws at once, so runs written through the row table between its
     // calls keep their place in the order of drawing.
     const int x0 = static_cast<int>(uint64_t(f.zoom) * f.lead / f.rate);
