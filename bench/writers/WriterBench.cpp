@@ -1,0 +1,174 @@
+// Whole-file throughput of the writers against `cp` + `sync` of a copy, on a 1 GiB 44.1 kHz
+// 16-bit stereo file with a warm page cache. Each measurement is a pair of runs in alternating
+// order; the median of the pairs' ratios is printed.
+//   writer_bench FOLDER [PAIRS]
+// Every file it makes lives in FOLDER and is deleted before it returns.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "divide/SplitWriter.h"
+#include "join/JoinWriter.h"
+
+namespace {
+
+constexpr uint32_t kRate = 44100, kAlign = 4;
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A wave file of `dataBytes` pseudo-random sample bytes and a small chunk after them, written
+// as real bytes (no holes).
+bool WriteWave(const std::string& path, uint32_t dataBytes, uint64_t seed) {
+    std::vector<uint8_t> header = {'R', 'I', 'F', 'F'};
+    const uint32_t trailing = 8 + 16;
+    Put32(header, 4 + 24 + 8 + dataBytes + trailing);
+    for (char c : std::string("WAVEfmt ")) header.push_back(static_cast<uint8_t>(c));
+    Put32(header, 16);
+    Put32(header, 1 | (2u << 16));
+    Put32(header, kRate);
+    Put32(header, kRate * kAlign);
+    Put32(header, kAlign | (16u << 16));
+    for (char c : std::string("data")) header.push_back(static_cast<uint8_t>(c));
+    Put32(header, dataBytes);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
+    std::vector<uint64_t> block(1 << 19);  // 4 MiB
+    for (uint64_t done = 0; ok && done < dataBytes;) {
+        for (uint64_t& word : block) {
+            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+            word = seed;
+        }
+        const size_t bytes = std::min<uint64_t>(block.size() * 8, dataBytes - done);
+        ok = std::fwrite(block.data(), 1, bytes, file) == bytes;
+        done += bytes;
+    }
+    const char tail[] = "mcTK\x10\0\0\0trailing bytes!!";
+    ok = ok && std::fwrite(tail, 1, trailing, file) == trailing;
+    return std::fclose(file) == 0 && ok;
+}
+
+double Seconds(const std::function<bool()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) {
+        std::fprintf(stderr, "writer_bench: a timed run failed\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Reads the file once so that its pages are cached.
+bool Warm(const std::string& path) { return Shell("cat '" + path + "' > /dev/null"); }
+
+bool CopyAndSync(const std::string& from, const std::string& to) {
+    return Shell("cp '" + from + "' '" + to + "' && sync '" + to + "'");
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs `pairs` pairs of (cp of `cpSource` + sync, operation), alternating which goes first;
+// `prepare` and `clean` run untimed around each run of the operation.
+double MedianRatio(int pairs, const std::string& cpSource, const std::string& cpTarget,
+                   const std::function<bool()>& prepare, const std::function<bool()>& operation,
+                   const std::function<void()>& clean) {
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        double copy = 0, op = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (i % 2 == 0)) {
+                copy = Seconds([&] { return CopyAndSync(cpSource, cpTarget); });
+                unlink(cpTarget.c_str());
+            } else {
+                if (!prepare()) std::exit(1);
+                op = Seconds(operation);
+                clean();
+            }
+        }
+        ratios.push_back(op / copy);
+    }
+    return Median(ratios);
+}
+
+int Split(const std::string& source, uint32_t point, uint32_t total, const std::string& first,
+          bool discardFirst, const std::string& second, bool discardSecond, int overwrite) {
+    char a[260] = {}, b[260] = {};
+    first.copy(a, 259);
+    second.copy(b, 259);
+    SplitOutput outputs[2] = {{0, point, a, discardFirst}, {point, total, b, discardSecond}};
+    return SplitWave(nullptr, source.c_str(), outputs, 2, overwrite);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: writer_bench FOLDER [PAIRS]\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const int pairs = argc > 2 ? std::atoi(argv[2]) : 15;
+    const uint32_t dataBytes = (1u << 30) - 64, total = dataBytes / kAlign, half = total / 2;
+    const std::string src = dir + "/source.wav", copy = dir + "/copy.wav", a = dir + "/a.wav",
+                      b = dir + "/b.wav", joined = dir + "/joined.wav", work = dir + "/work.wav",
+                      small = dir + "/small.wav";
+    const auto removeAll = [&] {
+        for (const std::string& path : {src, copy, a, b, joined, work, small}) unlink(path.c_str());
+    };
+    if (!WriteWave(src, dataBytes, 88172645463325252ull) || !WriteWave(small, 4096, 7) ||
+        !Split(src, half, total, a, false, b, false, 0) || !Warm(src) || !Warm(a) || !Warm(b)) {
+        std::fprintf(stderr, "writer_bench: could not make the test files in %s\n", dir.c_str());
+        removeAll();
+        return 1;
+    }
+    const auto nothing = [] { return true; };
+    const auto drop = [](const std::string& path) { return [path] { unlink(path.c_str()); }; };
+    std::printf(
+        "writer_bench: 1 GiB 44.1 kHz 16-bit stereo, %d alternating pairs, median of "
+        "(writer time / cp + sync time)\n",
+        pairs);
+
+    const std::string pa = dir + "/pa.wav", pb = dir + "/pb.wav";
+    const double divide = MedianRatio(
+        pairs, src, copy, nothing, [&] { return Split(src, half, total, pa, false, pb, false, 0); },
+        [&] { unlink(pa.c_str()), unlink(pb.c_str()); });
+    std::printf("  divide, both parts, normal mode      %.3f\n", divide);
+
+    const double join = MedianRatio(
+        pairs, src, copy, nothing,
+        [&] { return JoinWave(nullptr, joined.c_str(), a.c_str(), b.c_str(), 0) == 1; },
+        drop(joined));
+    std::printf("  join, normal mode                    %.3f\n", join);
+
+    // The source to cut is a fresh synced copy each time (not timed).
+    const double cut = MedianRatio(
+        pairs, src, copy, [&] { return CopyAndSync(src, work) && Warm(work); },
+        [&] { return Split(work, half, total, work, false, b + ".unused", true, 1); }, drop(work));
+    std::printf("  divide in place, first part only     %.3f  (target <= 0.2)\n", cut);
+
+    // Against cp of the second file's samples alone: half the source.
+    const double extend = MedianRatio(
+        pairs, b, copy, [&] { return CopyAndSync(small, work); },
+        [&] { return JoinWave(nullptr, joined.c_str(), work.c_str(), b.c_str(), 1) == 1; },
+        drop(work));
+    std::printf("  join in place (vs cp of the second)  %.3f  (target <= 1.1)\n", extend);
+
+    removeAll();
+    return 0;
+}
