@@ -261,11 +261,16 @@ TEST_F(DivideTest, FolderButtonFillsTheFolderOrSaysWhy) {
 }
 
 // A write that fails is reported while the progress dialog is up; the document is reloaded.
+// A file play running before the divide has been stopped by then.
 TEST_F(DivideTest, FailedWriteIsShownOnTheProgressDialogThenTheFileReloads) {
+    Window().Command(ID_FPLAY);
+    ASSERT_TRUE(Window().TimerRunning(1));
     QString behind;
+    bool playing = true;
     dialogs.onMessageBox = [&](const MessageBoxCall& call) {
         if (QApplication::activeModalWidget() == call.owner && call.owner->isVisible())
             behind = call.owner->objectName();
+        playing = Window().TimerRunning(1) || Window().TimerRunning(2);
     };
     Divide([&](QDialog& dialog) {
         Type(dialog, 1024, Temp("missing/"));
@@ -273,6 +278,7 @@ TEST_F(DivideTest, FailedWriteIsShownOnTheProgressDialogThenTheFileReloads) {
     });
     EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"ファイルの保存に失敗しました"});
     EXPECT_EQ(behind, "102");
+    EXPECT_FALSE(playing);
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), source.bytes);
     EXPECT_TRUE(Doc().IsOpen());
     EXPECT_EQ(Doc().totalFrames, kFrames);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kFirstFrames = 8000, kSecondFrames = 6000;
+constexpr uint32_t kFirstFrames = 24000, kSecondFrames = 6000;
 
 void Type(QDialog& dialog, int id, const std::string& text) {
     Item<QLineEdit>(dialog, id).setText(QString::fromStdString(text));
@@ -266,13 +266,19 @@ TEST_F(JoinTest, OnlyWaveNamesAndReadableFilesGetTheDialog) {
 }
 
 // Same rate, width and channels passes the drop check; the writer then refuses the rest of
-// the format, and nothing is renamed or deleted.
+// the format, and nothing is renamed or deleted. A running play was stopped before the write.
 TEST_F(JoinTest, WriterRefusalIsShownAndNothingIsRenamedOrDeleted) {
     WaveFormat format{1, 2, 8000, 8000 * 4 + 1, 4, 16};
     RiffBuilder odd;
     odd.FormatRaw(format).DataFrames(100);
     odd.WriteTo(Temp("odd.wav"));
     std::vector<uint8_t> oddBytes = ReadFileBytes(Temp("odd.wav"));
+    Window().Command(ID_FPLAY);
+    ASSERT_TRUE(Window().TimerRunning(1));
+    bool playing = true;
+    dialogs.onMessageBox = [&](const MessageBoxCall&) {
+        playing = Window().TimerRunning(1) || Window().TimerRunning(2);
+    };
     CtrlDrop(Temp("odd.wav"), [&](QDialog& dialog) {
         Click(dialog, 1031);
         Click(dialog, 1036);
@@ -280,6 +286,7 @@ TEST_F(JoinTest, WriterRefusalIsShownAndNothingIsRenamedOrDeleted) {
         Click(dialog, 1);
     });
     EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"ファイルの保存に失敗しました"});
+    EXPECT_FALSE(playing);
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
     EXPECT_EQ(ReadFileBytes(Temp("odd.wav")), oddBytes);
     EXPECT_FALSE(PathExists(Temp("moved.wav").c_str()));
