@@ -362,4 +362,7 @@ void MainWindow::Destroy() {
     session_.document.readHandle.Close();
     FreeChain(session_.chain);
     CloseOutput(session_.ring);
+    // The program releases these after its loop; a window that goes away without one (a test's)
+    // must not leave them behind. Releasing twice is harmless.
+    DestroyViewResources(*this);
 }
