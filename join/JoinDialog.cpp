@@ -10,6 +10,7 @@
 #include "resources/DialogTemplate.h"
 #include "shell/MainWindow.h"
 #include "shell/OpenFile.h"
+#include "view/ViewPainting.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -178,5 +179,7 @@ void JoinDrop(MainWindow& window, const char* path, QPoint dropPoint) {
         CloseDocument(doc, session.ring, session.chain);
         window.SetWindowTitle("Marrowcleft");
     }
+    // A closed document leaves the view's surface as it was: it must show that no region is left.
+    PaintView(window, 0);
     window.repaint();
 }

@@ -1,6 +1,7 @@
 #include "join/JoinDialog.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "tests/dialogs/ModalHelpers.h"
 #include "tests/dialogs/WaveParts.h"
 #include "tests/support/UiTestSupport.h"
+#include "view/ViewWidget.h"
 
 namespace {
 
@@ -120,6 +122,33 @@ TEST_F(JoinTest, OptionsDecideWhereTheJoinGoesAndWhatIsOpenAfterwards) {
         } else {
             EXPECT_EQ(Window().windowTitle(), "Marrowcleft");
         }
+    }
+}
+
+// After the join the region is gone, whether the first file was reopened or closed: the view
+// must not go on showing the waveform picked up before.
+TEST_F(JoinTest, ViewShowsNoRegionAfterTheJoin) {
+    for (bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        first = WriteSource(Temp("take1.wav"), kFirstFrames, 1);
+        ASSERT_EQ(OpenFileIn(Window(), Temp("take1.wav")), 1);
+        Window().Command(ID_PICKUP);
+        ASSERT_GT(Window().session().chain.count, 0);
+        const QColor menu = Window().view->palette().color(QPalette::Window);
+        ASSERT_NE(Window().view->grab().toImage().pixelColor(300, 100), menu);
+        CtrlDrop(Temp("other.wav"), [&](QDialog& dialog) {
+            if (overwrite)
+                Click(dialog, 1031);
+            Type(dialog, 1024, "moved");
+            Click(dialog, 1);
+        });
+        ASSERT_EQ(Doc().IsOpen(), !overwrite);
+        QImage shown = Window().view->grab().toImage();
+        int others = 0;
+        for (int y = 0; y < shown.height(); y += 7)
+            for (int x = 0; x < shown.width(); x += 7)
+                others += shown.pixelColor(x, y) != menu;
+        EXPECT_EQ(others, 0);
     }
 }
 
