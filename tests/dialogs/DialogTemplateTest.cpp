@@ -82,6 +82,35 @@ void ExpectTextsFitAndRender(QDialog& dialog) {
     }
 }
 
+// The focus starts where the system puts it: on the first tab stop, the first name edit.
+class DialogFocusTest : public WindowTest {};
+
+TEST_F(DialogFocusTest, FirstTabStopHasTheFocus) {
+    RiffBuilder().Format(1, 2, 44100, 16).DataFrames(44100).WriteTo(Temp("take1.wav"));
+    ASSERT_EQ(OpenFileIn(Window(), Temp("take1.wav")), 1);
+    QString divideFocus, joinFocus;
+    auto focusOf = [](QDialog& dialog) {
+        QApplication::processEvents();
+        QWidget* focus = dialog.focusWidget();
+        return focus ? focus->objectName() : QString();
+    };
+    WhenModal([&](QDialog& dialog) {
+        divideFocus = focusOf(dialog);
+        dialog.reject();
+    });
+    SplitJob job{};
+    int overwrite = 0;
+    RunDivideDialog(&Window(), Window().session().document, 0, job, &overwrite);
+    WhenModal([&](QDialog& dialog) {
+        joinFocus = focusOf(dialog);
+        dialog.reject();
+    });
+    DropFiles(Window(), {QString::fromStdString(Temp("take1.wav"))}, {400, 200},
+              Qt::ControlModifier);
+    EXPECT_EQ(divideFocus, "1021");
+    EXPECT_EQ(joinFocus, "1024");
+}
+
 void Shoot(QDialog& dialog, const char* name) {
     QDir().mkpath("dialog-shots");
     EXPECT_TRUE(dialog.grab().save(QString("dialog-shots/%1.png").arg(name)));
