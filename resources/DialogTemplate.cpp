@@ -76,6 +76,8 @@ QWidget* MakeItem(QDialog& dialog, const DialogItem& item) {
     }
     case ItemKind::Static: {
         auto* label = new QLabel(text, &dialog);
+        // A static shows its text as it is; a path is never markup.
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment((item.style & STYLE_CENTRED ? Qt::AlignHCenter : Qt::AlignLeft) |
                             Qt::AlignTop);
         return label;

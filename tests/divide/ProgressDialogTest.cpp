@@ -21,18 +21,22 @@ TEST(ProgressDialog, ShowsProgressAndTheWorkersMessageWhileUp) {
     bool visibleDuringBox = false;
     QString ownerName;
     QWidget* modalBehind = nullptr;
+    bool pathShownAsIs = false;
     dialogs.onMessageBox = [&](const MessageBoxCall& call) {
         auto* dialog = qobject_cast<QDialog*>(call.owner);
         ownerName = dialog->objectName();
         modalBehind = QApplication::activeModalWidget();
-        labelDuringBox = Item<QLabel>(*dialog, 1030).text();
+        QLabel& label = Item<QLabel>(*dialog, 1030);
+        labelDuringBox = label.text();
+        // A name that looks like markup is still a name: every character is drawn.
+        pathShownAsIs = label.sizeHint().width() >= label.fontMetrics().horizontalAdvance(label.text());
         barDuringBox = Item<QProgressBar>(*dialog, 1029).value();
         visibleDuringBox = dialog->isVisible();
     };
     int result = RunProgressDialog(nullptr, [](ProgressChannel& channel) {
         channel.Post("/rec/take1a.wav", 0);
         channel.Post("/rec/take1a.wav", 256);
-        channel.Post("/rec/take1b.wav", 128);
+        channel.Post("/rec/<b>take1b</b>.wav", 128);
         channel.ShowMessage("書けない", nullptr, MB_OK);
         channel.End(5);
     });
@@ -44,7 +48,8 @@ TEST(ProgressDialog, ShowsProgressAndTheWorkersMessageWhileUp) {
     EXPECT_EQ(ownerName, "102");
     EXPECT_EQ(modalBehind, box.owner);
     EXPECT_TRUE(visibleDuringBox);
-    EXPECT_EQ(labelDuringBox, "/rec/take1b.wav");
+    EXPECT_EQ(labelDuringBox, "/rec/<b>take1b</b>.wav");
+    EXPECT_TRUE(pathShownAsIs);
     EXPECT_EQ(barDuringBox, 128);
 }
 
