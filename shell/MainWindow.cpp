@@ -124,6 +124,8 @@ void MainWindow::MakeControls() {
     zoomBox->setEditable(false);
     zoomBox->setGeometry(416, 94, 64, 24);
     zoomBox->setMaxVisibleItems(5);
+    // Without this the style drops the whole list over the view, past the box's 100 pixels.
+    zoomBox->setStyleSheet("QComboBox { combobox-popup: 0; }");
     timeEdit->setText("00:00");
 
     divideButton = MakeButton(this, "Divide", ID_DIVIDE, {336, 94, 64, 24});
@@ -323,22 +325,35 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     PaintView(*this, 1);
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasUrls())
-        return;
+namespace {
+
+// A dropped file is read, never taken: the drop is always a copy, so that a source that proposed
+// a move does not delete its file afterwards. A source that allows no copy is refused.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls() || !event->possibleActions().testFlag(Qt::CopyAction))
+        return false;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+            return true;
         }
     }
+    return false;
 }
 
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { AcceptAsCopy(event); }
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { AcceptAsCopy(event); }
+
 void MainWindow::dropEvent(QDropEvent* event) {
+    if (!AcceptAsCopy(event))
+        return;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile())
             continue;
-        event->acceptProposedAction();
         const QByteArray path = url.toLocalFile().toUtf8();
         // Ctrl as it is at the drop; the application's modifier state is empty during one.
         const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
@@ -359,6 +374,9 @@ void MainWindow::Destroy() {
     destroyed_ = true;
     KillTimer(2);
     KillTimer(1);
+    // Edit play's timers end with the window; this one outlives its close, so they end here.
+    KillTimer(3);
+    KillTimer(4);
     session_.document.readHandle.Close();
     FreeChain(session_.chain);
     CloseOutput(session_.ring);

@@ -1,5 +1,7 @@
 #include "view/ZoomBox.h"
 
+#include <algorithm>
+
 #include "shell/MainWindow.h"
 #include "view/ZoomList.h"
 
@@ -16,5 +18,7 @@ void BuildZoomList(MainWindow& window) {
 void ZoomFromBox(MainWindow& window) {
     Session& session = window.session();
     const QByteArray text = window.zoomBox->currentText().left(15).toUtf8();
-    session.view.zoom = ZoomFromText(text.constData(), session.document.rate, session.view.zoom);
+    const uint32_t rate = session.document.rate;
+    // An empty box keeps the zoom, which may be a faster file's: it too must not pass the rate.
+    session.view.zoom = std::min(ZoomFromText(text.constData(), rate, session.view.zoom), rate);
 }

@@ -126,3 +126,18 @@ TEST_F(PickupTest, AFailedAppendKeepsTheBlocksRead) {
     EXPECT_EQ(Window().session().region.regionLength, 3 * kRate);
     EXPECT_EQ(Window().session().scroll.max, 3 * 100 + 320);
 }
+
+// A rate too low for any zoom entry leaves the box empty; the zoom kept from the previous file
+// must still be cut to the new rate, or a column would cover no frame at all.
+TEST_F(PickupTest, AnEmptyZoomBoxStillKeepsTheZoomWithinTheRate) {
+    Load(kRate * 3);
+    Pickup(0);
+    ASSERT_EQ(Window().session().view.zoom, 100u);
+    const std::string slow = Temp("slow.wav");
+    ASSERT_EQ(RiffBuilder().Format(1, 1, 10, 16).DataFrames(45).WriteTo(slow), 1);
+    ASSERT_EQ(OpenFileIn(Window(), slow), 1);
+    ASSERT_EQ(Window().zoomBox->count(), 0);
+    Pickup(0);
+    EXPECT_EQ(Window().session().view.zoom, 10u);
+    EXPECT_EQ(Window().session().region.regionLength, 45u);
+}

@@ -1,6 +1,7 @@
 // The main window: its controls, the band's texts, the minimum width, the dispatch of commands,
 // and how the slider and the view scroll bar hand their moves to the handlers.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -65,6 +66,18 @@ TEST_F(MainWindowTest, ControlsHaveTheirIdsTextsAndPlaces) {
     EXPECT_FALSE(window.zoomBox->isEditable());
     EXPECT_EQ(window.slider->tickInterval(), 60);
     EXPECT_EQ(window.slider->pageStep(), 5);
+}
+
+// The dropped list keeps to the box's 100 pixels instead of covering the view.
+TEST_F(MainWindowTest, TheZoomListDropsAShortScrolledList) {
+    OpenSeconds(1);
+    QComboBox* box = Window().zoomBox;
+    ASSERT_EQ(box->count(), 25);
+    box->showPopup();
+    QWidget* list = box->view()->window();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_LE(list->height(), 6 * box->view()->sizeHintForRow(0));
+    box->hidePopup();
 }
 
 TEST_F(MainWindowTest, StopIsPressedAtStartAndTheTransportButtonsExcludeEachOther) {
@@ -216,11 +229,12 @@ TEST_F(MainWindowTest, ScrollBarActionsGoThroughTheViewHandler) {
 TEST_F(MainWindowTest, ClosingReleasesTheDocumentAndTheOutput) {
     OpenSeconds(3);
     MainWindow& window = Window();
-    window.StartTimer(1, 100);
-    window.StartTimer(2, 100);
+    for (int timer = 1; timer <= 4; ++timer)
+        window.StartTimer(timer, 100);
     window.close();
-    EXPECT_FALSE(window.TimerRunning(1));
-    EXPECT_FALSE(window.TimerRunning(2));
+    // The window object outlives its close; no timer may tick into what was released.
+    for (int timer = 1; timer <= 4; ++timer)
+        EXPECT_FALSE(window.TimerRunning(timer)) << timer;
     EXPECT_FALSE(window.session().document.IsOpen());
     EXPECT_EQ(window.session().ring.device, nullptr);
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 
 #include "shell/OpenFile.h"
@@ -171,6 +172,41 @@ TEST_F(OpenFileTest, TheWindowAcceptsOnlyDragsOfLocalFiles) {
     QCoreApplication::sendEvent(&Window(), &enter);
     EXPECT_FALSE(enter.isAccepted());
     EXPECT_TRUE(DropFiles(Window(), {QString::fromStdString(Temp("x.wav"))}));
+}
+
+// The file stays where it is: a drop is taken as a copy whatever the source proposed, and a
+// source that allows no copy is refused.
+TEST_F(OpenFileTest, ADropIsAlwaysACopy) {
+    const std::string path = WriteWave("take1.wav");
+    struct Case {
+        Qt::DropActions allowed;
+        Qt::KeyboardModifiers modifiers;  // Shift proposes a move
+        bool accepted;
+    };
+    const Case cases[] = {
+        {Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier, true},
+        {Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::NoModifier, true},
+        {Qt::MoveAction, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.allowed));
+        Window().session().document.readHandle.Close();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter({400, 300}, c.allowed, &mime, Qt::LeftButton, c.modifiers);
+        QCoreApplication::sendEvent(&Window(), &enter);
+        QDragMoveEvent move({410, 300}, c.allowed, &mime, Qt::LeftButton, c.modifiers);
+        QCoreApplication::sendEvent(&Window(), &move);
+        QDropEvent drop(QPointF(410, 300), c.allowed, &mime, Qt::LeftButton, c.modifiers);
+        QCoreApplication::sendEvent(&Window(), &drop);
+        for (QDropEvent* event : {static_cast<QDropEvent*>(&enter), static_cast<QDropEvent*>(&move), &drop}) {
+            EXPECT_EQ(event->isAccepted(), c.accepted);
+            if (c.accepted) {
+                EXPECT_EQ(event->dropAction(), Qt::CopyAction);
+            }
+        }
+        EXPECT_EQ(Window().session().document.IsOpen(), c.accepted);
+    }
 }
 
 TEST_F(OpenFileTest, TheArgumentIsTheWordsJoinedWithBlanks) {
