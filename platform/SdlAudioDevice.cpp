@@ -67,6 +67,9 @@ std::unique_ptr<AudioDevice> OpenSdlAudioDevice(const PcmFormat& format) {
     if (format.rate == 0 || format.rate > INT32_MAX || format.channels == 0 ||
         format.channels > 2 || format.blockAlign != format.bits / 8 * format.channels)
         return nullptr;
+    // SDL's audio starts its event queue too, which by default turns SIGINT and SIGTERM into
+    // quit events; nothing here reads those, so the program would no longer end on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
 
     SDL_AudioSpec want{};

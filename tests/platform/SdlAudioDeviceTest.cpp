@@ -1,6 +1,8 @@
 // The SDL device through the output ring, with SDL's disk driver standing in for a sound card:
 // every byte the device is given ends up in a file we can compare.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -108,6 +110,54 @@ TEST_F(SdlAudioDeviceTest, SampleWidthsSdlCannotPlayAreRefused) {
         EXPECT_FALSE(OpenOutput(ring, WAVE_MAPPER, 44100, bits, 2, 1000)) << bits;
         EXPECT_EQ(ring.device, nullptr);
     }
+}
+
+// Nothing reads SDL's events, so a SIGTERM or Ctrl+C that SDL turned into a quit event would be
+// lost and the program would not end: opening the device must leave both signals alone.
+TEST_F(SdlAudioDeviceTest, OpeningLeavesTheTerminateSignalsAlone) {
+    SDL_Quit();  // start SDL afresh, as the program does at its first open
+    struct sigaction before[2] {}, after[2] {};
+    const int signals[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; ++i) sigaction(signals[i], nullptr, &before[i]);
+    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 44100, 16, 2, 176400));
+    for (int i = 0; i < 2; ++i) {
+        sigaction(signals[i], nullptr, &after[i]);
+        EXPECT_EQ(after[i].sa_handler, before[i].sa_handler) << "signal " << signals[i];
+    }
+}
+
+// A machine without sound: SDL either finds no driver that starts or a driver without a device.
+// Either way the ring stays closed at once, so the players run silently.
+TEST_F(SdlAudioDeviceTest, WithoutSoundTheRingStaysClosedAndQuiet) {
+    struct Case {
+        const char* what;
+        const char* driver;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"no driver starts", "no-such-driver", output},
+        {"the driver has no device", "disk", dir.File("missing/device.raw")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        setenv("SDL_DISKAUDIOFILE", c.file.c_str(), 1);
+        EXPECT_FALSE(OpenOutput(ring, WAVE_MAPPER, 44100, 16, 2, 176400));
+        EXPECT_EQ(ring.device, nullptr);
+        RestartOutput(ring);
+        EXPECT_EQ(NextFreeBuffer(ring), nullptr);
+        SubmitBuffer(ring);
+        ResetOutput(ring);
+        EXPECT_EQ(PlayedFrames(ring), 0u);
+        EXPECT_EQ(ring.nextSlot, 0);
+        EXPECT_EQ(CloseOutput(ring), 0);
+    }
+    // Sound that comes back is found at the next open.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    EXPECT_TRUE(OpenOutput(ring, WAVE_MAPPER, 44100, 16, 2, 176400));
 }
 
 // The identifiers of the source that name a way to read or set the environment.
