@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -109,6 +111,44 @@ TEST_F(DialogFocusTest, FirstTabStopHasTheFocus) {
               Qt::ControlModifier);
     EXPECT_EQ(divideFocus, "1021");
     EXPECT_EQ(joinFocus, "1024");
+}
+
+// Enter in the name edit presses the default button; Escape cancels, also without a close box.
+TEST_F(DialogFocusTest, EnterAcceptsAndEscapeCancels) {
+    RiffBuilder().Format(1, 2, 44100, 16).DataFrames(44100).WriteTo(Temp("take1.wav"));
+    RiffBuilder().Format(1, 2, 44100, 16).DataFrames(100).WriteTo(Temp("second.wav"));
+    ASSERT_EQ(OpenFileIn(Window(), Temp("take1.wav")), 1);
+    const Document& doc = Window().session().document;
+    std::string second = Temp("second.wav");
+    struct Case {
+        bool join;
+        Qt::Key key;
+        int result;
+    } cases[] = {{false, Qt::Key_Return, 0}, {false, Qt::Key_Escape, -1},
+                 {true, Qt::Key_Return, 0},  {true, Qt::Key_Escape, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.join << " " << c.key);
+        WhenModal([&](QDialog& dialog) {
+            auto& name = Item<QLineEdit>(dialog, c.join ? 1024 : 1021);
+            if (c.join)
+                name.setText("joined");
+            QTest::keyClick(&name, c.key);
+        });
+        int result;
+        if (c.join) {
+            JoinJob job;
+            job.secondPath = second.c_str();
+            result = RunJoinDialog(&Window(), doc, job);
+        } else {
+            SplitJob job{};
+            job.outputs[0].path = job.firstPathBuffer;
+            job.outputs[1].path = job.secondPathBuffer;
+            int overwrite = 0;
+            result = RunDivideDialog(&Window(), doc, 0, job, &overwrite);
+        }
+        EXPECT_EQ(result, c.result);
+    }
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
 }
 
 void Shoot(QDialog& dialog, const char* name) {
