@@ -73,8 +73,10 @@ int RunFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(request.owner);
     if (request.title)
         dialog.setWindowTitle(QString::fromUtf8(request.title));
-    dialog.setNameFilter(QString::fromUtf8(request.filterName) + " (" +
-                         QString::fromUtf8(request.filterPattern) + ")");
+    // "*.*" is every file to the program; here it would pass over names without a dot.
+    const char* pattern = std::strcmp(request.filterPattern, "*.*") == 0 ? "*" : request.filterPattern;
+    dialog.setNameFilter(QString::fromUtf8(request.filterName) + " (" + QString::fromUtf8(pattern) +
+                         ")");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name of a file that does not exist is accepted; the caller's open then fails.
     dialog.setFileMode(QFileDialog::AnyFile);

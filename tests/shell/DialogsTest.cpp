@@ -84,6 +84,20 @@ TEST_F(FileDialogTest, OpenDialogStartsAtTheGivenFileAndReturnsTheChosenPath) {
     EXPECT_STREQ(buffer, chosen.c_str());
 }
 
+// A folder is picked by choosing any file in it, so "*.*" must offer files without a dot too.
+TEST_F(FileDialogTest, EveryFileFilterOffersNamesWithoutADot) {
+    FileDialogRequest request = Request(buffer, sizeof buffer);
+    request.filterName = "フォルダ";
+    request.filterPattern = "*.*";
+    AnswerNextModal([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->nameFilters(), QStringList{"フォルダ (*)"});
+        dialog->reject();
+    });
+    EXPECT_EQ(ShowOpenFileDialog(request), 0);
+}
+
 TEST_F(FileDialogTest, APathLongerThanTheBufferIsAnErrorNotACut) {
     char small[16] = {};
     AnswerNextModal([&](QDialog* dialog) {
