@@ -165,6 +165,12 @@ void MainWindow::ConnectControls() {
         SliderMoved(*this, TB_ENDTRACK, slider->value());
     });
     connect(viewScrollBar, &QScrollBar::actionTriggered, this, &MainWindow::ScrollAction);
+    // The bar's "Scroll here" sets its value with no action: the view did not move, so the
+    // thumb goes back to where the view is.
+    connect(viewScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != session_.scroll.pos)
+            ShowScrollPosition();
+    });
     connect(viewScrollBar, &QScrollBar::sliderReleased, this, [this] {
         ScrollView(*this, SB_THUMBPOSITION, viewScrollBar->sliderPosition());
         ScrollView(*this, SB_ENDSCROLL, 0);

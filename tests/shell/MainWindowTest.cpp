@@ -224,6 +224,11 @@ TEST_F(MainWindowTest, ScrollBarActionsGoThroughTheViewHandler) {
     window.viewScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(window.ScrollPosition(), 304);
     EXPECT_EQ(window.viewScrollBar->value(), 304);
+    // A value set without an action (the bar's "Scroll here") moves nothing.
+    window.viewScrollBar->setValue(1000);
+    EXPECT_EQ(window.ScrollPosition(), 304);
+    EXPECT_EQ(window.viewScrollBar->value(), 304);
+    EXPECT_EQ(window.viewScrollBar->sliderPosition(), 304);
 }
 
 TEST_F(MainWindowTest, ClosingReleasesTheDocumentAndTheOutput) {
