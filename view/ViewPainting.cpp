@@ -1,8 +1,8 @@
 #include "view/ViewPainting.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QPen>
+#include <algorithm>
 
 #include "shell/MainWindow.h"
 #include "view/PeakExtraction.h"
@@ -127,7 +127,9 @@ void DrawLines(QPainter& painter, const PeakStore& p, int q) {
 
 void DrawSurface(Session& s, const PaintGeometry& f) {
     Surface& surface = s.surface;
-    surface.bitmap.fill(pens.whiteBrush.color());
+    // Straight through the pixels: QImage::fill took several times as long for 16 bits.
+    std::fill_n(reinterpret_cast<uint16_t*>(surface.pixels), surface.bitmap.sizeInBytes() / 2,
+                Pixel16(pens.whiteBrush.color()));
     QPainter painter(&surface.bitmap);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);

@@ -8,12 +8,42 @@
 #include "view/Surface.h"
 #include "view/ViewState.h"
 
-ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) { setObjectName("view"); }
+ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName("view");
+    // paintEvent covers every pixel itself, so the main window need not paint its background
+    // under the view first: that doubled the cost of every repaint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void ViewWidget::PlaceSurface(const Surface* surface, int x, int y) {
     surface_ = surface;
     surfaceX_ = x;
     surfaceY_ = y;
+    stale_ = true;
+}
+
+void ViewWidget::Convert() {
+    const QImage& source = surface_->bitmap;
+    // The backing stores of the window systems we run on are 32-bit RGB: drawing the 16-bit
+    // surface straight onto one converts it pixel by pixel through the painter's generic path.
+    if (shown_.size() != source.size())
+        shown_ = QImage(source.size(), QImage::Format_RGB32);
+    const int width = source.width(), height = source.height();
+    uint8_t* const bits = shown_.bits();
+    const qsizetype stride = shown_.bytesPerLine();
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* in = surface_->rows[y];
+        auto* out = reinterpret_cast<uint32_t*>(bits + y * stride);
+        for (int x = 0; x < width; ++x) {
+            // 5-6-5 to 8-8-8 by repeating the top bits, as QImage converts.
+            const uint32_t c = in[x];
+            const uint32_t r = ((c >> 8) & 0xF8) | (c >> 13);
+            const uint32_t g = ((c >> 3) & 0xFC) | ((c >> 9) & 0x3);
+            const uint32_t b = ((c << 3) & 0xF8) | ((c >> 2) & 0x7);
+            out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+    stale_ = false;
 }
 
 void ViewWidget::paintEvent(QPaintEvent*) {
@@ -22,10 +52,20 @@ void ViewWidget::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
         return;
     }
-    if (surface_->IsMade())
-        painter.drawImage(surfaceX_, surfaceY_, surface_->bitmap);
-    if (blankWidth_ > 0)
+    QRegion rest(rect());
+    if (surface_->IsMade()) {
+        if (stale_)
+            Convert();
+        painter.drawImage(surfaceX_, surfaceY_, shown_);
+        rest -= QRect(QPoint(surfaceX_, surfaceY_), surface_->bitmap.size());
+    }
+    if (blankWidth_ > 0) {
         painter.fillRect(0, 0, blankWidth_, height(), Qt::white);
+        rest -= QRect(0, 0, blankWidth_, height());
+    }
+    // What neither covers shows the window's background, as it did beneath the view.
+    for (const QRect& r : rest)
+        painter.fillRect(r, palette().color(QPalette::Window));
 }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {

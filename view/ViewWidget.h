@@ -1,6 +1,7 @@
 #pragma once
 // The waveform view below the control band: shows the Surface where PaintView put it, and
 // hands mouse releases to the main window's click handling. UI thread only.
+#include <QImage>
 #include <QWidget>
 
 class Surface;
@@ -11,7 +12,8 @@ public:
     explicit ViewWidget(QWidget* parent);
 
     // From now on show `surface` with its top-left corner at view (x, y), white from column 0
-    // to the blank width. The surface must outlive the widget's use of it.
+    // to the blank width. Also tells the widget that the surface's pixels have changed. The
+    // surface must outlive the widget's use of it.
     void PlaceSurface(const Surface* surface, int x, int y);
     // Columns 0 .. width - 1 are shown white (the part of the view before the region).
     void SetBlankWidth(int width) { blankWidth_ = width; }
@@ -23,7 +25,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The surface in the window's own pixel format, so that showing it is a plain copy;
+    // remade only after PlaceSurface, not for every expose.
+    void Convert();
+
     const Surface* surface_ = nullptr;
+    QImage shown_;
+    bool stale_ = true;
     int surfaceX_ = 0;
     int surfaceY_ = 0;
     int blankWidth_ = 0;

@@ -99,9 +99,24 @@ void ShowOnly(benchmark::State& state) {
         bench->window->view->repaint();
 }
 
-BENCHMARK(ShowOnly)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FullPaint)->Arg(20)->Arg(100)->Arg(44100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ScrollStep)->Arg(20)->Arg(100)->Arg(44100)->Unit(benchmark::kMicrosecond);
+// The scroll bar's own repaint after a step, which a scroll pays on top of the view's.
+void ScrollBarOnly(benchmark::State& state) {
+    PickupAt(uint32_t(state.range(0)));
+    MainWindow& w = *bench->window;
+    int step = 64;
+    for (auto _ : state) {
+        w.SetScrollPosition(w.ScrollPosition() + step);
+        w.viewScrollBar->repaint();
+        step = -step;
+    }
+}
+
+// CPU time of the whole process: Qt's painter hands large fills and image copies to its thread
+// pool, whose work the main thread's time alone would hide.
+BENCHMARK(ShowOnly)->Arg(100)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollBarOnly)->Arg(100)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullPaint)->Arg(20)->Arg(100)->Arg(44100)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollStep)->Arg(20)->Arg(100)->Arg(44100)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Prints as the console does, and keeps each run's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -140,17 +155,23 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // CPU time: the machine may be busy with other work, which wall time would count.
-    const auto show = reporter.times.find("ShowOnly/100");
+    const auto show = reporter.times.find("ShowOnly/100/process_time");
+    const auto bar = reporter.times.find("ScrollBarOnly/100/process_time");
+    const int columns = state.window->view->width();
     for (const char* zoom : {"20", "100", "44100"}) {
-        const auto full = reporter.times.find(std::string("FullPaint/") + zoom);
-        const auto step = reporter.times.find(std::string("ScrollStep/") + zoom);
+        const auto full = reporter.times.find(std::string("FullPaint/") + zoom + "/process_time");
+        const auto step = reporter.times.find(std::string("ScrollStep/") + zoom + "/process_time");
         if (full == reporter.times.end() || step == reporter.times.end())
             continue;
-        std::printf("zoom %5s: scroll / full = %.3f%s", zoom, step->second / full->second,
+        std::printf("zoom %5s: full %.2f us per column; scroll / full = %.3f%s", zoom,
+                    full->second / columns, step->second / full->second,
                     std::string(zoom) == "100" ? " (target <= 0.1)" : "");
         if (show != reporter.times.end())
             std::printf("; without the copy to the window %.3f",
                         (step->second - show->second) / (full->second - show->second));
+        if (bar != reporter.times.end())
+            std::printf("; without the scroll bar's repaint %.3f",
+                        (step->second - bar->second) / full->second);
         std::printf("\n");
     }
     state.window.reset();
