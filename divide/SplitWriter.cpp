@@ -47,6 +47,9 @@ int WriteFreshOutput(ProgressTarget* progress, const MappedView& view, const Wav
     if (!out.Create(output.path)) return 0;
     File& file = out.Handle();
     const Span span = SpanOf(output, source);
+    const uint32_t trailing = source.TrailingBytes();
+    const uint64_t samplesEnd = uint64_t{source.dataOffset} + span.bytes;
+    ReserveSpace(file, 0, samplesEnd + trailing);
     if (!CopyBytes(view, 0, source.dataOffset, file, 0)) return 0;
     PostProgress(progress, output.path, 0);
     const uint32_t divisor = span.bytes >> 8;  // only used when the span has several pieces
@@ -55,8 +58,6 @@ int WriteFreshOutput(ProgressTarget* progress, const MappedView& view, const Wav
                           source.dataOffset, afterPiece))
         return 0;
     PostProgress(progress, output.path, 256);
-    const uint32_t trailing = source.TrailingBytes();
-    const uint64_t samplesEnd = uint64_t{source.dataOffset} + span.bytes;
     if (!CopyBytes(view, source.SamplesEnd(), trailing, file, samplesEnd)) return 0;
     const uint32_t fileSize = static_cast<uint32_t>(samplesEnd + trailing);
     if (!WriteSizeFields(file, source.dataOffset, span.bytes, fileSize - 8)) return 0;

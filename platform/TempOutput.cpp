@@ -78,3 +78,8 @@ int SyncParentFolder(const char* path) {
     close(fd);
     return ok ? 1 : 0;
 }
+
+void ReserveSpace(File& file, uint64_t offset, uint64_t bytes) {
+    if (file.IsOpen() && bytes > 0)
+        fallocate(file.Descriptor(), FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(bytes));
+}

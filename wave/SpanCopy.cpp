@@ -1,5 +1,8 @@
 #include "wave/SpanCopy.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 int ReadWaveFacts(const char* path, WaveFacts* facts) {
     if (!ReadWaveLayout(path, &facts->format, &facts->dataSize, &facts->dataOffset,
                         &facts->fileSize))
@@ -7,14 +10,19 @@ int ReadWaveFacts(const char* path, WaveFacts* facts) {
     return facts->SamplesEnd() <= facts->fileSize ? 1 : 0;
 }
 
+void PopulatePages(const MappedView& view, uint64_t from, uint64_t bytes) {
+    if (!view.Data() || from >= view.Size() || bytes == 0) return;
+    const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    const uint64_t start = from - from % page;
+    const uint64_t end = std::min(from + bytes, view.Size());
+    // Failure (a kernel without MADV_POPULATE_READ) only means the pages fault in one by one.
+    madvise(const_cast<uint8_t*>(view.Data()) + start, size_t(end - start), MADV_POPULATE_READ);
+}
+
 int CopyBytes(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to) {
     if (bytes == 0) return 1;
     if (from > view.Size() || bytes > view.Size() - from) return 0;
-    if (!out.WriteAt(to, view.Data() + from, bytes)) return 0;
-    // A long copy reads each page once; dropping them behind us keeps the source from
-    // crowding the page cache.
-    view.ReleasePages(from, bytes);
-    return 1;
+    return out.WriteAt(to, view.Data() + from, bytes);
 }
 
 int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t riffSize) {

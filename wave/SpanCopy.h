@@ -1,6 +1,7 @@
 #pragma once
 // Byte copying shared by the split and join writers. Nothing here looks at a sample: spans of
 // bytes go from a mapped source to a position in a file, in the pieces that progress counts.
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/File.h"
@@ -31,6 +32,14 @@ inline void PostProgress(ProgressTarget* target, const char* path, uint32_t valu
 
 // Sample bytes are written in pieces of this size, so that progress moves during long writes.
 constexpr uint32_t kPieceBytes = 0x40000;
+// Pages of the view already copied are let go in strides of this many bytes: one madvise per
+// piece costs more than the copy saves, and a stride still keeps a long copy from holding the
+// whole source mapped.
+constexpr uint32_t kReleaseStride = 128 * kPieceBytes;
+
+// Maps the view's pages of `bytes` bytes from `from` in one call, so that a long copy does not
+// stop for a page fault every few pages. Only a hint.
+void PopulatePages(const MappedView& view, uint64_t from, uint64_t bytes);
 
 // Writes `bytes` bytes of `view` from `from` at `to` in `out`. 1 on success.
 int CopyBytes(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to);
@@ -42,16 +51,24 @@ int CopyBytes(const MappedView& view, uint64_t from, uint32_t bytes, File& out, 
 template <typename AfterPiece>
 int CopySpanInPieces(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to,
                      AfterPiece afterPiece) {
-    uint64_t done = 0;
+    uint64_t done = 0, released = 0;
     if (bytes > kPieceBytes) {
         for (uint64_t p = 0;; p += kPieceBytes) {
+            if (p % kReleaseStride == 0)
+                PopulatePages(view, from + p, std::min<uint64_t>(kReleaseStride, bytes - p));
             if (!CopyBytes(view, from + p, kPieceBytes, out, to + p)) return 0;
             afterPiece(static_cast<uint32_t>(p));
             done = p + kPieceBytes;
+            if (done - released >= kReleaseStride) {
+                view.ReleasePages(from + released, done - released);
+                released = done;
+            }
             if (!(p + 2 * uint64_t{kPieceBytes} < bytes)) break;
         }
     }
-    return CopyBytes(view, from + done, static_cast<uint32_t>(bytes - done), out, to + done);
+    if (!CopyBytes(view, from + done, static_cast<uint32_t>(bytes - done), out, to + done)) return 0;
+    view.ReleasePages(from + released, bytes - released);
+    return 1;
 }
 
 // Rewrites the RIFF size (offset 4) and the data chunk's size (dataOffset − 4), little-endian.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -212,9 +213,17 @@ TEST(JoinWriter, FullDiskFailsCleanly) {
         SCOPED_TRACE(c.name);
         JoinFixture f(MakeSource({2, 16}, 20000), MakeSource({2, 16}, c.frames2, 0, 9));
         ASSERT_TRUE(WriteFileBytes(f.output, old));
+        const auto blocks = [&] {
+            struct stat st {};
+            stat(f.first.c_str(), &st);
+            return st.st_blocks;
+        };
+        const auto blocksBefore = blocks();
         const unsigned long limit = f.firstBytes.size() + c.extraLimit;
         EXPECT_EQ(RunInChild([&] { return f.Join(c.overwrite); }, limit), 0);
         EXPECT_EQ(ReadFileBytes(f.first), f.firstBytes);
+        // Room taken ahead for the second file's samples is given back with the old end.
+        EXPECT_EQ(blocks(), blocksBefore);
         EXPECT_EQ(ReadFileBytes(f.second), f.secondBytes);
         EXPECT_EQ(ReadFileBytes(f.output), old);
         EXPECT_EQ(ListFolder(f.dir.Path()).size(), 3u);

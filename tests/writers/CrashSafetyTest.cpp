@@ -81,7 +81,7 @@ void RunScenario(const Scenario& s) {
     bool straceWorks = false;
     RunCommand("strace -qq -o /dev/null true", &straceWorks);
     if (!straceWorks) GTEST_SKIP() << "strace cannot trace here";
-    for (const char* call : {"pwrite64", "fsync", "ftruncate", "rename", "unlink"}) {
+    for (const char* call : {"pwrite64", "fsync", "ftruncate", "fallocate", "rename", "unlink"}) {
         for (int n = 1; n < 40; ++n) {
             SCOPED_TRACE(testing::Message() << s.name << ": killed at " << call << " #" << n);
             TempDir dir;
