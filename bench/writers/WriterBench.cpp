@@ -77,6 +77,15 @@ bool CopyAndSync(const std::string& from, const std::string& to) {
     return Shell("cp '" + from + "' '" + to + "' && sync '" + to + "'");
 }
 
+// The floor of an in-place divide: the cut itself and its sync.
+bool CutAndSync(const std::string& path, uint64_t size) {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ftruncate(fd, off_t(size)) == 0 && fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
@@ -84,10 +93,13 @@ double Median(std::vector<double> values) {
 }
 
 // Runs `pairs` pairs of (cp of `cpSource` + sync, operation), alternating which goes first;
-// `prepare` and `clean` run untimed around each run of the operation.
+// `prepare` and `clean` run untimed around each run of the operation. After each run the
+// filesystem is synced untimed, so that neither run pays for the other's deletions (the
+// discards of freed blocks go out with the next journal commit).
 double MedianRatio(int pairs, const std::string& cpSource, const std::string& cpTarget,
                    const std::function<bool()>& prepare, const std::function<bool()>& operation,
                    const std::function<void()>& clean) {
+    const std::string settle = "sync -f '" + cpTarget.substr(0, cpTarget.rfind('/')) + "'";
     std::vector<double> ratios;
     for (int i = 0; i < pairs; ++i) {
         double copy = 0, op = 0;
@@ -100,6 +112,7 @@ double MedianRatio(int pairs, const std::string& cpSource, const std::string& cp
                 op = Seconds(operation);
                 clean();
             }
+            Shell(settle);
         }
         ratios.push_back(op / copy);
     }
@@ -160,7 +173,15 @@ int main(int argc, char** argv) {
     const double cut = MedianRatio(
         pairs, src, copy, [&] { return CopyAndSync(src, work) && Warm(work); },
         [&] { return Split(work, half, total, work, false, b + ".unused", true, 1); }, drop(work));
-    std::printf("  divide in place, first part only     %.3f  (target <= 0.2)\n", cut);
+    // What the kernel alone takes to cut the same file at the same point and sync it: on ext4
+    // with discard, freeing half a gigabyte of extents is most of an in-place divide.
+    const uint64_t cutAt = 44 + uint64_t{half} * kAlign + 24;  // header, first part, trailing
+    const double floor = MedianRatio(
+        pairs, src, copy, [&] { return CopyAndSync(src, work) && Warm(work); },
+        [&] { return CutAndSync(work, cutAt); }, drop(work));
+    std::printf("  divide in place, first part only     %.3f  (target <= 0.2; ftruncate + fsync "
+                "alone %.3f)\n",
+                cut, floor);
 
     // Against cp of the second file's samples alone: half the source.
     const double extend = MedianRatio(
