@@ -1,5 +1,7 @@
 #include "view/ViewWidget.h"
 
+#include <vector>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,6 +24,26 @@ void ViewWidget::PlaceSurface(const Surface* surface, int x, int y) {
     stale_ = true;
 }
 
+namespace {
+
+// Every 16-bit colour's 32-bit form, 5-6-5 to 8-8-8 by repeating the top bits as QImage
+// converts: one load a pixel instead of the shifts and masks.
+const uint32_t* Rgb16To32Table() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(65536);
+        for (uint32_t c = 0; c < 65536; ++c) {
+            const uint32_t r = ((c >> 8) & 0xF8) | (c >> 13);
+            const uint32_t g = ((c >> 3) & 0xFC) | ((c >> 9) & 0x3);
+            const uint32_t b = ((c << 3) & 0xF8) | ((c >> 2) & 0x7);
+            t[c] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+}  // namespace
+
 void ViewWidget::Convert() {
     const QImage& source = surface_->bitmap;
     // The backing stores of the window systems we run on are 32-bit RGB: drawing the 16-bit
@@ -29,19 +51,14 @@ void ViewWidget::Convert() {
     if (shown_.size() != source.size())
         shown_ = QImage(source.size(), QImage::Format_RGB32);
     const int width = source.width(), height = source.height();
+    const uint32_t* const table = Rgb16To32Table();
     uint8_t* const bits = shown_.bits();
     const qsizetype stride = shown_.bytesPerLine();
     for (int y = 0; y < height; ++y) {
         const uint16_t* in = surface_->rows[y];
         auto* out = reinterpret_cast<uint32_t*>(bits + y * stride);
-        for (int x = 0; x < width; ++x) {
-            // 5-6-5 to 8-8-8 by repeating the top bits, as QImage converts.
-            const uint32_t c = in[x];
-            const uint32_t r = ((c >> 8) & 0xF8) | (c >> 13);
-            const uint32_t g = ((c >> 3) & 0xFC) | ((c >> 9) & 0x3);
-            const uint32_t b = ((c << 3) & 0xF8) | ((c >> 2) & 0x7);
-            out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-        }
+        for (int x = 0; x < width; ++x)
+            out[x] = table[in[x]];
     }
     stale_ = false;
 }
