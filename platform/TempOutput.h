@@ -36,3 +36,7 @@ int SyncParentFolder(const char* path);
 // hint: where the filesystem cannot preallocate, or the disk is full, the writes that follow
 // find out.
 void ReserveSpace(File& file, uint64_t offset, uint64_t bytes);
+// Starts writing `bytes` bytes from `offset` to disk without waiting, so that a long write and
+// the disk work side by side and the closing sync finds little left to do. Only a hint: it makes
+// nothing durable, the sync still does.
+void StartWriteback(File& file, uint64_t offset, uint64_t bytes);

@@ -6,6 +6,7 @@
 
 #include "platform/File.h"
 #include "platform/Progress.h"
+#include "platform/TempOutput.h"
 #include "wave/WaveLayout.h"
 
 // What a writer knows of one input, read afresh by ReadWaveFacts.
@@ -32,9 +33,9 @@ inline void PostProgress(ProgressTarget* target, const char* path, uint32_t valu
 
 // Sample bytes are written in pieces of this size, so that progress moves during long writes.
 constexpr uint32_t kPieceBytes = 0x40000;
-// Pages of the view already copied are let go in strides of this many bytes: one madvise per
-// piece costs more than the copy saves, and a stride still keeps a long copy from holding the
-// whole source mapped.
+// A long copy works in strides of this many bytes: each stride's source pages are mapped in one
+// call before it and let go after it (one madvise per piece costs more than it saves), and its
+// output bytes are sent to disk while the next stride is copied.
 constexpr uint32_t kReleaseStride = 128 * kPieceBytes;
 
 // Maps the view's pages of `bytes` bytes from `from` in one call, so that a long copy does not
@@ -61,6 +62,7 @@ int CopySpanInPieces(const MappedView& view, uint64_t from, uint32_t bytes, File
             done = p + kPieceBytes;
             if (done - released >= kReleaseStride) {
                 view.ReleasePages(from + released, done - released);
+                StartWriteback(out, to + released, done - released);
                 released = done;
             }
             if (!(p + 2 * uint64_t{kPieceBytes} < bytes)) break;
