@@ -323,6 +323,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int w = width(), h = height();
+    // The minimum is the outer width; the frame's own width is known only once it is decorated.
+    setMinimumWidth(std::max(1, kMinimumOuterWidth - (frameGeometry().width() - w)));
     ResizeView(*this, w, h - kControlBandHeight);
     SetScrollPage(w);
     slider->setGeometry(0, 32, w, 32);

@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, StopIsPressedAtStartAndTheTransportButtonsExcludeEachOthe
 TEST_F(MainWindowTest, RefusesToBecomeNarrowerThan640AndFollowsAResize) {
     MainWindow& window = Window();
     window.resize(500, 400);
-    EXPECT_EQ(window.width(), 640);
+    // The outer width, frame included, is what stays at 640.
+    EXPECT_EQ(window.frameGeometry().width(), 640);
     window.resize(1000, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.slider->geometry(), QRect(0, 32, 1000, 32));
