@@ -11,6 +11,7 @@
 #include "resources/DialogTemplate.h"
 #include "shell/MainWindow.h"
 #include "shell/OpenFile.h"
+#include "shell/PathText.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ enum DivideItem {
     ID_FOLDERBUTTON = 1025, ID_TIME = 1028, ID_OVERWRITE = 1031, ID_DISCARDSECOND = 1032,
     ID_DISCARDFIRST = 1033,
 };
-
-// The part of a path up to and including its last '/', and the part after it.
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
 
 // The file name with everything from its last dot replaced by `suffix`; a name without a dot
 // keeps all of it.
@@ -40,10 +34,6 @@ std::string TimeText(uint32_t frame, uint32_t rate) {
     std::snprintf(text, sizeof text, "Divide Point = %u:%02u.%03u", seconds / 60, seconds % 60,
                   milliseconds);
     return text;
-}
-
-void CopyPath(char* buffer, const std::string& path) {
-    std::snprintf(buffer, kPathBufferBytes, "%s", path.c_str());
 }
 
 class DivideDialog : public QDialog {
@@ -78,10 +68,8 @@ private:
 
     // The user picks any file in the wanted folder; its folder goes into the folder edit.
     void PickFolder() {
-        std::string initial = ItemText(*this, ID_FOLDER).substr(0, kMaxPathChars);
-        initial = (initial + NameOf(source_)).substr(0, kMaxPathChars);
         char buffer[kPathBufferBytes];
-        CopyPath(buffer, initial);
+        CopyPath(buffer, ItemText(*this, ID_FOLDER) + NameOf(source_));
         FileDialogRequest request;
         request.owner = this;
         request.buffer = buffer;

@@ -9,6 +9,7 @@
 
 #include "join/JoinWriter.h"
 #include "platform/Dialogs.h"
+#include "platform/File.h"
 #include "resources/DialogTemplate.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kLabelId = 1030;
 constexpr int kBarId = 1029;
 constexpr const char* kSaveFailed = "ファイルの保存に失敗しました";
 
-using PathBuffer = std::array<char, 260>;
+using PathBuffer = std::array<char, kPathBufferBytes>;
 
 PathBuffer CopyPath(const char* path) {
     PathBuffer buffer{};

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <cstdio>
 #include <string>
 
 #include "divide/ProgressDialog.h"
@@ -10,6 +9,7 @@
 #include "resources/DialogTemplate.h"
 #include "shell/MainWindow.h"
 #include "shell/OpenFile.h"
+#include "shell/PathText.h"
 #include "view/ViewPainting.h"
 #include "wave/WaveLayout.h"
 
@@ -22,18 +22,6 @@ enum JoinItem {
 
 // The longest path that still gets ".wav" appended, as the output buffer leaves room for it.
 constexpr size_t kLongestPathForExtension = 255;
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
-
-// The last dot may lie in the folder part: only the text after it counts.
-bool EndsInWav(const std::string& path) {
-    size_t dot = path.rfind('.');
-    return dot != std::string::npos && ComparePathsNoCase(path.c_str() + dot, ".wav") == 0;
-}
 
 bool SamePath(const std::string& a, const std::string& b) {
     return ComparePathsNoCase(a.c_str(), b.c_str()) == 0;
@@ -69,7 +57,7 @@ private:
 
     void Choose() {
         char buffer[kPathBufferBytes];
-        std::snprintf(buffer, sizeof buffer, "%s", Composed().c_str());
+        CopyPath(buffer, Composed());
         FileDialogRequest request;
         request.owner = this;
         request.buffer = buffer;
@@ -91,7 +79,7 @@ private:
         int overwrite = ItemChecked(*this, ID_OVERWRITE);
         int deleteSecond = ItemChecked(*this, ID_DELETE);
         std::string output = Composed();
-        if (!EndsInWav(output) && output.size() <= kLongestPathForExtension)
+        if (!EndsInWav(output.c_str()) && output.size() <= kLongestPathForExtension)
             output += ".wav";
         if (output.size() > kMaxPathChars) {
             ReportPathTooLong(this);
@@ -110,7 +98,7 @@ private:
             ShowMessageBox(this, "出力ファイルは既に存在しますが上書きしますか？", "出力ファイル",
                            MB_YESNO) != IDYES)
             return;
-        std::snprintf(job_.outputPath, sizeof job_.outputPath, "%s", output.c_str());
+        CopyPath(job_.outputPath, output);
         job_.joinOverwrite = overwrite;
         job_.deleteSecond = deleteSecond;
         done(0);
@@ -122,7 +110,7 @@ private:
 
 void OpenInstead(MainWindow& window, const std::string& path) {
     Document& doc = window.session().document;
-    std::snprintf(doc.path, sizeof doc.path, "%s", path.c_str());
+    CopyPath(doc.path, path);
     SetFileName(doc);
     OpenPath(window);
 }

@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "join/JoinDialog.h"
 #include "platform/Dialogs.h"
 #include "shell/MainWindow.h"
+#include "shell/PathText.h"
 #include "view/ViewPainting.h"
 #include "view/ZoomBox.h"
 
@@ -106,8 +106,7 @@ int ChooseFile(MainWindow& window) {
 }
 
 void DropEntry(MainWindow& window, const char* path, QPoint dropPoint, bool ctrl) {
-    const char* dot = std::strrchr(path, '.');
-    if (!dot || strcasecmp(dot, ".wav") != 0)
+    if (!EndsInWav(path))
         return;
     Document& doc = window.session().document;
     if (std::strlen(path) > kMaxPathChars) {

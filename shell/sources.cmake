@@ -1,7 +1,9 @@
 target_sources(marrowcleft_ui PRIVATE
   shell/MainWindow.h
   shell/MainWindow.cpp
-  shell/OpenFile.cpp)
+  shell/OpenFile.cpp
+  shell/PathText.h
+  shell/PathText.cpp)
 # resources/resources.qrc (the window icons) is compiled by rcc.
 set_target_properties(marrowcleft_ui PROPERTIES AUTORCC ON)
 
