@@ -5,6 +5,7 @@
 
 #include "join/JoinDialog.h"
 #include "platform/Dialogs.h"
+#include "resources/DialogTemplate.h"
 #include "shell/MainWindow.h"
 #include "shell/PathText.h"
 #include "view/ViewPainting.h"
@@ -12,12 +13,7 @@
 
 namespace {
 
-constexpr const char* kPathTooLong = "ファイルのフルパス名が長すぎます";
 constexpr size_t kTitleBytes = 256;
-
-void ShowError(MainWindow& window, const char* text) {
-    ShowMessageBox(&window, text, nullptr, MB_ICONEXCLAMATION);
-}
 
 // Copies a path into the document, or refuses one that does not fit its buffer.
 int StorePath(Document& doc, const char* path) {
@@ -62,7 +58,8 @@ int OpenPath(MainWindow& window) {
     LoadRefusal why = LoadRefusal::None;
     if (!LoadDocument(doc, session.ring, &why)) {
         if (why == LoadRefusal::Unsupported)
-            ShowError(window, "このファイル形式には対応していません");
+            ShowMessageBox(&window, "このファイル形式には対応していません", nullptr,
+                           MB_ICONEXCLAMATION);
         RestorePreviousPath(window);
         return 0;
     }
@@ -97,11 +94,7 @@ int ChooseFile(MainWindow& window) {
         std::memcpy(doc.path, buffer, sizeof buffer);
         return 1;
     }
-    const uint32_t error = LastDialogError();
-    if (error == FNERR_BUFFERTOOSMALL)
-        ShowError(window, kPathTooLong);
-    else if (error != 0)
-        ShowError(window, "何らかのエラーが発生しました");
+    ReportFileDialogError(&window);
     return 0;
 }
 
@@ -110,7 +103,7 @@ void DropEntry(MainWindow& window, const char* path, QPoint dropPoint, bool ctrl
         return;
     Document& doc = window.session().document;
     if (std::strlen(path) > kMaxPathChars) {
-        ShowError(window, kPathTooLong);
+        ReportPathTooLong(&window);
         return;
     }
     if (doc.IsOpen() && ctrl) {
@@ -129,7 +122,7 @@ void OpenArgument(MainWindow& window, int argc, char** argv) {
         argument += argv[i];
     }
     if (!StorePath(window.session().document, argument.c_str())) {
-        ShowError(window, kPathTooLong);
+        ReportPathTooLong(&window);
         return;
     }
     OpenPath(window);
