@@ -239,13 +239,23 @@ MappedView MappedView::Map(const File& file) {
     return view;
 }
 
-void MappedView::ReleasePages(uint64_t offset, uint64_t bytes) const {
-    if (data_ == nullptr || offset >= size_) return;
+void MappedView::Advise(uint64_t offset, uint64_t bytes, int advice) const {
+    if (data_ == nullptr || offset >= size_ || bytes == 0) return;
     if (bytes > size_ - offset) bytes = size_ - offset;
-    // madvise wants a page-aligned start; the pages are re-read from the file if touched again.
+    // madvise wants a page-aligned start.
     uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
     uint64_t start = offset - offset % page;
-    madvise(const_cast<uint8_t*>(data_) + start, size_t(offset + bytes - start), MADV_DONTNEED);
+    madvise(const_cast<uint8_t*>(data_) + start, size_t(offset + bytes - start), advice);
+}
+
+void MappedView::PopulatePages(uint64_t offset, uint64_t bytes) const {
+    // Failure (a kernel without MADV_POPULATE_READ) only means the pages fault in one by one.
+    Advise(offset, bytes, MADV_POPULATE_READ);
+}
+
+void MappedView::ReleasePages(uint64_t offset, uint64_t bytes) const {
+    // The pages are re-read from the file if touched again.
+    Advise(offset, bytes, MADV_DONTNEED);
 }
 
 void MappedView::Unmap() {

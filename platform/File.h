@@ -71,12 +71,18 @@ public:
     bool IsValid() const { return valid_; }
     const uint8_t* Data() const { return data_; }
     uint64_t Size() const { return size_; }
+    // Maps these pages in one call, so that a long copy does not stop for a page fault every
+    // few pages. Only a hint.
+    void PopulatePages(uint64_t offset, uint64_t bytes) const;
     // Tells the kernel that these pages will not be read again, so that a long copy does not
     // keep the whole source resident.
     void ReleasePages(uint64_t offset, uint64_t bytes) const;
     void Unmap();
 
 private:
+    // madvise over the pages that hold `bytes` bytes from `offset`, cut to the view.
+    void Advise(uint64_t offset, uint64_t bytes, int advice) const;
+
     const uint8_t* data_ = nullptr;
     uint64_t size_ = 0;
     bool valid_ = false;

@@ -1,22 +1,10 @@
 #include "wave/SpanCopy.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 int ReadWaveFacts(const char* path, WaveFacts* facts) {
     if (!ReadWaveLayout(path, &facts->format, &facts->dataSize, &facts->dataOffset,
                         &facts->fileSize))
         return 0;
     return facts->SamplesEnd() <= facts->fileSize ? 1 : 0;
-}
-
-void PopulatePages(const MappedView& view, uint64_t from, uint64_t bytes) {
-    if (!view.Data() || from >= view.Size() || bytes == 0) return;
-    const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
-    const uint64_t start = from - from % page;
-    const uint64_t end = std::min(from + bytes, view.Size());
-    // Failure (a kernel without MADV_POPULATE_READ) only means the pages fault in one by one.
-    madvise(const_cast<uint8_t*>(view.Data()) + start, size_t(end - start), MADV_POPULATE_READ);
 }
 
 int CopyBytes(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to) {

@@ -38,10 +38,6 @@ constexpr uint32_t kPieceBytes = 0x40000;
 // output bytes are sent to disk while the next stride is copied.
 constexpr uint32_t kReleaseStride = 128 * kPieceBytes;
 
-// Maps the view's pages of `bytes` bytes from `from` in one call, so that a long copy does not
-// stop for a page fault every few pages. Only a hint.
-void PopulatePages(const MappedView& view, uint64_t from, uint64_t bytes);
-
 // Writes `bytes` bytes of `view` from `from` at `to` in `out`. 1 on success.
 int CopyBytes(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to);
 
@@ -56,7 +52,7 @@ int CopySpanInPieces(const MappedView& view, uint64_t from, uint32_t bytes, File
     if (bytes > kPieceBytes) {
         for (uint64_t p = 0;; p += kPieceBytes) {
             if (p % kReleaseStride == 0)
-                PopulatePages(view, from + p, std::min<uint64_t>(kReleaseStride, bytes - p));
+                view.PopulatePages(from + p, std::min<uint64_t>(kReleaseStride, bytes - p));
             if (!CopyBytes(view, from + p, kPieceBytes, out, to + p)) return 0;
             afterPiece(static_cast<uint32_t>(p));
             done = p + kPieceBytes;
