@@ -157,10 +157,5 @@ void DivideCommand(MainWindow& window) {
     doc.readHandle.Close();
     if (RunProgressDialog(&window, SplitWorker(doc.path, job.outputs, overwrite)) != 0)
         return;
-    if (PathExists(doc.path)) {
-        OpenPath(window);
-    } else {
-        CloseDocument(doc, session.ring, session.chain);
-        window.SetWindowTitle("Marrowcleft");
-    }
+    ReopenAfterWrite(window);
 }

@@ -10,7 +10,6 @@
 #include "shell/MainWindow.h"
 #include "shell/OpenFile.h"
 #include "shell/PathText.h"
-#include "view/ViewPainting.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -134,8 +133,7 @@ int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job) {
 }
 
 void JoinDrop(MainWindow& window, const char* path, QPoint dropPoint) {
-    Session& session = window.session();
-    Document& doc = session.document;
+    Document& doc = window.session().document;
     const std::string second = path;
     WaveFormat format{};
     uint32_t dataSize = 0, dataOffset = 0;
@@ -161,13 +159,5 @@ void JoinDrop(MainWindow& window, const char* path, QPoint dropPoint) {
     if (RunProgressDialog(&window, JoinWorker(job.outputPath, doc.path, job.secondPath,
                                               job.joinOverwrite)) == 0)
         FinishJoin(window, job);
-    if (PathExists(doc.path)) {
-        OpenPath(window);
-    } else {
-        CloseDocument(doc, session.ring, session.chain);
-        window.SetWindowTitle("Marrowcleft");
-    }
-    // A closed document leaves the view's surface as it was: it must show that no region is left.
-    PaintView(window, 0);
-    window.repaint();
+    ReopenAfterWrite(window);
 }

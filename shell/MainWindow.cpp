@@ -190,13 +190,8 @@ void MainWindow::Command(int id) {
     case ID_EPLAY: EditPlayCommand(*this); break;
     case ID_FOLLOW: FollowCommand(*this); break;
     case ID_DIVIDE:
-        if (session_.document.IsOpen() && session_.chain.count > 0) {
+        if (session_.document.IsOpen() && session_.chain.count > 0)
             DivideCommand(*this);
-            // The flow may have closed the document: the view must show what is left.
-            PaintView(*this, 0);
-            update();
-            repaint();
-        }
         break;
     case ID_ZOOMBOX: ZoomChanged(*this); break;
     default: break;  // ZoomSet and the edits have no command

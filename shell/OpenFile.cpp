@@ -78,6 +78,20 @@ int OpenPath(MainWindow& window) {
     return 1;
 }
 
+void ReopenAfterWrite(MainWindow& window) {
+    Session& session = window.session();
+    Document& doc = session.document;
+    if (PathExists(doc.path)) {
+        OpenPath(window);
+    } else {
+        CloseDocument(doc, session.ring, session.chain);
+        window.SetWindowTitle("Marrowcleft");
+    }
+    // A closed document leaves the view's surface as it was: it must show that no region is left.
+    PaintView(window, 0);
+    window.repaint();
+}
+
 int ChooseFile(MainWindow& window) {
     Document& doc = window.session().document;
     char buffer[kPathBufferBytes];
