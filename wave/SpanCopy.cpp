@@ -23,8 +23,3 @@ int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t 
     if (dataOffset < 12) return 0;
     return out.WriteAt(dataOffset - 4, dataField, 4) && out.WriteAt(4, riffField, 4) ? 1 : 0;
 }
-
-uint32_t LoadLittle32(const uint8_t* bytes) {
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-           uint32_t{bytes[3]} << 24;
-}

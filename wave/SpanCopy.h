@@ -71,6 +71,3 @@ int CopySpanInPieces(const MappedView& view, uint64_t from, uint32_t bytes, File
 
 // Rewrites the RIFF size (offset 4) and the data chunk's size (dataOffset − 4), little-endian.
 int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t riffSize);
-
-// The 32-bit little-endian value stored at `bytes`.
-uint32_t LoadLittle32(const uint8_t* bytes);

@@ -51,10 +51,6 @@ private:
 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // The position after a chunk whose body starts at `body` and holds `size` bytes. A chunk of
 // odd size is followed by a pad byte of 0; a writer that left it out is read right as well,
 // since a chunk id never begins with 0.
@@ -72,7 +68,7 @@ int FindChunk(ByteSource& source, const char* id, uint64_t* position, uint32_t* 
     uint64_t at = *position;
     uint8_t header[8];
     while (source.ReadAt(at, header, 8)) {
-        uint32_t chunkSize = Le32(header + 4);
+        uint32_t chunkSize = LoadLittle32(header + 4);
         if (memcmp(header, id, 4) == 0) {
             *position = at + 8;
             *size = chunkSize;
@@ -87,8 +83,8 @@ WaveFormat DecodeFormat(const uint8_t* p) {
     WaveFormat format;
     format.wFormatTag = Le16(p);
     format.nChannels = Le16(p + 2);
-    format.nSamplesPerSec = Le32(p + 4);
-    format.nAvgBytesPerSec = Le32(p + 8);
+    format.nSamplesPerSec = LoadLittle32(p + 4);
+    format.nAvgBytesPerSec = LoadLittle32(p + 8);
     format.nBlockAlign = Le16(p + 12);
     format.wBitsPerSample = Le16(p + 14);
     return format;
@@ -135,4 +131,9 @@ int ReadWaveLayoutFromMemory(const uint8_t* data, uint64_t bytes, WaveFormat* fo
     if (data == nullptr || bytes > kMaxWaveBytes) return 0;
     MemorySource source(data, bytes);
     return ScanWave(source, format, dataSize, dataOffset);
+}
+
+uint32_t LoadLittle32(const uint8_t* bytes) {
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+           uint32_t{bytes[3]} << 24;
 }

@@ -19,3 +19,6 @@ int ReadWaveLayout(const char* path, WaveFormat* format, uint32_t* dataSize, uin
 // The same scan over bytes in memory (`bytes` long), as the fuzz target and tests use it.
 int ReadWaveLayoutFromMemory(const uint8_t* data, uint64_t bytes, WaveFormat* format,
                              uint32_t* dataSize, uint32_t* dataOffset);
+
+// The 32-bit little-endian value stored at `bytes`.
+uint32_t LoadLittle32(const uint8_t* bytes);
