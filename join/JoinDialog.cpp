@@ -110,7 +110,6 @@ private:
 void OpenInstead(MainWindow& window, const std::string& path) {
     Document& doc = window.session().document;
     CopyPath(doc.path, path);
-    SetFileName(doc);
     OpenPath(window);
 }
 
