@@ -41,7 +41,7 @@ int OutputsAcceptable(const char* sourcePath, const WaveFacts& source, const Spl
 
 // Writes one output under a temporary name and renames it into place when complete:
 // header bytes, the span in pieces, trailing bytes, then the two size fields.
-int WriteFreshOutput(ProgressTarget* progress, const MappedView& view, const WaveFacts& source,
+int WriteFreshOutput(ProgressTarget* target, const MappedView& view, const WaveFacts& source,
                      const SplitOutput& output) {
     TempOutput out;
     if (!out.Create(output.path)) return 0;
@@ -51,13 +51,13 @@ int WriteFreshOutput(ProgressTarget* progress, const MappedView& view, const Wav
     const uint64_t samplesEnd = uint64_t{source.dataOffset} + span.bytes;
     ReserveSpace(file, 0, samplesEnd + trailing);
     if (!CopyBytes(view, 0, source.dataOffset, file, 0)) return 0;
-    PostProgress(progress, output.path, 0);
-    const uint32_t divisor = span.bytes >> 8;  // only used when the span has several pieces
-    const auto afterPiece = [&](uint32_t p) { PostProgress(progress, output.path, p / divisor); };
+    const WriteProgress progress(target, output.path, span.bytes);
+    progress.At(0);
+    const auto afterPiece = [&](uint32_t p) { progress.At(p); };
     if (!CopySpanInPieces(view, uint64_t{source.dataOffset} + span.start, span.bytes, file,
                           source.dataOffset, afterPiece))
         return 0;
-    PostProgress(progress, output.path, 256);
+    progress.Done();
     if (!CopyBytes(view, source.SamplesEnd(), trailing, file, samplesEnd)) return 0;
     const uint32_t fileSize = static_cast<uint32_t>(samplesEnd + trailing);
     if (!WriteSizeFields(file, source.dataOffset, span.bytes, fileSize - 8)) return 0;

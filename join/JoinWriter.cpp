@@ -1,6 +1,5 @@
 #include "join/JoinWriter.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,24 +14,6 @@ struct JoinPlan {
     WaveFacts first, second;
     uint64_t samplesEnd1;  // end of the first file's samples: where the second's go
     uint64_t total;        // size of the joined file
-};
-
-// Reports positions within the joined file as 0…256. A file under 256 bytes has no whole
-// 1/256th, so it counts single bytes and the values are held at 256.
-class JoinProgress {
-public:
-    JoinProgress(ProgressTarget* target, const char* path, uint64_t total)
-        : target_(target), path_(path), divisor_(std::max<uint64_t>(total >> 8, 1)) {}
-    void At(uint64_t byte) const {
-        PostProgress(target_, path_,
-                     static_cast<uint32_t>(std::min<uint64_t>(byte / divisor_, 256)));
-    }
-    void Done() const { PostProgress(target_, path_, 256); }
-
-private:
-    ProgressTarget* target_;
-    const char* path_;
-    uint64_t divisor_;
 };
 
 // Reads both layouts; refuses formats that differ in any of their 16 bytes, a data chunk that
@@ -57,7 +38,7 @@ int OpenInput(const char* path, const WaveFacts& facts, bool writable, File* fil
 }
 
 int CopySecondSamples(const JoinPlan& plan, const MappedView& second, File& out,
-                      const JoinProgress& progress) {
+                      const WriteProgress& progress) {
     const uint64_t at = plan.samplesEnd1;
     const auto afterPiece = [&](uint32_t p) { progress.At(at + p); };
     if (!CopySpanInPieces(second, plan.second.dataOffset, plan.second.dataSize, out, at,
@@ -71,7 +52,7 @@ int CopySecondSamples(const JoinPlan& plan, const MappedView& second, File& out,
 // and the first file's trailing bytes, put in place by a rename when complete. The first file
 // is closed before the second is opened, so both may be the same file.
 int JoinFresh(const char* outputPath, const char* firstPath, const char* secondPath,
-              const JoinPlan& plan, const JoinProgress& progress) {
+              const JoinPlan& plan, const WriteProgress& progress) {
     const WaveFacts& first = plan.first;
     File input;
     MappedView view;
@@ -114,7 +95,7 @@ struct FirstFileState {
 // the second file's samples over the old trailing area, synced; then the size fields, synced;
 // last the cut of the extra copy.
 int ExtendInPlace(File& file, const MappedView& second, const JoinPlan& plan,
-                  const FirstFileState& saved, const JoinProgress& progress) {
+                  const FirstFileState& saved, const WriteProgress& progress) {
     const uint32_t count = static_cast<uint32_t>(saved.trailing.size());
     const uint64_t trailingAt = plan.samplesEnd1 + plan.second.dataSize;
     const bool overlaps = plan.second.dataSize > 0 && plan.second.dataSize < count;
@@ -148,7 +129,7 @@ void RestoreFirstFile(File& file, const JoinPlan& plan, const FirstFileState& sa
 // Overwrite mode: the first file grows by the second file's samples; on any failure it is put
 // back as it was.
 int JoinInPlace(const char* firstPath, const char* secondPath, const JoinPlan& plan,
-                const JoinProgress& progress) {
+                const WriteProgress& progress) {
     File file;
     MappedView view;
     if (!OpenInput(firstPath, plan.first, true, &file, &view)) return 0;
@@ -176,7 +157,7 @@ int JoinWave(ProgressTarget* progressWindow, const char* outputPath, const char*
     if (overwrite ? SameFile(firstPath, secondPath)
                   : SameFile(outputPath, firstPath) || SameFile(outputPath, secondPath))
         return 0;
-    const JoinProgress progress(progressWindow, outputPath, plan.total);
+    const WriteProgress progress(progressWindow, outputPath, plan.total);
     progress.At(0);
     return overwrite ? JoinInPlace(firstPath, secondPath, plan, progress)
                      : JoinFresh(outputPath, firstPath, secondPath, plan, progress);

@@ -26,10 +26,26 @@ inline int ViewMatches(const MappedView& view, const WaveFacts& facts) {
     return view.IsValid() && view.Size() == facts.fileSize ? 1 : 0;
 }
 
-// Posts one progress value; a null target listens to nothing.
-inline void PostProgress(ProgressTarget* target, const char* path, uint32_t value) {
-    if (target) target->Post(path, value);
-}
+// Reports positions within an output of `total` bytes as 0…256. An output under 256 bytes has
+// no whole 1/256th, so it counts single bytes and the values are held at 256. A null target
+// listens to nothing.
+class WriteProgress {
+public:
+    WriteProgress(ProgressTarget* target, const char* path, uint64_t total)
+        : target_(target), path_(path), divisor_(std::max<uint64_t>(total >> 8, 1)) {}
+    void At(uint64_t byte) const {
+        Post(static_cast<uint32_t>(std::min<uint64_t>(byte / divisor_, 256)));
+    }
+    void Done() const { Post(256); }
+
+private:
+    void Post(uint32_t value) const {
+        if (target_) target_->Post(path_, value);
+    }
+    ProgressTarget* target_;
+    const char* path_;
+    uint64_t divisor_;
+};
 
 // Sample bytes are written in pieces of this size, so that progress moves during long writes.
 constexpr uint32_t kPieceBytes = 0x40000;
