@@ -16,13 +16,6 @@ constexpr uint32_t kEditPiece = 65536;  // bytes copied per refill tick at most
 
 uint32_t FramesIn(const Block* block, int32_t frameShift) { return block->length >> frameShift; }
 
-void ShowPoint(MainWindow& window, uint32_t frame) {
-    const Session& s = window.session();
-    char text[32];
-    FormatPointText(text, sizeof text, frame, s.region.regionStart, s.document.rate);
-    window.pointEdit->setText(QString::fromLatin1(text));
-}
-
 // The read cursor at `frame`. A frame on a block's end stays at that block's end (the next
 // piece is empty); a frame past the chain starts at the region's beginning.
 void LocateCursor(Session& s, uint32_t frame) {
@@ -156,7 +149,7 @@ void EditRefillTick(MainWindow& window) {
 void EditDisplayTick(MainWindow& window) {
     Session& s = window.session();
     uint32_t cur = PlayedFrames(s.ring) + s.transport.editPlayStart;
-    ShowPoint(window, cur);
+    window.ShowPoint(cur);
     if (s.transport.followPlay) FollowSound(window, cur);
     s.view.playMark = cur;
     if (cur >= s.region.regionLength) window.ClickStop();
@@ -168,7 +161,7 @@ void EditDisplayTick(MainWindow& window) {
 void EditPlayStopBranch(MainWindow& window) {
     Session& s = window.session();
     s.view.playMark = s.transport.editPlayStart;
-    ShowPoint(window, s.transport.editPlayStart);
+    window.ShowPoint(s.transport.editPlayStart);
     window.KillTimer(3);
     window.KillTimer(4);
 }

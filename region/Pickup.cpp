@@ -1,7 +1,5 @@
 #include "region/Pickup.h"
 
-#include <cstdio>
-
 #include "shell/MainWindow.h"
 #include "view/ViewPainting.h"
 #include "view/ViewState.h"
@@ -69,9 +67,7 @@ void PickupCommand(MainWindow& window) {
     s.view.viewStart = 0;
     s.transport.editPlayStart = 0;
     s.view.dividePoint = 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.000", static_cast<int>(first / rate));
-    window.pointEdit->setText(QString::fromLatin1(text));
+    window.ShowPoint(s.view.dividePoint);
 
     PaintView(window, 1);
     const uint32_t seconds = (s.region.regionLength + rate - 1) / rate;

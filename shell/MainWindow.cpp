@@ -302,6 +302,12 @@ void MainWindow::SetScrollPosition(int pos) {
 
 void MainWindow::SetWindowTitle(const char* title) { setWindowTitle(QString::fromUtf8(title)); }
 
+void MainWindow::ShowPoint(uint32_t frame) {
+    char text[32];
+    FormatPointText(text, sizeof text, frame, session_.region.regionStart, session_.document.rate);
+    pointEdit->setText(QString::fromLatin1(text));
+}
+
 void MainWindow::paintEvent(QPaintEvent*) {
     const Document& doc = session_.document;
     QPainter painter(this);

@@ -64,6 +64,8 @@ public:
     int ScrollPosition() const { return session_.scroll.pos; }
 
     void SetWindowTitle(const char* title);
+    // The point edit: region-relative `frame` as seconds of the file.
+    void ShowPoint(uint32_t frame);
 
     // The controls, in creation order.
     QSlider* slider = nullptr;

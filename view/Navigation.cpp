@@ -78,8 +78,6 @@ void ClickView(MainWindow& window, int x, int y) {
     const uint32_t point = static_cast<uint32_t>(f) & ~3u;
     s.view.dividePoint = point;
     s.view.playMark = point;
-    char text[32];
-    FormatPointText(text, sizeof text, point, s.region.regionStart, s.document.rate);
-    window.pointEdit->setText(QString::fromLatin1(text));
+    window.ShowPoint(point);
     PaintView(window, 0);
 }
