@@ -22,8 +22,6 @@ void ShowTime(MainWindow& window, uint32_t seconds) {
     window.timeEdit->setText(QString::fromLatin1(text));
 }
 
-uint32_t BytesPerFrame(const Document& doc) { return uint32_t(doc.bits / 8) * doc.channels; }
-
 // Puts the read position at `second` and remembers where the sample data ends, so that a
 // chunk after the data is never played as sound. The end is clamped to the file's size.
 void SeekToSecond(Session& s, uint32_t second) {
@@ -33,7 +31,7 @@ void SeekToSecond(Session& s, uint32_t second) {
     uint64_t fileSize = 0;
     if (doc.readHandle.Size(&fileSize)) end = std::min(end, fileSize);
     s.transport.fileReadEnd = end;
-    doc.readHandle.Seek(uint64_t(doc.dataOffset) + uint64_t(BytesPerFrame(doc)) * frame);
+    doc.readHandle.Seek(uint64_t(doc.dataOffset) + (uint64_t(frame) << doc.frameShift));
     s.transport.filePlayStart = frame;
 }
 
@@ -50,8 +48,8 @@ void KillFileTimers(MainWindow& window) {
 // Bytes the next read may take: a slot's capacity and 65,536 at most, in whole frames, and
 // no further than the end of the sample data.
 uint32_t ReadLimit(const Session& s, uint64_t position) {
-    uint32_t frameBytes = std::max<uint32_t>(BytesPerFrame(s.document), 1);
-    uint32_t piece = std::min(kFilePiece, s.ring.bufferBytes) / frameBytes * frameBytes;
+    const int32_t shift = s.document.frameShift;
+    uint32_t piece = std::min(kFilePiece, s.ring.bufferBytes) >> shift << shift;
     uint64_t left = position < s.transport.fileReadEnd ? s.transport.fileReadEnd - position : 0;
     return uint32_t(std::min<uint64_t>(piece, left));
 }
