@@ -3,11 +3,10 @@
 //   writer_cli join OUTPUT FIRST SECOND OVERWRITE
 // The second part runs to the source's last whole frame. Exit 0 when the writer returned 1.
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
+#include "tests/writers/WriterTestSupport.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -18,12 +17,9 @@ int Split(char** args) {
     if (!ReadWaveLayout(args[0], &format, &dataSize, &dataOffset, nullptr) || !format.nBlockAlign)
         return 1;
     const uint32_t divide = static_cast<uint32_t>(std::strtoul(args[2], nullptr, 10));
-    char first[260] = {}, second[260] = {};
-    std::strncpy(first, args[3], sizeof first - 1);
-    std::strncpy(second, args[5], sizeof second - 1);
-    SplitOutput outputs[2] = {{0, divide, first, std::atoi(args[4])},
-                              {divide, dataSize / format.nBlockAlign, second, std::atoi(args[6])}};
-    return SplitWave(nullptr, args[0], outputs, 2, std::atoi(args[1])) ? 0 : 1;
+    const int ok = SplitInTwo(nullptr, args[0], divide, dataSize / format.nBlockAlign, args[3],
+                              std::atoi(args[4]), args[5], std::atoi(args[6]), std::atoi(args[1]));
+    return ok ? 0 : 1;
 }
 
 }  // namespace

@@ -129,17 +129,6 @@ SourceWave MakeSource(const WaveShape& shape, uint32_t frames, uint32_t extraByt
     return source;
 }
 
-int SplitInTwo(ProgressTarget* progress, const std::string& source, uint32_t divideFrame,
-               uint32_t endFrame, const std::string& firstPath, bool discardFirst,
-               const std::string& secondPath, bool discardSecond, int overwrite) {
-    char first[260] = {}, second[260] = {};
-    firstPath.copy(first, sizeof first - 1);
-    secondPath.copy(second, sizeof second - 1);
-    SplitOutput outputs[2] = {{0, divideFrame, first, discardFirst},
-                              {divideFrame, endFrame, second, discardSecond}};
-    return SplitWave(progress, source.c_str(), outputs, 2, overwrite);
-}
-
 std::vector<uint8_t> SourceWave::Around(const std::vector<uint8_t>& otherSamples) const {
     const std::vector<uint8_t> bytes = Bytes();
     uint32_t dataOffset = 0;

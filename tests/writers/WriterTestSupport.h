@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "divide/SplitWriter.h"
+#include "platform/File.h"
 #include "platform/Progress.h"
 #include "tests/support/RiffBuilder.h"
 
@@ -83,7 +84,15 @@ SourceWave MakeSource(const WaveShape& shape, uint32_t frames, uint32_t extraByt
                       uint32_t seed = 0);
 
 // SplitWave over the usual two records: [0, divideFrame) to firstPath, [divideFrame, endFrame)
-// to secondPath.
-int SplitInTwo(ProgressTarget* progress, const std::string& source, uint32_t divideFrame,
-               uint32_t endFrame, const std::string& firstPath, bool discardFirst,
-               const std::string& secondPath, bool discardSecond, int overwrite);
+// to secondPath. Inline, so that the writer command runs the very same call without the rest
+// of this support.
+inline int SplitInTwo(ProgressTarget* progress, const std::string& source, uint32_t divideFrame,
+                      uint32_t endFrame, const std::string& firstPath, bool discardFirst,
+                      const std::string& secondPath, bool discardSecond, int overwrite) {
+    char first[kPathBufferBytes] = {}, second[kPathBufferBytes] = {};
+    firstPath.copy(first, kMaxPathChars);
+    secondPath.copy(second, kMaxPathChars);
+    SplitOutput outputs[2] = {{0, divideFrame, first, discardFirst},
+                              {divideFrame, endFrame, second, discardSecond}};
+    return SplitWave(progress, source.c_str(), outputs, 2, overwrite);
+}
