@@ -44,6 +44,11 @@ int MakeStoreAndSurface(Session& s, int width, int height) {
     return s.surface.Create(width, height, 16);
 }
 
+void ReleaseStoreAndSurface(Session& s) {
+    s.surface.Destroy();
+    FreePeakStore(s.peaks);
+}
+
 // What one PaintView works with, derived once from the records.
 struct PaintGeometry {
     uint32_t rate;
@@ -172,15 +177,12 @@ int CreateViewResources(MainWindow& window, int width, int height) {
 
 int ResizeView(MainWindow& window, int width, int height) {
     Session& s = window.session();
-    s.surface.Destroy();
-    FreePeakStore(s.peaks);
+    ReleaseStoreAndSurface(s);
     return MakeStoreAndSurface(s, width, height);
 }
 
 void DestroyViewResources(MainWindow& window) {
-    Session& s = window.session();
-    s.surface.Destroy();
-    FreePeakStore(s.peaks);
+    ReleaseStoreAndSurface(window.session());
     pens = ViewPens();
 }
 
