@@ -213,9 +213,10 @@ void PaintView(MainWindow& window, int rebuild) {
     if (s.surface.IsMade())
         DrawSurface(s, f);
 
-    const int xb = static_cast<int>(uint64_t(f.zoom) * leadBlank / f.rate);
     if (!view)
         return;
-    view->SetBlankWidth(leadBlank > 0 ? xb : 0);
-    s.surface.BlitTo(view, leadBlank > 0 ? xb : 0, kControlBandHeight);
+    // The columns before the region's first frame are white; the surface is shown after them.
+    const int blank = static_cast<int>(uint64_t(f.zoom) * leadBlank / f.rate);
+    view->SetBlankWidth(blank);
+    s.surface.BlitTo(view, blank, kControlBandHeight);
 }
