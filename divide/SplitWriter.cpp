@@ -49,7 +49,7 @@ int WriteFreshOutput(ProgressTarget* target, const MappedView& view, const WaveF
     const Span span = SpanOf(output, source);
     const uint32_t trailing = source.TrailingBytes();
     const uint64_t samplesEnd = uint64_t{source.dataOffset} + span.bytes;
-    ReserveSpace(file, 0, samplesEnd + trailing);
+    file.ReserveSpace(0, samplesEnd + trailing);
     if (!CopyBytes(view, 0, source.dataOffset, file, 0)) return 0;
     const WriteProgress progress(target, output.path, span.bytes);
     progress.At(0);

@@ -60,7 +60,7 @@ int JoinFresh(const char* outputPath, const char* firstPath, const char* secondP
     TempOutput out;
     if (!out.Create(outputPath)) return 0;
     File& file = out.Handle();
-    ReserveSpace(file, 0, plan.total);
+    file.ReserveSpace(0, plan.total);
     if (!CopyBytes(view, 0, first.dataOffset, file, 0)) return 0;
     progress.At(first.dataOffset);
     const auto afterPiece = [&](uint32_t p) { progress.At(uint64_t{first.dataOffset} + p); };
@@ -101,7 +101,7 @@ int ExtendInPlace(File& file, const MappedView& second, const JoinPlan& plan,
     const bool overlaps = plan.second.dataSize > 0 && plan.second.dataSize < count;
     // The trailing bytes go far out first; blocks for the gap they leave are taken now, so that
     // the samples fill one allocation rather than splitting a hole.
-    ReserveSpace(file, plan.first.fileSize, plan.total - plan.first.fileSize);
+    file.ReserveSpace(plan.first.fileSize, plan.total - plan.first.fileSize);
     if (count > 0 && plan.second.dataSize > 0) {
         if (overlaps && (!file.WriteAt(plan.total, saved.trailing.data(), count) || !file.Sync()))
             return 0;

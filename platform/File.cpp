@@ -194,6 +194,15 @@ int File::CutHere() {
 
 int File::Sync() { return fd_ >= 0 && fsync(fd_) == 0; }
 
+void File::ReserveSpace(uint64_t offset, uint64_t bytes) {
+    if (fd_ >= 0 && bytes > 0) fallocate(fd_, FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(bytes));
+}
+
+void File::StartWriteback(uint64_t offset, uint64_t bytes) {
+    if (fd_ >= 0 && bytes > 0)
+        sync_file_range(fd_, off_t(offset), off_t(bytes), SYNC_FILE_RANGE_WRITE);
+}
+
 int File::Identity(uint64_t* device, uint64_t* inode) const {
     struct stat st;
     if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;

@@ -48,6 +48,15 @@ public:
     // Cuts the file at the current position (SetEndOfFile).
     int CutHere();
     int Sync();
+    // Allocates disk blocks for `bytes` bytes from `offset` without changing the file's size,
+    // so that a long write fills one allocation instead of growing the file extent by extent.
+    // Only a hint: where the filesystem cannot preallocate, or the disk is full, the writes that
+    // follow find out.
+    void ReserveSpace(uint64_t offset, uint64_t bytes);
+    // Starts writing `bytes` bytes from `offset` to disk without waiting, so that a long write
+    // and the disk work side by side and the closing sync finds little left to do. Only a hint:
+    // it makes nothing durable, Sync() still does.
+    void StartWriteback(uint64_t offset, uint64_t bytes);
     // Identity of the open file (device and inode), for "is this the same file" checks.
     int Identity(uint64_t* device, uint64_t* inode) const;
     void Close();

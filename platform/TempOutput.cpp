@@ -78,13 +78,3 @@ int SyncParentFolder(const char* path) {
     close(fd);
     return ok ? 1 : 0;
 }
-
-void ReserveSpace(File& file, uint64_t offset, uint64_t bytes) {
-    if (file.IsOpen() && bytes > 0)
-        fallocate(file.Descriptor(), FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(bytes));
-}
-
-void StartWriteback(File& file, uint64_t offset, uint64_t bytes) {
-    if (file.IsOpen() && bytes > 0)
-        sync_file_range(file.Descriptor(), off_t(offset), off_t(bytes), SYNC_FILE_RANGE_WRITE);
-}

@@ -31,12 +31,3 @@ private:
 
 // Syncs the folder that holds `path`, so that a rename or a delete in it is on disk. 1 on success.
 int SyncParentFolder(const char* path);
-// Allocates disk blocks for `bytes` bytes from `offset` without changing the file's size, so
-// that a long write fills one allocation instead of growing the file extent by extent. Only a
-// hint: where the filesystem cannot preallocate, or the disk is full, the writes that follow
-// find out.
-void ReserveSpace(File& file, uint64_t offset, uint64_t bytes);
-// Starts writing `bytes` bytes from `offset` to disk without waiting, so that a long write and
-// the disk work side by side and the closing sync finds little left to do. Only a hint: it makes
-// nothing durable, the sync still does.
-void StartWriteback(File& file, uint64_t offset, uint64_t bytes);

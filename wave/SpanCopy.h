@@ -6,7 +6,6 @@
 
 #include "platform/File.h"
 #include "platform/Progress.h"
-#include "platform/TempOutput.h"
 #include "wave/WaveLayout.h"
 
 // What a writer knows of one input, read afresh by ReadWaveFacts.
@@ -74,7 +73,7 @@ int CopySpanInPieces(const MappedView& view, uint64_t from, uint32_t bytes, File
             done = p + kPieceBytes;
             if (done - released >= kReleaseStride) {
                 view.ReleasePages(from + released, done - released);
-                StartWriteback(out, to + released, done - released);
+                out.StartWriteback(to + released, done - released);
                 released = done;
             }
             if (!(p + 2 * uint64_t{kPieceBytes} < bytes)) break;
