@@ -22,8 +22,6 @@ int Surface::Create(int32_t w, int32_t h, int bitsPerPixel) {
         return 0;
     }
     pixels = bitmap.bits();
-    // The image is stored top-down, so row i from the top is simply scan line i; the stride
-    // is bytesPerLine (width * 2 padded to a multiple of 4).
     for (int32_t i = 0; i < h; ++i)
         rows[i] = reinterpret_cast<uint16_t*>(bitmap.scanLine(i));
     return 1;
