@@ -68,8 +68,6 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     // The icons live in the UI library; a static library's resources need this to be linked.
     Q_INIT_RESOURCE(resources);
     session_.ring.opener = opener;
-    session_.view.zoom = 1;
-    session_.document.rate = 1;
 
     setWindowTitle("Marrowcleft");
     QIcon icon;
@@ -88,7 +86,6 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     }
 
     ClickStop();
-    DestroyViewResources(*this);
     CreateViewResources(*this, width(), height() - kControlBandHeight);
 }
 
@@ -389,7 +386,5 @@ void MainWindow::Destroy() {
     session_.document.readHandle.Close();
     FreeChain(session_.chain);
     CloseOutput(session_.ring);
-    // The program releases these after its loop; a window that goes away without one (a test's)
-    // must not leave them behind. Releasing twice is harmless.
     DestroyViewResources(*this);
 }

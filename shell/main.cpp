@@ -4,7 +4,6 @@
 #include "platform/Dialogs.h"
 #include "shell/MainWindow.h"
 #include "shell/OpenFile.h"
-#include "view/ViewPainting.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,7 +14,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     OpenArgument(window, argc, argv);
-    const int exitCode = app.exec();
-    DestroyViewResources(window);
-    return exitCode;
+    return app.exec();
 }
