@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdio>
 #include <string>
 
 #include "divide/ProgressDialog.h"
@@ -12,6 +11,7 @@
 #include "shell/MainWindow.h"
 #include "shell/OpenFile.h"
 #include "shell/PathText.h"
+#include "view/TimeText.h"
 
 namespace {
 
@@ -28,12 +28,9 @@ std::string SuggestedName(const std::string& fileName, const char* suffix) {
 }
 
 std::string TimeText(uint32_t frame, uint32_t rate) {
-    uint32_t seconds = frame / rate;
-    uint32_t milliseconds = uint32_t(uint64_t(frame - seconds * rate) * 1000 / rate);
-    char text[64];
-    std::snprintf(text, sizeof text, "Divide Point = %u:%02u.%03u", seconds / 60, seconds % 60,
-                  milliseconds);
-    return text;
+    char time[32];
+    FormatTimeText(time, sizeof time, frame, rate);
+    return std::string("Divide Point = ") + time;
 }
 
 class DivideDialog : public QDialog {
