@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,55 @@ std::vector<uint8_t> FormatBytes(const WaveFormat& format) {
 
 uint32_t SampleBytes(const WaveFormat& format) { return (format.wBitsPerSample + 7u) / 8u; }
 
+WaveFormat ComputedFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+    WaveFormat format{};
+    format.wFormatTag = tag;
+    format.nChannels = channels;
+    format.nSamplesPerSec = rate;
+    format.wBitsPerSample = bits;
+    format.nBlockAlign = uint16_t(channels * SampleBytes(format));
+    format.nAvgBytesPerSec = rate * format.nBlockAlign;
+    return format;
+}
+
 }  // namespace
+
+std::vector<uint8_t> FormatBody(const WaveFormat& format) { return FormatBytes(format); }
+
+std::vector<uint8_t> ExtensibleFormatBody(uint16_t subTag, uint16_t channels, uint32_t rate,
+                                          uint16_t containerBits, uint16_t validBits,
+                                          uint32_t channelMask) {
+    std::vector<uint8_t> body = FormatBytes(ComputedFormat(0xFFFE, channels, rate, containerBits));
+    Put16(body, 22);  // cbSize
+    Put16(body, validBits);
+    Put32(body, channelMask);
+    Put16(body, subTag);
+    static const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+    body.insert(body.end(), std::begin(guidTail), std::end(guidTail));
+    return body;
+}
+
+std::vector<uint8_t> ChunkBody(const std::vector<uint8_t>& file, std::string_view id) {
+    size_t at = 12;
+    while (at + 8 <= file.size()) {
+        const uint32_t size = uint32_t(file[at + 4]) | uint32_t(file[at + 5]) << 8 |
+                              uint32_t(file[at + 6]) << 16 | uint32_t(file[at + 7]) << 24;
+        const size_t end = std::min(file.size(), at + 8 + size_t{size});
+        if (std::memcmp(file.data() + at, id.data(), 4) == 0)
+            return std::vector<uint8_t>(file.begin() + long(at) + 8, file.begin() + long(end));
+        at = at + 8 + size_t{size} + size % 2;
+    }
+    return {};
+}
+
+RiffBuilder& RiffBuilder::FormatExtensible(uint16_t subTag, uint16_t channels, uint32_t rate,
+                                           uint16_t containerBits, uint16_t validBits,
+                                           uint32_t channelMask) {
+    format_ = ComputedFormat(0xFFFE, channels, rate, containerBits);
+    return Chunk("fmt ",
+                 ExtensibleFormatBody(subTag, channels, rate, containerBits, validBits, channelMask));
+}
 
 RiffBuilder& RiffBuilder::Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
                                  uint32_t fmtBytes) {

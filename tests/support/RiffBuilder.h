@@ -33,6 +33,12 @@ public:
     // computed from channels and bits. 18 adds cbSize 0; 40 adds the extensible fields.
     RiffBuilder& Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
                         uint32_t fmtBytes = 16);
+    // A 40-byte extensible fmt chunk (cbSize 22): wBitsPerSample `containerBits`, the valid
+    // bits, the channel mask, and the SubFormat whose first two bytes are `subTag` (1 PCM,
+    // 3 IEEE float). nBlockAlign and nAvgBytesPerSec are computed.
+    RiffBuilder& FormatExtensible(uint16_t subTag, uint16_t channels, uint32_t rate,
+                                  uint16_t containerBits, uint16_t validBits,
+                                  uint32_t channelMask);
     // A fmt chunk holding `format` as given. A `fmtBytes` below 16 keeps only that many of
     // its bytes (a short fmt chunk); above 16 it is padded with zero bytes.
     RiffBuilder& FormatRaw(const WaveFormat& format, uint32_t fmtBytes = 16);
@@ -76,6 +82,16 @@ private:
     uint32_t dataOffset_ = 0;
     std::vector<uint8_t> dataBytes_;
 };
+
+// The 16 bytes of `format`, as a fmt chunk stores them.
+std::vector<uint8_t> FormatBody(const WaveFormat& format);
+// The body FormatExtensible() writes.
+std::vector<uint8_t> ExtensibleFormatBody(uint16_t subTag, uint16_t channels, uint32_t rate,
+                                          uint16_t containerBits, uint16_t validBits,
+                                          uint32_t channelMask);
+// The body of the first chunk `id` at the top level of a RIFF file in memory, or empty when
+// there is none; for reading back what other programs wrote.
+std::vector<uint8_t> ChunkBody(const std::vector<uint8_t>& file, std::string_view id);
 
 // The sample bytes of `frames` frames of `format`, as Samples::Staircase makes them. A sample
 // takes (bits + 7) / 8 bytes; a frame takes that times nChannels.
