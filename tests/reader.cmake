@@ -7,3 +7,9 @@ marrowcleft_core_test(wave_layout_tests wave/WaveLayoutTest.cpp)
 marrowcleft_core_test(sample_format_tests
   wave/SampleFormatTest.cpp
   wave/SampleConversionTest.cpp)
+
+# The same against files sox and ffmpeg write, with libsndfile as the second reader.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+marrowcleft_core_test(other_writer_format_tests wave/OtherWritersFormatTest.cpp)
+target_link_libraries(other_writer_format_tests PRIVATE PkgConfig::SNDFILE)

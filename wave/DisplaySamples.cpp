@@ -14,19 +14,23 @@ namespace {
 constexpr int16_t kLowestMaximum = -32767;  // one above the view's end marker
 
 // One decoder per container: Read gives the value that min and max are taken of (cheap, and
-// ordered as the display values are), Display turns it into the display value.
+// ordered as the display values are), Display turns it into the display value. kFrameWise
+// says whether a scan of all channels frame by frame is the faster one: it is where the
+// compiler can vectorise the loads, not for 3-byte samples.
 struct Unsigned8 {
     using Value = int16_t;
     static constexpr uint32_t kBytes = 1;
+    static constexpr bool kFrameWise = true;
     static Value Read(const uint8_t* p) { return int16_t((p[0] - 128) * 256); }
     static int16_t Display(Value v) { return v; }
 };
 
-// Signed integers of 2, 3 or 4 bytes: their top two bytes.
+// Signed integers of 2 or 3 bytes: their top two bytes.
 template <uint32_t Bytes>
 struct SignedTop16 {
     using Value = int16_t;
     static constexpr uint32_t kBytes = Bytes;
+    static constexpr bool kFrameWise = Bytes == 2;
     static Value Read(const uint8_t* p) {
         int16_t v;
         std::memcpy(&v, p + Bytes - 2, 2);
@@ -35,10 +39,24 @@ struct SignedTop16 {
     static int16_t Display(Value v) { return v; }
 };
 
+// 32-bit integers compared whole (contiguous loads), shown by their top two bytes.
+struct Signed32 {
+    using Value = int32_t;
+    static constexpr uint32_t kBytes = 4;
+    static constexpr bool kFrameWise = true;
+    static Value Read(const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    static int16_t Display(Value v) { return int16_t(v >> 16); }
+};
+
 template <typename Real>
 struct FloatSamples {
     using Value = Real;
     static constexpr uint32_t kBytes = sizeof(Real);
+    static constexpr bool kFrameWise = true;
     static Value Read(const uint8_t* p) {
         Real v;
         std::memcpy(&v, p, sizeof v);
@@ -51,36 +69,64 @@ struct FloatSamples {
     }
 };
 
-// Min and max per channel; FixedChannels 0 takes the channel count from `channels`.
-template <typename Decoder, uint32_t FixedChannels>
-void Scan(const uint8_t* frames, uint32_t count, uint32_t channels, int16_t* mins,
-          int16_t* maxs) {
+// Min and max of each of the first Channels channels, frame by frame.
+template <typename Decoder, uint32_t Channels>
+void ScanFrames(const uint8_t* frames, uint32_t count, int16_t* mins, int16_t* maxs) {
     using Value = typename Decoder::Value;
     constexpr uint32_t step = Decoder::kBytes;
-    const uint32_t n = FixedChannels != 0 ? FixedChannels : channels;
-    const uint32_t frameBytes = n * step;
-    Value lo[kMaxChannels], hi[kMaxChannels];
-    for (uint32_t c = 0; c < n; ++c) lo[c] = hi[c] = Decoder::Read(frames + c * step);
+    constexpr uint32_t frameBytes = Channels * step;
+    Value lo[Channels], hi[Channels];
+    for (uint32_t c = 0; c < Channels; ++c) lo[c] = hi[c] = Decoder::Read(frames + c * step);
     for (uint32_t i = 1; i < count; ++i) {
         const uint8_t* frame = frames + size_t{i} * frameBytes;
-        for (uint32_t c = 0; c < n; ++c) {
+        for (uint32_t c = 0; c < Channels; ++c) {
             const Value v = Decoder::Read(frame + c * step);
             lo[c] = std::min(lo[c], v);
             hi[c] = std::max(hi[c], v);
         }
     }
-    for (uint32_t c = 0; c < n; ++c) {
+    for (uint32_t c = 0; c < Channels; ++c) {
         mins[c] = Decoder::Display(lo[c]);
         maxs[c] = std::max(Decoder::Display(hi[c]), kLowestMaximum);
     }
 }
 
+// Min and max of one channel whose samples lie `frameBytes` apart.
+template <typename Decoder>
+void ScanChannel(const uint8_t* first, uint32_t count, uint32_t frameBytes, int16_t* min,
+                 int16_t* max) {
+    using Value = typename Decoder::Value;
+    Value lo = Decoder::Read(first), hi = lo;
+    for (uint32_t i = 1; i < count; ++i) {
+        const Value v = Decoder::Read(first + size_t{i} * frameBytes);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    *min = Decoder::Display(lo);
+    *max = std::max(Decoder::Display(hi), kLowestMaximum);
+}
+
+// Up to 8 channels frame by frame where that is faster; otherwise one channel after the
+// other, which keeps each one's extremes in registers (a column's frames stay in the cache
+// between the passes).
 template <typename Decoder>
 void ScanAnyChannels(const uint8_t* frames, uint32_t count, uint32_t channels, int16_t* mins,
                      int16_t* maxs) {
-    if (channels == 1) return Scan<Decoder, 1>(frames, count, channels, mins, maxs);
-    if (channels == 2) return Scan<Decoder, 2>(frames, count, channels, mins, maxs);
-    Scan<Decoder, 0>(frames, count, channels, mins, maxs);
+    if (channels == 1) return ScanFrames<Decoder, 1>(frames, count, mins, maxs);
+    if (channels == 2) return ScanFrames<Decoder, 2>(frames, count, mins, maxs);
+    if constexpr (Decoder::kFrameWise) {
+        switch (channels) {
+            case 3: return ScanFrames<Decoder, 3>(frames, count, mins, maxs);
+            case 4: return ScanFrames<Decoder, 4>(frames, count, mins, maxs);
+            case 5: return ScanFrames<Decoder, 5>(frames, count, mins, maxs);
+            case 6: return ScanFrames<Decoder, 6>(frames, count, mins, maxs);
+            case 7: return ScanFrames<Decoder, 7>(frames, count, mins, maxs);
+            case 8: return ScanFrames<Decoder, 8>(frames, count, mins, maxs);
+        }
+    }
+    const uint32_t frameBytes = channels * Decoder::kBytes;
+    for (uint32_t c = 0; c < channels; ++c)
+        ScanChannel<Decoder>(frames + c * Decoder::kBytes, count, frameBytes, mins + c, maxs + c);
 }
 
 template <typename Decoder>
@@ -99,7 +145,7 @@ int16_t DisplaySample(const uint8_t* sample, const SampleFormat& format) {
         case 1: return DisplayOne<Unsigned8>(sample);
         case 2: return DisplayOne<SignedTop16<2>>(sample);
         case 3: return DisplayOne<SignedTop16<3>>(sample);
-        case 4: return DisplayOne<SignedTop16<4>>(sample);
+        case 4: return DisplayOne<Signed32>(sample);
         default: return 0;
     }
 }
@@ -121,7 +167,7 @@ void SpanPeaks(const uint8_t* frames, uint32_t frameCount, const SampleFormat& f
         case 1: return ScanAnyChannels<Unsigned8>(frames, frameCount, channels, mins, maxs);
         case 2: return ScanAnyChannels<SignedTop16<2>>(frames, frameCount, channels, mins, maxs);
         case 3: return ScanAnyChannels<SignedTop16<3>>(frames, frameCount, channels, mins, maxs);
-        case 4: return ScanAnyChannels<SignedTop16<4>>(frames, frameCount, channels, mins, maxs);
+        case 4: return ScanAnyChannels<Signed32>(frames, frameCount, channels, mins, maxs);
         default:
             std::fill_n(mins, channels, int16_t{0});
             std::fill_n(maxs, channels, int16_t{0});

@@ -1,6 +1,7 @@
 // Display samples and peaks, and what the players send to the device, for every format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -139,6 +140,34 @@ TEST(SpanPeaks, FindsEachChannelsExtremesOverAStaircase) {
                     ASSERT_EQ(7 * int(first * f.channels + c) - 20000, mins[c]) << first << c;
                     ASSERT_EQ(7 * int((first + count - 1) * f.channels + c) - 20000, maxs[c]);
                 }
+            }
+        }
+    }
+}
+
+// Every scan path (each container, 1 to 9 and 64 channels) agrees with the samples one by one.
+TEST(SpanPeaks, AgreesWithEachSampleOnNoise) {
+    const Bytes noise = SeededBytes(7, 64 * 8 * 50);
+    for (const SampleFormat& base : {Plain(1, 1, 8), Plain(1, 1, 16), Plain(1, 1, 24),
+                                     Plain(1, 1, 32), Plain(3, 1, 32), Plain(3, 1, 64)}) {
+        for (uint16_t channels : {1, 2, 3, 4, 5, 6, 7, 8, 9, 64}) {
+            SampleFormat f = base;
+            f.channels = channels;
+            f.blockAlign = uint16_t(channels * f.containerBytes);
+            SCOPED_TRACE(std::to_string(channels) + " ch, " + std::to_string(f.containerBytes) +
+                         " bytes" + (f.encoding == SampleEncoding::Float ? " float" : ""));
+            int16_t mins[kMaxChannels], maxs[kMaxChannels];
+            SpanPeaks(noise.data(), 50, f, mins, maxs);
+            for (uint32_t c = 0; c < channels; ++c) {
+                int lo = 32767, hi = -32768;
+                for (uint32_t i = 0; i < 50; ++i) {
+                    const int v = DisplaySample(
+                        noise.data() + i * f.blockAlign + c * f.containerBytes, f);
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+                ASSERT_EQ(lo, mins[c]) << c;
+                ASSERT_EQ(std::max(hi, -32767), maxs[c]) << c;
             }
         }
     }
