@@ -141,8 +141,7 @@ CloneOutcome CloneOrCopyRange(File& from, uint64_t fromOffset, File& to, uint64_
     return outcome;
 }
 
-int SharesBlocks(const File& a, uint64_t aOffset, const File& b, uint64_t bOffset,
-                 uint64_t bytes) {
+int SharesBlocks(const File& a, uint64_t aOffset, const File& b, uint64_t bOffset, uint64_t bytes) {
     if (bytes == 0) return 1;
     uint64_t aDevice = 0, bDevice = 0, inode = 0;
     // Physical addresses only compare within one filesystem.

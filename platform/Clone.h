@@ -58,5 +58,4 @@ CloneOutcome CloneOrCopyRange(File& from, uint64_t fromOffset, File& to, uint64_
 // 0 as soon as anything cannot be proven: a hole, an unwritten, delayed, inline or encoded
 // (compressed, encrypted) extent, files on different devices, or a filesystem without FIEMAP.
 // An empty range is proven.
-int SharesBlocks(const File& a, uint64_t aOffset, const File& b, uint64_t bOffset,
-                 uint64_t bytes);
+int SharesBlocks(const File& a, uint64_t aOffset, const File& b, uint64_t bOffset, uint64_t bytes);

@@ -38,7 +38,9 @@ bool WriteSource(const std::string& path) {
     return ok && file.Sync();
 }
 
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool Shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
 
 double Seconds(const std::function<bool()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -66,7 +68,8 @@ struct Folder {
 bool TimedPut(const Folder& folder, const Put& put, double* seconds) {
     File from = File::OpenShared(folder.source.c_str());
     File to = File::CreateAlways(folder.output.c_str());
-    if (!to.IsOpen() || !to.Write(std::string(kHeaderBytes, 'h').data(), kHeaderBytes)) return false;
+    if (!to.IsOpen() || !to.Write(std::string(kHeaderBytes, 'h').data(), kHeaderBytes))
+        return false;
     *seconds = Seconds([&] { return put(from, to) && to.Sync(); });
     return true;
 }
@@ -101,7 +104,9 @@ double MedianRatio(int pairs, const Folder& folder, const std::function<double()
     return Median(ratios);
 }
 
-Folder In(const std::string& dir) { return {dir + "/source", dir + "/output", dir + "/copy"}; }
+Folder In(const std::string& dir) {
+    return {dir + "/source", dir + "/output", dir + "/copy"};
+}
 
 }  // namespace
 
@@ -114,7 +119,8 @@ int main(int argc, char** argv) {
     const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     const auto removeAll = [&] {
         for (const Folder* f : {&reflink, &plain})
-            for (const std::string* path : {&f->source, &f->output, &f->cpTarget}) unlink(path->c_str());
+            for (const std::string* path : {&f->source, &f->output, &f->cpTarget})
+                unlink(path->c_str());
     };
     if (!WriteSource(reflink.source) || !WriteSource(plain.source) ||
         !Shell("cat '" + reflink.source + "' '" + plain.source + "' > /dev/null")) {
@@ -138,13 +144,16 @@ int main(int argc, char** argv) {
         };
     };
     const auto cp = [](const Folder& folder) { return [&folder] { return CopyAndSync(folder); }; };
-    std::printf("clone_bench: 1 GiB span from offset 44 to 44, output synced, %d alternating pairs, "
-                "median of (call time / baseline time)\n",
-                pairs);
+    std::printf(
+        "clone_bench: 1 GiB span from offset 44 to 44, output synced, %d alternating pairs, "
+        "median of (call time / baseline time)\n",
+        pairs);
     const double clone = MedianRatio(pairs, reflink, run(reflink, cloneOrCopy), cp(reflink));
-    std::printf("  reflink folder, vs cp --reflink=never + sync   %.4f  (%llu bytes cloned, %llu copied)\n",
-                clone, (unsigned long long)last.clonedBytes, (unsigned long long)last.copiedBytes);
-    const double fallback = MedianRatio(pairs, plain, run(plain, cloneOrCopy), run(plain, copyOnly));
+    std::printf(
+        "  reflink folder, vs cp --reflink=never + sync   %.4f  (%llu bytes cloned, %llu copied)\n",
+        clone, (unsigned long long)last.clonedBytes, (unsigned long long)last.copiedBytes);
+    const double fallback =
+        MedianRatio(pairs, plain, run(plain, cloneOrCopy), run(plain, copyOnly));
     std::printf("  plain folder, vs the plain copy alone          %.4f  (%llu bytes cloned)\n",
                 fallback, (unsigned long long)last.clonedBytes);
     const double fallbackCp = MedianRatio(pairs, plain, run(plain, cloneOrCopy), cp(plain));

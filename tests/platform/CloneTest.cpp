@@ -41,9 +41,11 @@ public:
         }
         TempDir dir;
         const std::string image = dir.File("xfs.img"), mount = dir.File("mnt");
-        const std::string make = "truncate -s 320M '" + image + "' && mkfs.xfs -q -m reflink=1 -b size=" +
-                                 std::to_string(kBlock) + " '" + image + "' 2>&1 && mkdir '" +
-                                 mount + "' && mount -o loop,allocsize=4k '" + image + "' '" + mount + "' 2>&1";
+        const std::string make = "truncate -s 320M '" + image +
+                                 "' && mkfs.xfs -q -m reflink=1 -b size=" + std::to_string(kBlock) +
+                                 " '" + image + "' 2>&1 && mkdir '" + mount +
+                                 "' && mount -o loop,allocsize=4k '" + image + "' '" + mount +
+                                 "' 2>&1";
         if (std::system(make.c_str()) != 0) {
             note_ = "could not make and loop-mount an XFS image (mkfs.xfs, loop devices)";
             return;
@@ -133,7 +135,8 @@ TEST_F(CloneOnXfs, ClonesTheWholeBlocksAtCongruentOffsetsAndCopiesTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string fromPath = Image().Path("source"), toPath = Image().Path("output");
-        Files files = MakeFiles(fromPath, toPath, c.from + c.bytes + 3000, c.from, c.to, c.bytes, c.after);
+        Files files =
+            MakeFiles(fromPath, toPath, c.from + c.bytes + 3000, c.from, c.to, c.bytes, c.after);
         uint64_t copiedByCaller = 0;
         const RangeCopier copier = [&](uint64_t fromOffset, uint64_t toOffset, uint64_t bytes) {
             copiedByCaller += bytes;
@@ -146,6 +149,10 @@ TEST_F(CloneOnXfs, ClonesTheWholeBlocksAtCongruentOffsetsAndCopiesTheRest) {
         EXPECT_EQ(c.bytes - c.cloned, outcome.copiedBytes);
         EXPECT_EQ(outcome.copiedBytes, copiedByCaller);
         EXPECT_TRUE(ReadFileBytes(toPath) == files.expected);
+        // The writers go on from their own positions after a span.
+        uint64_t fromAt = 1, toAt = 1;
+        EXPECT_TRUE(files.from.Position(&fromAt) && files.to.Position(&toAt));
+        EXPECT_EQ(0u, fromAt + toAt);
         if (c.cloned > 0) {
             EXPECT_EQ(1, SharesBlocks(files.from, c.from + outcome.cloneStart, files.to,
                                       c.to + outcome.cloneStart, outcome.clonedBytes));
