@@ -168,6 +168,20 @@ TEST_F(CloneOnXfs, ClonesTheWholeBlocksAtCongruentOffsetsAndCopiesTheRest) {
     }
 }
 
+// Shared blocks prove equal bytes only at the same distance into both ranges: blocks shared
+// one block apart hold other bytes.
+TEST_F(CloneOnXfs, SharedBlocksProveOnlyTheRangeTheyWereClonedFrom) {
+    const std::string fromPath = Image().Path("source"), toPath = Image().Path("output");
+    Files files = MakeFiles(fromPath, toPath, 10 * kBlock, kBlock, 0, 8 * kBlock, 0);
+    ASSERT_EQ(8 * kBlock, CloneOrCopyRange(files.from, kBlock, files.to, 0, 8 * kBlock).clonedBytes);
+    EXPECT_EQ(1, SharesBlocks(files.from, kBlock, files.to, 0, 8 * kBlock));
+    EXPECT_EQ(1, SharesBlocks(files.from, 2 * kBlock + 10, files.to, kBlock + 10, 100));
+    EXPECT_EQ(0, SharesBlocks(files.from, 0, files.to, 0, 8 * kBlock));
+    EXPECT_EQ(0, SharesBlocks(files.from, 2 * kBlock, files.to, 0, 7 * kBlock));
+    // Past the output's end there is nothing to prove with.
+    EXPECT_EQ(0, SharesBlocks(files.from, kBlock, files.to, 0, 9 * kBlock));
+}
+
 TEST_F(CloneOnXfs, CloneTakesNoSpaceWhereACopyTakesItsBytes) {
     constexpr uint64_t kSpan = 64 << 20;
     struct Case {
