@@ -13,3 +13,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 marrowcleft_core_test(other_writer_format_tests wave/OtherWritersFormatTest.cpp)
 target_link_libraries(other_writer_format_tests PRIVATE PkgConfig::SNDFILE)
+
+# Clones on copy-on-write filesystems: on an XFS image made by the test (as root), and the copy
+# fallback elsewhere.
+marrowcleft_core_test(clone_tests platform/CloneTest.cpp)
