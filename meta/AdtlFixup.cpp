@@ -1,5 +1,6 @@
 #include "meta/AdtlFixup.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -83,7 +84,8 @@ CarriedAdtl CarryAdtl(const std::vector<uint8_t>& listBody, const CarriedCue& cu
 }
 
 std::vector<uint8_t> AdtlListBody(const std::vector<uint8_t>& entries) {
-    std::vector<uint8_t> body{'a', 'd', 't', 'l'};
-    body.insert(body.end(), entries.begin(), entries.end());
+    std::vector<uint8_t> body(4 + entries.size());
+    std::memcpy(body.data(), "adtl", 4);
+    std::copy(entries.begin(), entries.end(), body.begin() + 4);
     return body;
 }
