@@ -64,16 +64,17 @@ CarriedCue CarryCue(const Chunk& cue, const FrameWindow& window) {
 
 void RenumberAgainst(CarriedCue& second, const std::set<uint32_t>& taken) {
     std::set<uint32_t> used = taken;
-    uint32_t nextFree = 1;
+    std::vector<CarriedPoint*> renamed;
     for (CarriedPoint& point : second.kept) {
-        if (used.count(point.inputId) == 0) {
-            point.outputId = point.inputId;
-        } else {
-            while (used.count(nextFree) != 0) ++nextFree;
-            point.outputId = nextFree;
-        }
-        used.insert(point.outputId);
-        SetField(point.record, kId, point.outputId);
+        if (used.insert(point.inputId).second) point.outputId = point.inputId;
+        else renamed.push_back(&point);
+    }
+    uint32_t nextFree = 1;
+    for (CarriedPoint* point : renamed) {
+        while (used.count(nextFree) != 0) ++nextFree;
+        point->outputId = nextFree;
+        used.insert(nextFree);
+        SetField(point->record, kId, nextFree);
     }
 }
 

@@ -35,7 +35,8 @@ struct CarriedCue {
 CarriedCue CarryCue(const Chunk& cue, const FrameWindow& window);
 
 // Gives the kept points of a join's second file ids that `taken` and the other kept points do
-// not use: a point keeps its own id while it is free, else takes the lowest free id from 1.
+// not use: every point whose id is free keeps it, and the others, in order, take the lowest
+// ids still free from 1.
 void RenumberAgainst(CarriedCue& second, const std::set<uint32_t>& taken);
 
 // The ids of the kept points.

@@ -1,4 +1,5 @@
 # The metadata fix-ups of split and join outputs, over chunk bodies built in the tests.
 marrowcleft_core_test(meta_tests
   meta/MetaFixupsTest.cpp
+  meta/MarkerFixupTest.cpp
   support/MetaChunks.cpp)

@@ -83,6 +83,8 @@ const OutputCase kOutputs[] = {
       "ltxt of cue point 7: 100 → 1 frames", "cue: 5 of 5 points kept, 2 from the second file"}},
 };
 
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
 class Outputs : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(Outputs, FixFieldsAndKeepEveryOtherByte) {
