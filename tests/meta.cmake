@@ -2,4 +2,5 @@
 marrowcleft_core_test(meta_tests
   meta/MetaFixupsTest.cpp
   meta/MarkerFixupTest.cpp
+  meta/ChunkFixupTest.cpp
   support/MetaChunks.cpp)
