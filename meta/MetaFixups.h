@@ -29,12 +29,13 @@ struct JoinFrames {
 
 struct FixedChunks {
     std::vector<Chunk> chunks;      // the output's chunks, in the input's order
-    ReportLines report;             // each fix-up, before → after
+    ReportLines report;             // each fix-up, before → after, in chunk order, markers last
     std::vector<size_t> md5Chunks;  // indexes in `chunks` of "MD5 " chunks to fill with the
                                     // digest of the output's data bytes (PutDataDigest)
 };
 
-// The chunks of one part of a split, from the source's chunks in file order.
+// The chunks of one part of a split, from the source's chunks in file order; firstFrame ≤
+// endFrame ≤ the source's frames, as the writer has already checked.
 FixedChunks FixSplitPart(const std::vector<Chunk>& source, const SplitPart& part);
 
 // The chunks of a join's output: the first file's, with the second's cue points and their adtl

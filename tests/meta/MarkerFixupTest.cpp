@@ -115,9 +115,10 @@ TEST(AdtlEntries, UnknownEntriesStayAndDamageKeepsTheList) {
                                    "adtl of 32 bytes is damaged: kept as it was"}));
 }
 
-// Nothing that needs changing changes a byte: a part from frame 0 that keeps every point.
+// Nothing that needs changing changes a byte: a part from frame 0 that keeps every point, with
+// a region that ends exactly at the part's end.
 TEST(AdtlEntries, UntouchedMarkersStayByteForByte) {
-    std::vector<uint8_t> list = AdtlBody({Ltxt(1, 5, "x"), Labl(1, "ab")});
+    std::vector<uint8_t> list = AdtlBody({Ltxt(1, 90, "x"), Labl(1, "ab")});  // ends at the end
     list.pop_back();  // the last sub-chunk's pad byte is missing, as some writers leave it
     const std::vector<Chunk> source = {MakeChunk("cue ", CueBody({PointAt(1, 10)})),
                                        MakeChunk("LIST", list)};
