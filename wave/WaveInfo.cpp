@@ -121,7 +121,8 @@ WaveReadResult ReadDs64(ByteSource& source, WaveInfo* info, Ds64* ds64) {
 
     if (tableLength > kMaxDs64Entries) return WaveReadResult::BadDs64;
     std::vector<uint8_t> table(tableLength * kDs64EntryBytes);
-    if (!source.ReadAt(20 + kDs64FixedBytes, table.data(), uint32_t(table.size())))
+    if (!table.empty() &&
+        !source.ReadAt(20 + kDs64FixedBytes, table.data(), uint32_t(table.size())))
         return WaveReadResult::BadDs64;
     for (size_t at = 0; at < table.size(); at += kDs64EntryBytes) {
         Ds64Entry& entry = ds64->table.emplace_back();
