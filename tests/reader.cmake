@@ -1,4 +1,4 @@
-# The file layer and the wave header reader.
+# The file layer and the wave header readers.
 marrowcleft_core_test(file_tests platform/FileTest.cpp)
 marrowcleft_core_test(wave_layout_tests wave/WaveLayoutTest.cpp)
 
@@ -17,3 +17,6 @@ target_link_libraries(other_writer_format_tests PRIVATE PkgConfig::SNDFILE)
 # Clones on copy-on-write filesystems: on an XFS image made by the test (as root), and the copy
 # fallback elsewhere.
 marrowcleft_core_test(clone_tests platform/CloneTest.cpp)
+
+# The 64-bit layout reader: RIFF, RF64 and BW64, damage, and agreement with ffprobe and sox.
+marrowcleft_core_test(wave_info_tests wave/WaveInfoTest.cpp wave/WaveInfoFilesTest.cpp)

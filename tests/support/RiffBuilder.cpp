@@ -36,6 +36,15 @@ std::vector<uint8_t> FormatBytes(const WaveFormat& format) {
     return out;
 }
 
+void Put64(std::vector<uint8_t>& out, uint64_t v) {
+    Put32(out, uint32_t(v));
+    Put32(out, uint32_t(v >> 32));
+}
+
+void Store64(uint8_t* at, uint64_t v) {
+    for (int shift = 0; shift < 64; shift += 8) *at++ = uint8_t(v >> shift);
+}
+
 uint32_t SampleBytes(const WaveFormat& format) { return (format.wBitsPerSample + 7u) / 8u; }
 
 WaveFormat ComputedFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
@@ -162,6 +171,40 @@ RiffBuilder& RiffBuilder::Raw(const std::vector<uint8_t>& bytes) {
     return *this;
 }
 
+RiffBuilder& RiffBuilder::Magic(std::string_view magic) {
+    if (magic.size() != 4) ADD_FAILURE() << "a magic has 4 bytes, not " << magic.size();
+    magic_ = std::string(magic);
+    return *this;
+}
+
+RiffBuilder& RiffBuilder::Ds64(const Ds64Fields& fields) {
+    std::vector<uint8_t> body(24, 0);  // the three sizes, stored by Bytes()
+    Put32(body, fields.tableLengthField.value_or(uint32_t(fields.table.size())));
+    for (const Ds64Fields::Entry& entry : fields.table) {
+        PutId(body, entry.id);
+        Put64(body, entry.size);
+    }
+    ds64_ = fields;
+    ds64At_ = body_.size() + 8;
+    return Chunk("ds64", body);
+}
+
+RiffBuilder& RiffBuilder::SizedChunk(std::string_view id, uint32_t sizeField,
+                                     const std::vector<uint8_t>& body) {
+    AppendChunk(id, sizeField, body, true);
+    return *this;
+}
+
+void RiffBuilder::FillDs64(std::vector<uint8_t>& file) const {
+    if (!ds64At_) return;
+    uint64_t frameBytes = format_.nBlockAlign;
+    uint64_t frames = frameBytes == 0 ? 0 : dataBytes_.size() / frameBytes;
+    uint8_t* values = file.data() + 12 + *ds64At_;
+    Store64(values, ds64_.riffSize.value_or(file.size() - 8));
+    Store64(values + 8, ds64_.dataSize.value_or(dataBytes_.size()));
+    Store64(values + 16, ds64_.sampleCount.value_or(frames));
+}
+
 void RiffBuilder::AppendChunk(std::string_view id, uint32_t sizeField,
                               const std::vector<uint8_t>& body, bool pad) {
     PutId(body_, id);
@@ -173,10 +216,11 @@ void RiffBuilder::AppendChunk(std::string_view id, uint32_t sizeField,
 std::vector<uint8_t> RiffBuilder::Bytes() const {
     std::vector<uint8_t> out;
     out.reserve(12 + body_.size());
-    PutId(out, "RIFF");
+    PutId(out, magic_);
     Put32(out, haveRiffSizeField_ ? riffSizeField_ : uint32_t(4 + body_.size()));
     PutId(out, "WAVE");
     out.insert(out.end(), body_.begin(), body_.end());
+    FillDs64(out);
     return out;
 }
 

@@ -8,6 +8,7 @@
 // Chunks appear in the order of the calls, after the 12-byte "RIFF" size "WAVE" header.
 // The RIFF size field is the file's size − 8 unless RiffSizeField() overrides it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,21 @@ struct Samples {
     static Samples Seeded(uint32_t seed) { return Samples{true, seed}; }
 };
 inline constexpr Samples Samples::Staircase{};
+
+// The values of a ds64 chunk (RF64/BW64). A value left out is filled in by Bytes(): the
+// file's size − 8, the last data chunk's bytes, and its frames.
+struct Ds64Fields {
+    struct Entry {
+        std::string id;  // 4 bytes
+        uint64_t size;
+    };
+    std::optional<uint64_t> riffSize = std::nullopt;
+    std::optional<uint64_t> dataSize = std::nullopt;
+    std::optional<uint64_t> sampleCount = std::nullopt;
+    std::vector<Entry> table = {};
+    // The table length stored instead of table.size() (a ds64 that lies about its table).
+    std::optional<uint32_t> tableLengthField = std::nullopt;
+};
 
 class RiffBuilder {
 public:
@@ -59,6 +75,14 @@ public:
     // Appends bytes as they are, outside any chunk.
     RiffBuilder& Raw(const std::vector<uint8_t>& bytes);
 
+    // 64-bit layouts. Magic() stores "RF64" or "BW64" (4 bytes) instead of "RIFF"; Ds64() adds
+    // a ds64 chunk of 28 bytes and 12 a table entry. SizedChunk() adds a chunk whose size field
+    // says `sizeField` (0xFFFFFFFF: look in ds64) while `body` is what it holds.
+    RiffBuilder& Magic(std::string_view magic);
+    RiffBuilder& Ds64(const Ds64Fields& fields = {});
+    RiffBuilder& SizedChunk(std::string_view id, uint32_t sizeField,
+                            const std::vector<uint8_t>& body);
+
     std::vector<uint8_t> Bytes() const;
     // Writes Bytes() to `path`, replacing the file. 1 on success.
     int WriteTo(const std::string& path) const;
@@ -73,7 +97,12 @@ private:
     void AppendChunk(std::string_view id, uint32_t sizeField, const std::vector<uint8_t>& body,
                      bool pad);
 
+    void FillDs64(std::vector<uint8_t>& file) const;
+
     std::vector<uint8_t> body_;  // everything after "RIFF" size "WAVE"
+    std::string magic_ = "RIFF";
+    std::optional<size_t> ds64At_;  // in body_, of the ds64 chunk's body
+    Ds64Fields ds64_;
     WaveFormat format_{};
     bool haveDataSizeField_ = false;
     uint32_t dataSizeField_ = 0;
