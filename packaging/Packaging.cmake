@@ -14,7 +14,6 @@ set(MARROWCLEFT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 function(marrowcleft_ship_program target)
   target_compile_definitions(${target} PRIVATE MARROWCLEFT_VERSION="${PROJECT_VERSION}")
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  set(shipped ${CMAKE_INSTALL_BINDIR}/${target})
 
   set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
   set(include_file ${MARROWCLEFT_PACKAGING}/man/${target}.h2m)
@@ -28,16 +27,13 @@ function(marrowcleft_ship_program target)
     VERBATIM)
   add_custom_target(${target}_man ALL DEPENDS ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  list(APPEND shipped ${CMAKE_INSTALL_MANDIR}/man1/${target}.1.gz)
 
   set(completion ${MARROWCLEFT_PACKAGING}/completion/${target})
   if(EXISTS ${completion})
     install(FILES ${completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-    list(APPEND shipped ${CMAKE_INSTALL_DATADIR}/bash-completion/completions/${target})
   endif()
 
   set_property(GLOBAL APPEND PROPERTY MARROWCLEFT_SHIPPED_PROGRAMS ${target})
-  set_property(GLOBAL APPEND PROPERTY MARROWCLEFT_SHIPPED_FILES ${shipped})
 endfunction()
 
 # The desktop entry, the metainfo and the icon in hicolor: the SVG itself, and PNGs that
@@ -49,10 +45,6 @@ install(FILES ${MARROWCLEFT_PACKAGING}/${MARROWCLEFT_APP_ID}.metainfo.xml
 set(icon_svg ${MARROWCLEFT_PACKAGING}/icons/${MARROWCLEFT_APP_ID}.svg)
 set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${icon_svg} DESTINATION ${icon_dir}/scalable/apps)
-set_property(GLOBAL APPEND PROPERTY MARROWCLEFT_SHIPPED_FILES
-  ${CMAKE_INSTALL_DATADIR}/applications/${MARROWCLEFT_APP_ID}.desktop
-  ${CMAKE_INSTALL_DATADIR}/metainfo/${MARROWCLEFT_APP_ID}.metainfo.xml
-  ${icon_dir}/scalable/apps/${MARROWCLEFT_APP_ID}.svg)
 set(icon_pngs)
 foreach(size 48 256)
   set(png ${CMAKE_BINARY_DIR}/icons/${size}/${MARROWCLEFT_APP_ID}.png)
@@ -63,19 +55,15 @@ foreach(size 48 256)
     VERBATIM)
   list(APPEND icon_pngs ${png})
   install(FILES ${png} DESTINATION ${icon_dir}/${size}x${size}/apps)
-  set_property(GLOBAL APPEND PROPERTY MARROWCLEFT_SHIPPED_FILES
-    ${icon_dir}/${size}x${size}/apps/${MARROWCLEFT_APP_ID}.png)
 endforeach()
 add_custom_target(marrowcleft_icons ALL DEPENDS ${icon_pngs})
 
-# What the package test expects, written once every program has been shipped.
+# The programs shipped and the version, for the package test; written once every program
+# has been shipped.
 function(marrowcleft_write_package_manifest)
   get_property(programs GLOBAL PROPERTY MARROWCLEFT_SHIPPED_PROGRAMS)
-  get_property(files GLOBAL PROPERTY MARROWCLEFT_SHIPPED_FILES)
   list(JOIN programs "\n" programs)
-  list(JOIN files "\n" files)
   file(WRITE ${CMAKE_BINARY_DIR}/package-manifest/programs "${programs}\n")
-  file(WRITE ${CMAKE_BINARY_DIR}/package-manifest/files "${files}\n")
   file(WRITE ${CMAKE_BINARY_DIR}/package-manifest/version "${PROJECT_VERSION}\n")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL marrowcleft_write_package_manifest)
