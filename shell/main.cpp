@@ -3,7 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "shell/MainWindow.h"
-#include "shell/OpenFile.h"
+#include "shell/FileEntries.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
-#include "platform/VirtualAudioDevice.h"
+#include "tests/support/VirtualAudioDevice.h"
 #include "shell/MainWindow.h"
 #include "tests/support/RiffBuilder.h"
 
