@@ -67,13 +67,9 @@ private:
     void PickFolder() {
         char buffer[kPathBufferBytes];
         CopyPath(buffer, ItemText(*this, ID_FOLDER) + NameOf(source_));
-        const FileDialogRequest request{.owner = this,
-                                        .buffer = buffer,
-                                        .bufferSize = sizeof buffer,
-                                        .filterName = "フォルダ",
-                                        .filterPattern = "*.*",
-                                        .title = "フォルダの選択",
-                                        .flags = OFN_HIDEREADONLY};
+        const FileDialogRequest request{.owner = this, .buffer = buffer, .bufferSize = sizeof buffer,
+                                        .filterName = "フォルダ", .filterPattern = "*.*",
+                                        .title = "フォルダの選択", .flags = OFN_HIDEREADONLY};
         if (ShowOpenFileDialog(request))
             SetItemText(*this, ID_FOLDER, FolderOf(buffer));
         else

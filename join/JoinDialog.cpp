@@ -59,13 +59,9 @@ private:
     void Choose() {
         char buffer[kPathBufferBytes];
         CopyPath(buffer, Composed());
-        const FileDialogRequest request{.owner = this,
-                                        .buffer = buffer,
-                                        .bufferSize = sizeof buffer,
-                                        .filterName = "Wavファイル",
-                                        .filterPattern = "*.wav",
-                                        .title = "結合ファイル名",
-                                        .defaultExtension = "wav",
+        const FileDialogRequest request{.owner = this, .buffer = buffer, .bufferSize = sizeof buffer,
+                                        .filterName = "Wavファイル", .filterPattern = "*.wav",
+                                        .title = "結合ファイル名", .defaultExtension = "wav",
                                         .flags = OFN_OVERWRITEPROMPT};
         if (!ShowSaveFileDialog(request)) {
             ReportFileDialogError(this);

@@ -16,11 +16,8 @@ int ChooseFile(WindowPort& w) {
     QWidget* owner = OwnerWidget(w.Owner());
     char buffer[kPathBufferBytes];
     std::memcpy(buffer, doc.path, sizeof buffer);
-    const FileDialogRequest request{.owner = owner,
-                                    .buffer = buffer,
-                                    .bufferSize = sizeof buffer,
-                                    .filterName = "Wavファイル",
-                                    .filterPattern = "*.wav",
+    const FileDialogRequest request{.owner = owner, .buffer = buffer, .bufferSize = sizeof buffer,
+                                    .filterName = "Wavファイル", .filterPattern = "*.wav",
                                     .flags = OFN_HIDEREADONLY};
     if (ShowOpenFileDialog(request)) {
         std::memcpy(doc.path, buffer, sizeof buffer);

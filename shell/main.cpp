@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "platform/Dialogs.h"
-#include "shell/MainWindow.h"
 #include "shell/FileEntries.h"
+#include "shell/MainWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -13,11 +13,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "tests/support/VirtualAudioDevice.h"
+#include "app/Navigation.h"
+#include "app/OpenFlow.h"
 #include "app/Pickup.h"
 #include "shell/MainWindow.h"
-#include "app/OpenFlow.h"
-#include "app/Navigation.h"
+#include "tests/support/VirtualAudioDevice.h"
 #include "view/ViewPainting.h"
 #include "view/ViewWidget.h"
 #include "view/ZoomList.h"

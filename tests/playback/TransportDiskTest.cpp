@@ -8,10 +8,10 @@
 #include <memory>
 #include <thread>
 
+#include "app/OpenFlow.h"
 #include "playback/OutputRing.h"
 #include "region/BlockChain.h"
 #include "shell/MainWindow.h"
-#include "app/OpenFlow.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/UiTestSupport.h"
 #include "view/ViewPainting.h"
