@@ -35,7 +35,9 @@ int LoadDocument(Document& doc, LoadRefusal* why) {
         Refuse(why, LoadRefusal::NotWave);
         return 0;
     }
-    if (!IsSupported(format)) {
+    SampleFormat described;
+    if (!IsSupported(format) ||
+        !DescribeSampleFormat(reinterpret_cast<const uint8_t*>(&format), sizeof format, &described)) {
         Refuse(why, LoadRefusal::Unsupported);
         return 0;
     }
@@ -49,6 +51,7 @@ int LoadDocument(Document& doc, LoadRefusal* why) {
     doc.totalFrames = dataSize / bytesPerFrame;
     doc.frameShift = static_cast<int32_t>(bytesPerFrame >> 1);
     doc.avgBytesPerSec = format.nAvgBytesPerSec;
+    doc.format = described;
 
     doc.readHandle.Close();
     doc.readHandle = File::OpenShared(doc.path);
@@ -67,6 +70,7 @@ void CloseDocument(Document& doc) {
     doc.totalFrames = 0;
     doc.frameShift = 0;
     doc.avgBytesPerSec = 0;
+    doc.format = SampleFormat{};
     doc.readHandle.Close();
     doc.path[0] = '\0';
     doc.dataOffset = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/File.h"
+#include "wave/SampleFormat.h"
 
 struct Document {
     char path[kPathBufferBytes] = {};
@@ -16,6 +17,7 @@ struct Document {
     uint32_t totalFrames = 0;
     int32_t frameShift = 0;   // log2 of the bytes per frame (0, 1 or 2)
     uint32_t avgBytesPerSec = 0;  // the header's figure; the output ring's slot size
+    SampleFormat format;      // what the samples are; the defaults when no file is loaded
 
     bool IsOpen() const { return readHandle.IsOpen(); }
 };
