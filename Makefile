@@ -15,8 +15,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the program with WAV, or with a demo file that the build makes.
-run: build
+# Starts the program with WAV, or with a demo file that the build makes. Builds only these two:
+# the tests and benchmarks wait for `make test` and `make bench`.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marrowcleft marrowcleft_demo_wave
 	@bash scripts/run "$(BUILD)" "$(WAV)"
 
 test: build

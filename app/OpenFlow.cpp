@@ -8,6 +8,7 @@
 #include "app/WindowPort.h"
 #include "app/ZoomBox.h"
 #include "platform/Dialogs.h"
+#include "platform/PathText.h"
 
 namespace {
 
@@ -39,10 +40,9 @@ void RestorePreviousPath(Session& s) {
 }  // namespace
 
 int StorePath(Document& doc, const char* path) {
-    const size_t length = std::strlen(path);
-    if (length > kMaxPathChars)
+    if (!PathFits(path))
         return 0;
-    std::memcpy(doc.path, path, length + 1);
+    std::memcpy(doc.path, path, std::strlen(path) + 1);
     return 1;
 }
 

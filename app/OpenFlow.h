@@ -4,7 +4,7 @@
 class WindowPort;
 struct Document;
 
-// Copies a path into the document, or refuses (0) one longer than kMaxPathChars.
+// Copies a path into the document, or refuses (0) one of more than kMaxPathChars characters.
 int StorePath(Document& doc, const char* path);
 // Stops any play, loads the document's path and resets the window for it. 1 when loaded; an
 // unsupported format is told to the user, and a failed load keeps the previous document.

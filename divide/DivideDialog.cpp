@@ -106,7 +106,7 @@ private:
             return;
         }
         for (int i = 0; i < 2; ++i)
-            if (!discard[i] && paths[i].size() > kMaxPathChars) {
+            if (!discard[i] && !PathFits(paths[i])) {
                 ReportPathTooLong(this);
                 return;
             }

@@ -21,7 +21,7 @@ enum JoinItem {
     ID_NAME = 1024, ID_CHOOSE = 1025, ID_OVERWRITE = 1031, ID_DELETE = 1036,
 };
 
-// The longest path that still gets ".wav" appended, as the output buffer leaves room for it.
+// The longest path, in characters, that still gets ".wav" appended.
 constexpr size_t kLongestPathForExtension = 255;
 
 bool SamePath(const std::string& a, const std::string& b) {
@@ -75,9 +75,9 @@ private:
         const bool overwrite = ItemChecked(*this, ID_OVERWRITE);
         const bool deleteSecond = ItemChecked(*this, ID_DELETE);
         std::string output = Composed();
-        if (!EndsInWav(output.c_str()) && output.size() <= kLongestPathForExtension)
+        if (!EndsInWav(output.c_str()) && PathCharacters(output) <= kLongestPathForExtension)
             output += ".wav";
-        if (output.size() > kMaxPathChars) {
+        if (!PathFits(output)) {
             ReportPathTooLong(this);
             return;
         }

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <cstring>
 
+#include "platform/PathText.h"
+
 namespace {
 
 DialogScript* g_script = nullptr;
@@ -38,9 +40,10 @@ int AnswerOf(int button, unsigned flags) {
     }
 }
 
-// Puts `path` into the request's buffer; fails with FNERR_BUFFERTOOSMALL when it does not fit.
+// Puts `path` into the request's buffer; fails with FNERR_BUFFERTOOSMALL when it does not fit
+// or has more characters than a path may have.
 int DeliverPath(const FileDialogRequest& request, const std::string& path) {
-    if (!request.buffer || path.size() + 1 > request.bufferSize) {
+    if (!request.buffer || path.size() + 1 > request.bufferSize || !PathFits(path)) {
         g_lastError = FNERR_BUFFERTOOSMALL;
         return 0;
     }

@@ -12,8 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t kPathBufferBytes = 260;
-constexpr size_t kMaxPathChars = kPathBufferBytes - 1;
+constexpr size_t kMaxPathChars = 259;
+// Room for kMaxPathChars characters of up to four UTF-8 bytes each, and the NUL.
+constexpr size_t kPathBufferBytes = kMaxPathChars * 4 + 1;
 
 class File {
 public:

@@ -17,6 +17,26 @@ int EndsInWav(const char* path) {
     return dot && ComparePathsNoCase(dot, ".wav") == 0;
 }
 
+size_t PathCharacters(const std::string& path) {
+    size_t characters = 0;
+    size_t pending = 0;  // continuation bytes still expected by the last lead byte
+    for (unsigned char byte : path) {
+        const bool continues = (byte & 0xC0) == 0x80;
+        if (continues && pending > 0) {
+            --pending;
+            continue;
+        }
+        ++characters;
+        pending = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    }
+    return characters;
+}
+
+int PathFits(const std::string& path) {
+    // A character as counted takes four bytes at most, so the buffer holds any path that fits.
+    return PathCharacters(path) <= kMaxPathChars;
+}
+
 void CopyPath(char* buffer, const std::string& path) {
     std::snprintf(buffer, kPathBufferBytes, "%s", path.c_str());
 }

@@ -10,5 +10,10 @@ std::string NameOf(const std::string& path);
 // 1 when the text after the path's last dot is ".wav" in any ASCII case. The last dot may lie
 // in the folder part: the path then does not end in ".wav".
 int EndsInWav(const char* path);
-// Copies `path` into a path buffer of kPathBufferBytes, cut to kMaxPathChars bytes.
+// The characters of a path: its bytes that do not continue a UTF-8 sequence. A byte that is
+// not UTF-8 counts as a character of its own.
+size_t PathCharacters(const std::string& path);
+// 1 when `path` has at most kMaxPathChars characters (and so fits a path buffer).
+int PathFits(const std::string& path);
+// Copies `path` into a path buffer of kPathBufferBytes; the caller has checked PathFits.
 void CopyPath(char* buffer, const std::string& path);

@@ -93,6 +93,21 @@ QWidget* MakeItem(QDialog& dialog, const DialogItem& item) {
     return nullptr;
 }
 
+// The item's place in pixels, grown where its text and check mark need more room than the units
+// give with this font: taller about the same middle, wider to the right.
+QRect FittedPlace(const QWidget& widget, QRect place) {
+    if (!qobject_cast<const QCheckBox*>(&widget))
+        return place;
+    const QSize need = widget.sizeHint();
+    if (need.height() > place.height()) {
+        const int grow = need.height() - place.height();
+        place.adjust(0, -grow / 2, 0, grow - grow / 2);
+    }
+    if (need.width() > place.width())
+        place.setWidth(need.width());
+    return place;
+}
+
 }  // namespace
 
 const DialogTemplate& ProgressTemplate() { return kProgress; }
@@ -129,7 +144,8 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate) {
         QWidget* widget = MakeItem(dialog, item);
         if (item.id != 0)
             widget->setObjectName(QString::number(item.id));
-        widget->setGeometry(DialogUnitsToPixels(font, item.x, item.y, item.cx, item.cy));
+        widget->setGeometry(
+            FittedPlace(*widget, DialogUnitsToPixels(font, item.x, item.y, item.cx, item.cy)));
         if (item.style & STYLE_TABSTOP) {
             widget->setFocusPolicy(Qt::StrongFocus);
             if (previousStop)

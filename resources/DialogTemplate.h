@@ -49,7 +49,9 @@ QFont DialogFont();
 QRect DialogUnitsToPixels(const QFont& font, int x, int y, int cx, int cy);
 
 // Gives `dialog` the template's title, font, fixed client size, window flags and items. Each
-// item's objectName is its id in decimal. Signals are left to the caller.
+// item's objectName is its id in decimal. A check box whose mark and text need more room than
+// its units give with this font grows to fit, about the same middle. Signals are left to the
+// caller.
 void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);
 
 // The item of `dialog` with this id, or null.

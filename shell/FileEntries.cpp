@@ -31,7 +31,7 @@ void DropEntry(WindowPort& w, const char* path, QPoint dropPoint, bool ctrl) {
     if (!EndsInWav(path))
         return;
     Document& doc = w.Records().document;
-    if (std::strlen(path) > kMaxPathChars) {
+    if (!PathFits(path)) {
         ReportPathTooLong(OwnerWidget(w.Owner()));
         return;
     }

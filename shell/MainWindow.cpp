@@ -80,6 +80,7 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     resize(kDefaultWidth, kDefaultHeight);
     MakeControls();
     ConnectControls();
+    ConnectInput();
 
     for (int i = 0; i < kTimerCount; ++i) {
         timers_[i].setTimerType(Qt::PreciseTimer);

@@ -98,10 +98,15 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The wheel over the view and over its scroll bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MakeControls();
     void ConnectControls();
+    void ConnectInput();
+    void WheelScroll(int notches);
+    void WheelZoom(int notches);
     void SliderAction(int action);
     void SliderStep(int code);
     void ScrollAction(int action);
@@ -113,4 +118,5 @@ private:
     DialogOwner owner_{this};
     QTimer timers_[kTimerCount];  // index: timer id - 1
     bool destroyed_ = false;
+    int wheelRest_ = 0;  // eighths of a degree turned short of a whole notch
 };

@@ -1,6 +1,8 @@
 // The main window's side of the window port: what the handlers ask of the controls, the
 // timers and the view.
+#include <QFontMetrics>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 
 #include "app/EditPlay.h"
@@ -11,6 +13,25 @@
 namespace {
 
 int IndexOf(TimerId id) { return int(id) - 1; }
+
+// A line edit's room for text: its width less the frame and the margin Qt keeps on each side.
+int TextRoom(const QLineEdit& edit) {
+    constexpr int kQtTextMargin = 2;
+    const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+    const QMargins margins = edit.textMargins();
+    return edit.width() - 2 * (frame + kQtTextMargin) - margins.left() - margins.right();
+}
+
+// Shows `text` whole: in the window's font where it fits, else in the largest smaller size that
+// fits, so that a long time is never shown with its first digits cut off.
+void SetFittedText(QLineEdit& edit, const QString& text, const QFont& normal) {
+    QFont font = normal;
+    constexpr qreal kSmallest = 5;
+    while (QFontMetrics(font).horizontalAdvance(text) > TextRoom(edit) && font.pointSizeF() > kSmallest)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    edit.setFont(font);
+    edit.setText(text);
+}
 
 }  // namespace
 
@@ -40,9 +61,13 @@ void MainWindow::ShowSliderSecond(int second) {
 
 void MainWindow::SetSliderMaximum(int seconds) { slider->setMaximum(seconds); }
 
-void MainWindow::SetTimeText(const char* text) { timeEdit->setText(QString::fromLatin1(text)); }
+void MainWindow::SetTimeText(const char* text) {
+    SetFittedText(*timeEdit, QString::fromLatin1(text), font());
+}
 
-void MainWindow::SetPointText(const char* text) { pointEdit->setText(QString::fromLatin1(text)); }
+void MainWindow::SetPointText(const char* text) {
+    SetFittedText(*pointEdit, QString::fromLatin1(text), font());
+}
 
 void MainWindow::ShowScrollPosition() {
     const QSignalBlocker blocker(viewScrollBar);

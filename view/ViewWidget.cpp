@@ -12,6 +12,9 @@ ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
     // paintEvent covers every pixel itself, so the main window need not paint its background
     // under the view first: that doubled the cost of every repaint.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click here takes the keyboard focus from the button pressed last, so that Space or
+    // Enter cannot press that button again unseen.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void ViewWidget::PlaceSurface(const Surface* surface, int x, int y) {

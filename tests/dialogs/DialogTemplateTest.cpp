@@ -38,7 +38,14 @@ TEST(DialogTemplate, ItemsAreNamedPlacedAndTabbedAsTheTemplateSays) {
             QWidget* widget = children[qsizetype(i)];
             EXPECT_EQ(widget->objectName(), item.id ? QString::number(item.id) : QString());
             EXPECT_TRUE(item.id == 0 || ids.insert(item.id).second) << item.id;
-            EXPECT_EQ(widget->geometry(), DialogUnitsToPixels(font, item.x, item.y, item.cx, item.cy));
+            // At the template's place; a check box may grow past it to fit, about its middle.
+            const QRect place = DialogUnitsToPixels(font, item.x, item.y, item.cx, item.cy);
+            if (item.kind == ItemKind::CheckBox) {
+                EXPECT_TRUE(widget->geometry().contains(place)) << item.id;
+                EXPECT_LE(std::abs(widget->geometry().center().y() - place.center().y()), 1);
+            } else {
+                EXPECT_EQ(widget->geometry(), place);
+            }
             if (item.style & STYLE_TABSTOP) {
                 stops.push_back(widget);
             } else {
@@ -58,7 +65,8 @@ TEST(DialogTemplate, ItemsAreNamedPlacedAndTabbedAsTheTemplateSays) {
     EXPECT_GT(progress.height(), 80);
 }
 
-// Every text fits its item and every character is in the font that draws it (no boxes).
+// Every text fits its item, a check box's mark too, and every character is in the font that
+// draws it (no boxes).
 void ExpectTextsFitAndRender(QDialog& dialog) {
     QFontMetrics metrics(dialog.font());
     for (QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -70,6 +78,9 @@ void ExpectTextsFitAndRender(QDialog& dialog) {
             text = box->text();
             room -= box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
                     box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+            // What the style draws of a check box is its size hint: less cuts the mark's edge.
+            EXPECT_LE(box->sizeHint().height(), box->height()) << text.toStdString();
+            EXPECT_LE(box->sizeHint().width(), box->width()) << text.toStdString();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
             room -= 4;
