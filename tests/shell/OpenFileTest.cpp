@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "app/OpenFlow.h"
+#include "platform/PathText.h"
 #include "shell/FileEntries.h"
 #include "tests/support/UiTestSupport.h"
 
@@ -48,29 +49,41 @@ protected:
     }
 };
 
+std::string Kana(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "ろ";
+    return text;
+}
+
+// Also a path of over 110 characters in kana: over 260 bytes, yet well within 259 characters.
 TEST_F(OpenFileTest, EachWayOfOpeningResetsTheWindow) {
-    const std::string path = WriteWave("take1.wav");
-    struct Way {
-        const char* name;
-        std::function<void()> open;
-    };
-    const Way ways[] = {
-        {"argument", [&] { Run({"marrowcleft", path}); }},
-        {"dialog",
-         [&] {
-             dialogs.ConfirmFileDialog(path);
-             Window().fileButton->click();
-         }},
-        {"drop", [&] { EXPECT_TRUE(DropFiles(Window(), {QString::fromStdString(path)})); }},
-        {"ctrl-drop without a document",
-         [&] { DropFiles(Window(), {QString::fromStdString(path)}, {400, 300}, Qt::ControlModifier); }},
-    };
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        Window().session().document.readHandle.Close();
-        Window().SetTitle("Marrowcleft");
-        way.open();
-        ExpectOpened("take1.wav");
+    QDir().mkpath(QString::fromStdString(Temp(Kana(60))));
+    for (const std::string& name : {std::string("take1.wav"), Kana(60) + "/" + Kana(26) + ".wav"}) {
+        const std::string path = WriteWave(name);
+        SCOPED_TRACE(path.size());
+        struct Way {
+            const char* name;
+            std::function<void()> open;
+        };
+        const Way ways[] = {
+            {"argument", [&] { Run({"marrowcleft", path}); }},
+            {"dialog",
+             [&] {
+                 dialogs.ConfirmFileDialog(path);
+                 Window().fileButton->click();
+             }},
+            {"drop", [&] { EXPECT_TRUE(DropFiles(Window(), {QString::fromStdString(path)})); }},
+            {"ctrl-drop without a document",
+             [&] { DropFiles(Window(), {QString::fromStdString(path)}, {400, 300}, Qt::ControlModifier); }},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            Window().session().document.readHandle.Close();
+            Window().SetTitle("Marrowcleft");
+            way.open();
+            ExpectOpened(NameOf(name).c_str());
+        }
     }
     EXPECT_TRUE(dialogs.messageBoxes.empty());
 }

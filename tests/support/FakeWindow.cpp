@@ -1,0 +1,57 @@
+#include "tests/support/FakeWindow.h"
+
+#include <algorithm>
+
+#include "app/Stop.h"
+#include "tests/support/VirtualAudioDevice.h"
+
+FakeWindow::FakeWindow() { session.ring.opener = OpenVirtualAudioDevice; }
+
+FakeWindow::~FakeWindow() {
+    FreeChain(session.chain);
+    CloseOutput(session.ring);
+}
+
+void FakeWindow::PressStop() {
+    ++stopPresses;
+    StopCommand(*this);
+}
+
+void FakeWindow::ShowSliderSecond(int second) { sliderSecond = std::clamp(second, 0, sliderMaximum); }
+
+void FakeWindow::SetSliderMaximum(int seconds) {
+    sliderMaximum = std::max(seconds, 0);
+    sliderSecond = std::min(sliderSecond, sliderMaximum);
+}
+
+void FakeWindow::SetScrollRange(int min, int max, int page, int pos) {
+    session.scroll = {min, std::max(min, max), std::max(page, 0), pos};
+    SetScrollPosition(pos);
+}
+
+void FakeWindow::SetScrollPosition(int pos) {
+    session.scroll.pos = std::clamp(pos, session.scroll.min, BarTop(session.scroll));
+}
+
+void FakeWindow::SetZoomEntries(const std::vector<std::string>& entries, int selected) {
+    zoomEntries = entries;
+    zoomSelected = selected;
+}
+
+std::string FakeWindow::ZoomText() const {
+    return zoomSelected >= 0 && zoomSelected < int(zoomEntries.size()) ? zoomEntries[zoomSelected]
+                                                                        : std::string();
+}
+
+void FakeWindow::LoadRegion(uint32_t rate, uint32_t firstSecond, uint32_t seconds, uint32_t zoom) {
+    Document& doc = session.document;
+    doc.rate = rate;
+    doc.bits = 16;
+    doc.channels = 2;
+    doc.frameShift = 2;
+    doc.totalFrames = (firstSecond + seconds) * rate;
+    SetSliderMaximum(int(firstSecond + seconds));
+    InitChain(session.chain, rate * 4, int(seconds));
+    session.region = {firstSecond * rate, seconds * rate};
+    session.view.zoom = zoom;
+}
