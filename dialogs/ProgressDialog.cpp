@@ -8,12 +8,12 @@
 
 #include "platform/Dialogs.h"
 #include "resources/DialogTemplate.h"
+#include "resources/Texts.h"
 
 namespace {
 
 constexpr int kLabelId = 1030;
 constexpr int kBarId = 1029;
-constexpr const char* kSaveFailed = "ファイルの保存に失敗しました";
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void ProgressDialog::StartWorker() {
     try {
         thread_ = std::thread([this] { worker_(channel_); });
     } catch (const std::system_error&) {
-        ShowMessageBox(this, "スレッド起動失敗", nullptr, MB_OK);
+        ShowMessageBox(this, texts::kThreadFailed, nullptr, MB_OK);
         done(int(ProgressEnd::NotStarted));
     }
 }
@@ -106,7 +106,7 @@ ProgressWorker SavingWorker(std::function<int(ProgressTarget* progress)> write) 
             channel.End(ProgressEnd::Done);
             return;
         }
-        channel.ShowMessage(kSaveFailed, nullptr, MB_OK);
+        channel.ShowMessage(texts::kSaveFailed, nullptr, MB_OK);
         channel.End(ProgressEnd::Failed);
     };
 }

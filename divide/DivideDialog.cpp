@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
+#include "resources/Texts.h"
 #include "view/TimeText.h"
 
 namespace {
@@ -68,8 +69,8 @@ private:
         char buffer[kPathBufferBytes];
         CopyPath(buffer, ItemText(*this, ID_FOLDER) + NameOf(source_));
         const FileDialogRequest request{.owner = this, .buffer = buffer, .bufferSize = sizeof buffer,
-                                        .filterName = "フォルダ", .filterPattern = "*.*",
-                                        .title = "フォルダの選択", .flags = OFN_HIDEREADONLY};
+                                        .filterName = texts::kFolders, .filterPattern = "*.*",
+                                        .title = texts::kChooseFolder, .flags = OFN_HIDEREADONLY};
         if (ShowOpenFileDialog(request))
             SetItemText(*this, ID_FOLDER, FolderOf(buffer));
         else
@@ -83,13 +84,12 @@ private:
         bool isSource = ComparePathsNoCase(path.c_str(), source_.c_str()) == 0;
         // The first part may replace the source only when the source is cut in place.
         if (isSource && (index == 1 || !overwrite)) {
-            ShowMessageBox(this, "元ファイルと同じ名前は使えません",
-                           index == 0 ? "1stファイルエラー" : "2ndファイルエラー", MB_OK);
+            ShowMessageBox(this, texts::kSameNameAsSource,
+                           index == 0 ? texts::kFirstFileError : texts::kSecondFileError, MB_OK);
             return 0;
         }
-        const char* question = index == 0 ? "1stファイルが既に存在しますが、\n続行しますか？"
-                                          : "2ndファイルが既に存在しますが、\n続行しますか？";
-        return ShowMessageBox(this, question, index == 0 ? "1stファイル" : "2ndファイル",
+        const char* question = index == 0 ? texts::kFirstFileExists : texts::kSecondFileExists;
+        return ShowMessageBox(this, question, index == 0 ? texts::kFirstFile : texts::kSecondFile,
                               MB_OKCANCEL) == IDOK;
     }
 
@@ -102,7 +102,7 @@ private:
         const bool discard[2] = {ItemChecked(*this, ID_DISCARDFIRST) != 0,
                                  ItemChecked(*this, ID_DISCARDSECOND) != 0};
         if (discard[0] && discard[1]) {
-            ShowMessageBox(this, "それは意味が無い。", nullptr, MB_OK);
+            ShowMessageBox(this, texts::kBothDiscarded, nullptr, MB_OK);
             return;
         }
         for (int i = 0; i < 2; ++i)

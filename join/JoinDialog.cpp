@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
+#include "resources/Texts.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -60,8 +61,8 @@ private:
         char buffer[kPathBufferBytes];
         CopyPath(buffer, Composed());
         const FileDialogRequest request{.owner = this, .buffer = buffer, .bufferSize = sizeof buffer,
-                                        .filterName = "Wavファイル", .filterPattern = "*.wav",
-                                        .title = "結合ファイル名", .defaultExtension = "wav",
+                                        .filterName = texts::kWaveFiles, .filterPattern = "*.wav",
+                                        .title = texts::kJoinFileName, .defaultExtension = "wav",
                                         .flags = OFN_OVERWRITEPROMPT};
         if (!ShowSaveFileDialog(request)) {
             ReportFileDialogError(this);
@@ -86,13 +87,12 @@ private:
         // deleting it would lose the joined result.
         bool isSecond = SamePath(output, second_) || SameFile(output.c_str(), second_.c_str());
         if ((!overwrite && isFirst) || isSecond) {
-            ShowMessageBox(this, "結合元と同じファイル名は使えません", "出力ファイル", MB_OK);
+            ShowMessageBox(this, texts::kSameNameAsSources, texts::kOutputFile, MB_OK);
             return;
         }
         bool inPlace = overwrite && isFirst;
         if (!inPlace && PathExists(output.c_str()) &&
-            ShowMessageBox(this, "出力ファイルは既に存在しますが上書きしますか？", "出力ファイル",
-                           MB_YESNO) != IDYES)
+            ShowMessageBox(this, texts::kOutputExists, texts::kOutputFile, MB_YESNO) != IDYES)
             return;
         CopyPath(job_.outputPath, output);
         job_.joinOverwrite = overwrite;
@@ -115,7 +115,7 @@ void FinishJoin(WindowPort& w, const JoinJob& job) {
     if (job.joinOverwrite && ComparePathsNoCase(job.outputPath, first) != 0)
         MovePath(first, job.outputPath);
     if (job.deleteSecond &&
-        ShowMessageBox(OwnerWidget(w.Owner()), "結合が成功しました。2ndファイルを削除します", "削除確認",
+        ShowMessageBox(OwnerWidget(w.Owner()), texts::kJoinedDeleteSecond, texts::kConfirmDelete,
                        MB_OKCANCEL) == IDOK)
         DeletePath(job.secondPath);
 }
@@ -147,8 +147,8 @@ void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint) {
     // Only what the user can see is compared here; the writer compares the whole format.
     if (format.nSamplesPerSec != doc.rate || format.wBitsPerSample != doc.bits ||
         format.nChannels != doc.channels) {
-        if (ShowMessageBox(owner, "フォーマットが異なるので結合できません。\nこのファイルを開きますか？",
-                           "結合不可", MB_ICONQUESTION | MB_YESNO) == IDYES)
+        if (ShowMessageBox(owner, texts::kFormatsDiffer, texts::kCannotJoin,
+                           MB_ICONQUESTION | MB_YESNO) == IDYES)
             OpenInstead(w, second);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/Dialogs.h"
+#include "resources/Texts.h"
 
 namespace {
 
@@ -183,9 +184,9 @@ void ReportFileDialogError(QWidget* owner) {
     if (error == FNERR_BUFFERTOOSMALL)
         ReportPathTooLong(owner);
     else if (error != 0)
-        ShowMessageBox(owner, "何らかのエラーが発生しました", nullptr, MB_ICONEXCLAMATION);
+        ShowMessageBox(owner, texts::kSomeError, nullptr, MB_ICONEXCLAMATION);
 }
 
 void ReportPathTooLong(QWidget* owner) {
-    ShowMessageBox(owner, "ファイルのフルパス名が長すぎます", nullptr, MB_ICONEXCLAMATION);
+    ShowMessageBox(owner, texts::kPathTooLong, nullptr, MB_ICONEXCLAMATION);
 }

@@ -1,4 +1,5 @@
 target_sources(marrowcleft_ui PRIVATE
+  resources/Texts.h
   resources/DialogTemplate.h
   resources/DialogTemplate.cpp
   resources/resources.qrc)

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
+#include "resources/Texts.h"
 
 int ChooseFile(WindowPort& w) {
     Document& doc = w.Records().document;
@@ -17,7 +18,7 @@ int ChooseFile(WindowPort& w) {
     char buffer[kPathBufferBytes];
     std::memcpy(buffer, doc.path, sizeof buffer);
     const FileDialogRequest request{.owner = owner, .buffer = buffer, .bufferSize = sizeof buffer,
-                                    .filterName = "Wavファイル", .filterPattern = "*.wav",
+                                    .filterName = texts::kWaveFiles, .filterPattern = "*.wav",
                                     .flags = OFN_HIDEREADONLY};
     if (ShowOpenFileDialog(request)) {
         std::memcpy(doc.path, buffer, sizeof buffer);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Dialogs.h"
+#include "resources/Texts.h"
 #include "shell/FileEntries.h"
 #include "shell/MainWindow.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     MainWindow window;
     window.show();
     if (!window.isVisible()) {
-        ShowMessageBox(nullptr, "Windowの作成に失敗しました", nullptr, MB_OK);
+        ShowMessageBox(nullptr, texts::kWindowFailed, nullptr, MB_OK);
         return 1;
     }
     OpenArgument(window, argc, argv);

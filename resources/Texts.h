@@ -1,0 +1,41 @@
+#pragma once
+// Every text the program shows in a message box or a file dialog, named by what it says, so
+// that a message is changed in one place and every caller shows the same words. The dialogs'
+// own item texts stay with their templates, and a message box's caption when none is given
+// ("エラー") with the message box. No Qt here.
+namespace texts {
+
+// Opening files.
+inline constexpr const char* kUnsupportedFormat = "このファイル形式には対応していません";
+inline constexpr const char* kPathTooLong = "ファイルのフルパス名が長すぎます";
+inline constexpr const char* kSomeError = "何らかのエラーが発生しました";
+inline constexpr const char* kWaveFiles = "Wavファイル";
+inline constexpr const char* kWindowFailed = "Windowの作成に失敗しました";
+
+// Writing.
+inline constexpr const char* kSaveFailed = "ファイルの保存に失敗しました";
+inline constexpr const char* kThreadFailed = "スレッド起動失敗";
+
+// Divide.
+inline constexpr const char* kFolders = "フォルダ";
+inline constexpr const char* kChooseFolder = "フォルダの選択";
+inline constexpr const char* kSameNameAsSource = "元ファイルと同じ名前は使えません";
+inline constexpr const char* kFirstFileError = "1stファイルエラー";
+inline constexpr const char* kSecondFileError = "2ndファイルエラー";
+inline constexpr const char* kFirstFileExists = "1stファイルが既に存在しますが、\n続行しますか？";
+inline constexpr const char* kSecondFileExists = "2ndファイルが既に存在しますが、\n続行しますか？";
+inline constexpr const char* kFirstFile = "1stファイル";
+inline constexpr const char* kSecondFile = "2ndファイル";
+inline constexpr const char* kBothDiscarded = "それは意味が無い。";
+
+// Join.
+inline constexpr const char* kJoinFileName = "結合ファイル名";
+inline constexpr const char* kSameNameAsSources = "結合元と同じファイル名は使えません";
+inline constexpr const char* kOutputFile = "出力ファイル";
+inline constexpr const char* kOutputExists = "出力ファイルは既に存在しますが上書きしますか？";
+inline constexpr const char* kJoinedDeleteSecond = "結合が成功しました。2ndファイルを削除します";
+inline constexpr const char* kConfirmDelete = "削除確認";
+inline constexpr const char* kFormatsDiffer = "フォーマットが異なるので結合できません。\nこのファイルを開きますか？";
+inline constexpr const char* kCannotJoin = "結合不可";
+
+}  // namespace texts
