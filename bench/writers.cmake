@@ -1,3 +1,3 @@
 # Whole-file throughput of the split and join writers against cp; bench/writers.sh runs it.
 add_executable(writer_bench writers/WriterBench.cpp)
-target_link_libraries(writer_bench PRIVATE marrowcleft_core)
+target_link_libraries(writer_bench PRIVATE marrowcleft_support)

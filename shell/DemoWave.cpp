@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
+
+#include "tests/support/RiffBuilder.h"
 
 namespace {
 
@@ -16,16 +18,6 @@ constexpr uint16_t kBits = 16;
 constexpr double kBeatSeconds = 0.25;
 constexpr int kBeats = 160;  // 40 seconds
 constexpr double kPi = 3.14159265358979323846;
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(v & 0xFF);
-    out.push_back((v >> 8) & 0xFF);
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 double NoteFrequency(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
@@ -60,38 +52,22 @@ std::vector<int16_t> Render() {
     return samples;
 }
 
-std::vector<uint8_t> WaveFile(const std::vector<int16_t>& samples) {
-    const char info[] = "Marrowcleft demo";
-    std::vector<uint8_t> list;
-    PutId(list, "INFO");
-    PutId(list, "INAM");
-    Put32(list, sizeof info);
-    list.insert(list.end(), info, info + sizeof info);
-    if (list.size() % 2)
-        list.push_back(0);
-
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    const uint16_t blockAlign = kChannels * kBits / 8;
-    std::vector<uint8_t> out;
-    PutId(out, "RIFF");
-    Put32(out, static_cast<uint32_t>(4 + 8 + 16 + 8 + list.size() + 8 + dataBytes));
-    PutId(out, "WAVE");
-    PutId(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, kChannels);
-    Put32(out, kRate);
-    Put32(out, kRate * blockAlign);
-    Put16(out, blockAlign);
-    Put16(out, kBits);
-    PutId(out, "LIST");
-    Put32(out, static_cast<uint32_t>(list.size()));
-    out.insert(out.end(), list.begin(), list.end());
-    PutId(out, "data");
-    Put32(out, dataBytes);
-    for (int16_t s : samples)
-        Put16(out, static_cast<uint16_t>(s));
-    return out;
+// The samples as little-endian bytes, after a LIST chunk that names the file.
+RiffBuilder DemoFile(const std::vector<int16_t>& samples) {
+    const std::string title("Marrowcleft demo", sizeof "Marrowcleft demo");  // with its NUL
+    std::string info = "INFOINAM" + std::string{char(title.size()), 0, 0, 0} + title;
+    if (info.size() % 2)
+        info.push_back('\0');
+    const std::vector<uint8_t> list(info.begin(), info.end());
+    std::vector<uint8_t> bytes;
+    bytes.reserve(samples.size() * 2);
+    for (int16_t sample : samples) {
+        bytes.push_back(static_cast<uint8_t>(sample & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
+    }
+    RiffBuilder file;
+    file.Format(1, kChannels, kRate, kBits).Chunk("LIST", list).Data(bytes);
+    return file;
 }
 
 }  // namespace
@@ -101,14 +77,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.wav\n", argv[0]);
         return 2;
     }
-    const std::vector<uint8_t> bytes = WaveFile(Render());
-    FILE* file = std::fopen(argv[1], "wb");
-    if (!file) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written) {
+    if (!DemoFile(Render()).WriteTo(argv[1])) {
         std::perror(argv[1]);
         return 1;
     }

@@ -9,3 +9,4 @@ set_target_properties(marrowcleft_ui PROPERTIES AUTORCC ON)
 
 # The demo file `make run` opens when no file is named; written at run time, never committed.
 add_executable(marrowcleft_demo_wave shell/DemoWave.cpp)
+target_link_libraries(marrowcleft_demo_wave PRIVATE marrowcleft_support)

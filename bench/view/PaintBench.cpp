@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "app/OpenFlow.h"
 #include "app/Pickup.h"
 #include "shell/MainWindow.h"
+#include "tests/support/RiffBuilder.h"
 #include "tests/support/VirtualAudioDevice.h"
 #include "view/ViewPainting.h"
 #include "view/ViewWidget.h"
@@ -27,35 +27,19 @@ namespace {
 constexpr uint32_t kRate = 44100;
 constexpr uint32_t kSeconds = 32;
 
-void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s.push_back(char(v >> (8 * i)));
-}
-void Put16(std::string& s, uint16_t v) {
-    s.push_back(char(v));
-    s.push_back(char(v >> 8));
-}
-
 // A plain 44-byte header and two sine tones.
 std::string WriteWave() {
     const std::string path = "/tmp/marrowcleft-paint-bench-" + std::to_string(getpid()) + ".wav";
     const uint32_t frames = kRate * kSeconds;
-    std::string bytes = "RIFF";
-    Put32(bytes, 36 + frames * 4);
-    bytes += "WAVEfmt ";
-    Put32(bytes, 16);
-    Put16(bytes, 1);
-    Put16(bytes, 2);
-    Put32(bytes, kRate);
-    Put32(bytes, kRate * 4);
-    Put16(bytes, 4);
-    Put16(bytes, 16);
-    bytes += "data";
-    Put32(bytes, frames * 4);
-    for (uint32_t f = 0; f < frames; ++f) {
-        Put16(bytes, uint16_t(int16_t(20000 * std::sin(f * 0.031))));
-        Put16(bytes, uint16_t(int16_t(12000 * std::sin(f * 0.0071))));
-    }
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    std::vector<uint8_t> samples;
+    samples.reserve(size_t(frames) * 4);
+    for (uint32_t f = 0; f < frames; ++f)
+        for (double v : {20000 * std::sin(f * 0.031), 12000 * std::sin(f * 0.0071)}) {
+            const uint16_t sample = uint16_t(int16_t(v));
+            samples.push_back(uint8_t(sample));
+            samples.push_back(uint8_t(sample >> 8));
+        }
+    RiffBuilder().Format(1, 2, kRate, 16).Data(samples).WriteTo(path);
     return path;
 }
 

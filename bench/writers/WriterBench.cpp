@@ -18,29 +18,23 @@
 
 #include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
+#include "tests/support/RiffBuilder.h"
 
 namespace {
 
 constexpr uint32_t kRate = 44100, kAlign = 4;
 
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // A wave file of `dataBytes` pseudo-random sample bytes and a small chunk after them, written
 // as real bytes (no holes).
 bool WriteWave(const std::string& path, uint32_t dataBytes, uint64_t seed) {
-    std::vector<uint8_t> header = {'R', 'I', 'F', 'F'};
     const uint32_t trailing = 8 + 16;
-    Put32(header, 4 + 24 + 8 + dataBytes + trailing);
-    for (char c : std::string("WAVEfmt ")) header.push_back(static_cast<uint8_t>(c));
-    Put32(header, 16);
-    Put32(header, 1 | (2u << 16));
-    Put32(header, kRate);
-    Put32(header, kRate * kAlign);
-    Put32(header, kAlign | (16u << 16));
-    for (char c : std::string("data")) header.push_back(static_cast<uint8_t>(c));
-    Put32(header, dataBytes);
+    // The header alone, its sizes claiming the samples and the chunk streamed after it.
+    const std::vector<uint8_t> header = RiffBuilder()
+                                            .Format(1, 2, kRate, 16)
+                                            .DataSizeField(dataBytes)
+                                            .Data({})
+                                            .RiffSizeField(4 + 24 + 8 + dataBytes + trailing)
+                                            .Bytes();
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();

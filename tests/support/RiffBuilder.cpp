@@ -1,15 +1,18 @@
 #include "tests/support/RiffBuilder.h"
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 namespace {
+
+// A builder used wrongly is a fault of the test or tool that uses it: a test reports the
+// exception as its failure, a tool stops with its message.
+[[noreturn]] void Misuse(const std::string& what) {
+    throw std::invalid_argument("RiffBuilder: " + what);
+}
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v));
@@ -21,7 +24,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 void PutId(std::vector<uint8_t>& out, std::string_view id) {
-    if (id.size() != 4) ADD_FAILURE() << "a chunk id has 4 bytes, not " << id.size();
+    if (id.size() != 4) Misuse("a chunk id has 4 bytes, not " + std::to_string(id.size()));
     for (size_t i = 0; i < 4; ++i) out.push_back(i < id.size() ? uint8_t(id[i]) : uint8_t(' '));
 }
 
@@ -134,7 +137,7 @@ RiffBuilder& RiffBuilder::Chunk(std::string_view id, const std::vector<uint8_t>&
 
 RiffBuilder& RiffBuilder::OddChunk(std::string_view id, const std::vector<uint8_t>& body,
                                    bool pad) {
-    if (body.size() % 2 == 0) ADD_FAILURE() << "OddChunk needs a body of odd size";
+    if (body.size() % 2 == 0) Misuse("OddChunk needs a body of odd size");
     AppendChunk(id, uint32_t(body.size()), body, pad);
     return *this;
 }
@@ -172,7 +175,7 @@ RiffBuilder& RiffBuilder::Raw(const std::vector<uint8_t>& bytes) {
 }
 
 RiffBuilder& RiffBuilder::Magic(std::string_view magic) {
-    if (magic.size() != 4) ADD_FAILURE() << "a magic has 4 bytes, not " << magic.size();
+    if (magic.size() != 4) Misuse("a magic has 4 bytes, not " + std::to_string(magic.size()));
     magic_ = std::string(magic);
     return *this;
 }
@@ -265,23 +268,3 @@ int WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     out.close();
     return out ? 1 : 0;
 }
-
-TempDir::TempDir() {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/marrowcleft-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        return;
-    }
-    path_ = buffer.data();
-}
-
-TempDir::~TempDir() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }

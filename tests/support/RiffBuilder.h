@@ -5,7 +5,9 @@
 //   auto bytes = RiffBuilder().Chunk("LIST", {1, 2, 3}).Format(1, 2, 44100, 16)
 //                    .DataFrames(1000).Bytes();
 //
-// Chunks appear in the order of the calls, after the 12-byte "RIFF" size "WAVE" header.
+// Chunks appear in the order of the calls, after the 12-byte "RIFF" size "WAVE" header. A call
+// that cannot be honoured (an id that is not 4 bytes) throws std::invalid_argument.
+// The builder needs no test framework: the demo file and the benchmarks use it too.
 // The RIFF size field is the file's size − 8 unless RiffSizeField() overrides it.
 #include <cstdint>
 #include <optional>
@@ -133,7 +135,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Writes (replaces) the file. 1 on success.
 int WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end.
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end. In the test
+// support only: a folder that cannot be made fails the test.
 class TempDir {
 public:
     TempDir();
