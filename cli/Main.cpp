@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
                  "a sample.",
                  "marrowcleft-cli");
     app.set_version_flag("--version", "marrowcleft-cli " MARROWCLEFT_VERSION);
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
     app.get_formatter()->column_width(22);
     InfoOptions info;
     SplitOptions split;
@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return Fail(kExitUsage, std::string(e.what()) + " (see --help)");
     }
+    if (app.get_subcommands().empty())
+        return Fail(kExitUsage, "name a command: info, split, join, verify or repair (see --help)");
     if (app.got_subcommand("info")) return RunInfo(info);
     if (app.got_subcommand("split")) return RunSplit(split);
     if (app.got_subcommand("join")) return RunJoin(join);
