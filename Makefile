@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 WAV ?=
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench install package screenshot clean
 
 deps:
 	@bash scripts/install-deps
@@ -23,6 +24,19 @@ test: build
 
 bench: build
 	@for script in bench/*.sh; do bash "$$script" "$(BUILD)" || exit 1; done
+
+# Installs the programs, man pages, completion, desktop entry, icons and metainfo under PREFIX
+# (DESTDIR is honoured).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Writes the Debian package into BUILD: marrowcleft_VERSION_ARCH.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# Regenerates docs/screenshot.png under Xvfb.
+screenshot: build
+	@bash scripts/screenshot "$(BUILD)" docs/screenshot.png
 
 clean:
 	@rm -rf $(BUILD)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,9 +36,66 @@ std::vector<uint8_t> FormatBytes(const WaveFormat& format) {
     return out;
 }
 
+void Put64(std::vector<uint8_t>& out, uint64_t v) {
+    Put32(out, uint32_t(v));
+    Put32(out, uint32_t(v >> 32));
+}
+
+void Store64(uint8_t* at, uint64_t v) {
+    for (int shift = 0; shift < 64; shift += 8) *at++ = uint8_t(v >> shift);
+}
+
 uint32_t SampleBytes(const WaveFormat& format) { return (format.wBitsPerSample + 7u) / 8u; }
 
+WaveFormat ComputedFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+    WaveFormat format{};
+    format.wFormatTag = tag;
+    format.nChannels = channels;
+    format.nSamplesPerSec = rate;
+    format.wBitsPerSample = bits;
+    format.nBlockAlign = uint16_t(channels * SampleBytes(format));
+    format.nAvgBytesPerSec = rate * format.nBlockAlign;
+    return format;
+}
+
 }  // namespace
+
+std::vector<uint8_t> FormatBody(const WaveFormat& format) { return FormatBytes(format); }
+
+std::vector<uint8_t> ExtensibleFormatBody(uint16_t subTag, uint16_t channels, uint32_t rate,
+                                          uint16_t containerBits, uint16_t validBits,
+                                          uint32_t channelMask) {
+    std::vector<uint8_t> body = FormatBytes(ComputedFormat(0xFFFE, channels, rate, containerBits));
+    Put16(body, 22);  // cbSize
+    Put16(body, validBits);
+    Put32(body, channelMask);
+    Put16(body, subTag);
+    static const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+    body.insert(body.end(), std::begin(guidTail), std::end(guidTail));
+    return body;
+}
+
+std::vector<uint8_t> ChunkBody(const std::vector<uint8_t>& file, std::string_view id) {
+    size_t at = 12;
+    while (at + 8 <= file.size()) {
+        const uint32_t size = uint32_t(file[at + 4]) | uint32_t(file[at + 5]) << 8 |
+                              uint32_t(file[at + 6]) << 16 | uint32_t(file[at + 7]) << 24;
+        const size_t end = std::min(file.size(), at + 8 + size_t{size});
+        if (std::memcmp(file.data() + at, id.data(), 4) == 0)
+            return std::vector<uint8_t>(file.begin() + long(at) + 8, file.begin() + long(end));
+        at = at + 8 + size_t{size} + size % 2;
+    }
+    return {};
+}
+
+RiffBuilder& RiffBuilder::FormatExtensible(uint16_t subTag, uint16_t channels, uint32_t rate,
+                                           uint16_t containerBits, uint16_t validBits,
+                                           uint32_t channelMask) {
+    format_ = ComputedFormat(0xFFFE, channels, rate, containerBits);
+    return Chunk("fmt ",
+                 ExtensibleFormatBody(subTag, channels, rate, containerBits, validBits, channelMask));
+}
 
 RiffBuilder& RiffBuilder::Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
                                  uint32_t fmtBytes) {
@@ -113,6 +171,40 @@ RiffBuilder& RiffBuilder::Raw(const std::vector<uint8_t>& bytes) {
     return *this;
 }
 
+RiffBuilder& RiffBuilder::Magic(std::string_view magic) {
+    if (magic.size() != 4) ADD_FAILURE() << "a magic has 4 bytes, not " << magic.size();
+    magic_ = std::string(magic);
+    return *this;
+}
+
+RiffBuilder& RiffBuilder::Ds64(const Ds64Fields& fields) {
+    std::vector<uint8_t> body(24, 0);  // the three sizes, stored by Bytes()
+    Put32(body, fields.tableLengthField.value_or(uint32_t(fields.table.size())));
+    for (const Ds64Fields::Entry& entry : fields.table) {
+        PutId(body, entry.id);
+        Put64(body, entry.size);
+    }
+    ds64_ = fields;
+    ds64At_ = body_.size() + 8;
+    return Chunk("ds64", body);
+}
+
+RiffBuilder& RiffBuilder::SizedChunk(std::string_view id, uint32_t sizeField,
+                                     const std::vector<uint8_t>& body) {
+    AppendChunk(id, sizeField, body, true);
+    return *this;
+}
+
+void RiffBuilder::FillDs64(std::vector<uint8_t>& file) const {
+    if (!ds64At_) return;
+    uint64_t frameBytes = format_.nBlockAlign;
+    uint64_t frames = frameBytes == 0 ? 0 : dataBytes_.size() / frameBytes;
+    uint8_t* values = file.data() + 12 + *ds64At_;
+    Store64(values, ds64_.riffSize.value_or(file.size() - 8));
+    Store64(values + 8, ds64_.dataSize.value_or(dataBytes_.size()));
+    Store64(values + 16, ds64_.sampleCount.value_or(frames));
+}
+
 void RiffBuilder::AppendChunk(std::string_view id, uint32_t sizeField,
                               const std::vector<uint8_t>& body, bool pad) {
     PutId(body_, id);
@@ -124,10 +216,11 @@ void RiffBuilder::AppendChunk(std::string_view id, uint32_t sizeField,
 std::vector<uint8_t> RiffBuilder::Bytes() const {
     std::vector<uint8_t> out;
     out.reserve(12 + body_.size());
-    PutId(out, "RIFF");
+    PutId(out, magic_);
     Put32(out, haveRiffSizeField_ ? riffSizeField_ : uint32_t(4 + body_.size()));
     PutId(out, "WAVE");
     out.insert(out.end(), body_.begin(), body_.end());
+    FillDs64(out);
     return out;
 }
 

@@ -8,6 +8,7 @@
 // Chunks appear in the order of the calls, after the 12-byte "RIFF" size "WAVE" header.
 // The RIFF size field is the file's size − 8 unless RiffSizeField() overrides it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +28,33 @@ struct Samples {
 };
 inline constexpr Samples Samples::Staircase{};
 
+// The values of a ds64 chunk (RF64/BW64). A value left out is filled in by Bytes(): the
+// file's size − 8, the last data chunk's bytes, and its frames.
+struct Ds64Fields {
+    struct Entry {
+        std::string id;  // 4 bytes
+        uint64_t size;
+    };
+    std::optional<uint64_t> riffSize = std::nullopt;
+    std::optional<uint64_t> dataSize = std::nullopt;
+    std::optional<uint64_t> sampleCount = std::nullopt;
+    std::vector<Entry> table = {};
+    // The table length stored instead of table.size() (a ds64 that lies about its table).
+    std::optional<uint32_t> tableLengthField = std::nullopt;
+};
+
 class RiffBuilder {
 public:
     // A fmt chunk of `fmtBytes` (16, 18 or 40) bytes; nBlockAlign and nAvgBytesPerSec are
     // computed from channels and bits. 18 adds cbSize 0; 40 adds the extensible fields.
     RiffBuilder& Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
                         uint32_t fmtBytes = 16);
+    // A 40-byte extensible fmt chunk (cbSize 22): wBitsPerSample `containerBits`, the valid
+    // bits, the channel mask, and the SubFormat whose first two bytes are `subTag` (1 PCM,
+    // 3 IEEE float). nBlockAlign and nAvgBytesPerSec are computed.
+    RiffBuilder& FormatExtensible(uint16_t subTag, uint16_t channels, uint32_t rate,
+                                  uint16_t containerBits, uint16_t validBits,
+                                  uint32_t channelMask);
     // A fmt chunk holding `format` as given. A `fmtBytes` below 16 keeps only that many of
     // its bytes (a short fmt chunk); above 16 it is padded with zero bytes.
     RiffBuilder& FormatRaw(const WaveFormat& format, uint32_t fmtBytes = 16);
@@ -53,6 +75,14 @@ public:
     // Appends bytes as they are, outside any chunk.
     RiffBuilder& Raw(const std::vector<uint8_t>& bytes);
 
+    // 64-bit layouts. Magic() stores "RF64" or "BW64" (4 bytes) instead of "RIFF"; Ds64() adds
+    // a ds64 chunk of 28 bytes and 12 a table entry. SizedChunk() adds a chunk whose size field
+    // says `sizeField` (0xFFFFFFFF: look in ds64) while `body` is what it holds.
+    RiffBuilder& Magic(std::string_view magic);
+    RiffBuilder& Ds64(const Ds64Fields& fields = {});
+    RiffBuilder& SizedChunk(std::string_view id, uint32_t sizeField,
+                            const std::vector<uint8_t>& body);
+
     std::vector<uint8_t> Bytes() const;
     // Writes Bytes() to `path`, replacing the file. 1 on success.
     int WriteTo(const std::string& path) const;
@@ -67,7 +97,12 @@ private:
     void AppendChunk(std::string_view id, uint32_t sizeField, const std::vector<uint8_t>& body,
                      bool pad);
 
+    void FillDs64(std::vector<uint8_t>& file) const;
+
     std::vector<uint8_t> body_;  // everything after "RIFF" size "WAVE"
+    std::string magic_ = "RIFF";
+    std::optional<size_t> ds64At_;  // in body_, of the ds64 chunk's body
+    Ds64Fields ds64_;
     WaveFormat format_{};
     bool haveDataSizeField_ = false;
     uint32_t dataSizeField_ = 0;
@@ -76,6 +111,16 @@ private:
     uint32_t dataOffset_ = 0;
     std::vector<uint8_t> dataBytes_;
 };
+
+// The 16 bytes of `format`, as a fmt chunk stores them.
+std::vector<uint8_t> FormatBody(const WaveFormat& format);
+// The body FormatExtensible() writes.
+std::vector<uint8_t> ExtensibleFormatBody(uint16_t subTag, uint16_t channels, uint32_t rate,
+                                          uint16_t containerBits, uint16_t validBits,
+                                          uint32_t channelMask);
+// The body of the first chunk `id` at the top level of a RIFF file in memory, or empty when
+// there is none; for reading back what other programs wrote.
+std::vector<uint8_t> ChunkBody(const std::vector<uint8_t>& file, std::string_view id);
 
 // The sample bytes of `frames` frames of `format`, as Samples::Staircase makes them. A sample
 // takes (bits + 7) / 8 bytes; a frame takes that times nChannels.

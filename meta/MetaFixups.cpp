@@ -1,0 +1,67 @@
+#include "meta/MetaFixups.h"
+
+#include "meta/BextFixup.h"
+#include "meta/FactFixup.h"
+#include "meta/MarkerFixup.h"
+#include "meta/SmplFixup.h"
+#include "meta/TimecodeNotes.h"
+
+namespace {
+
+// What every chunk of one output needs to know.
+struct Output {
+    FrameWindow window;     // where the carried input's frames land
+    uint64_t frames;        // the output's frames
+    uint64_t startShift;    // frames from the input's start to the output's
+    bool rf64;
+};
+
+void FixChunk(Chunk& chunk, const Output& output, ReportLines& report) {
+    if (HasId(chunk, "bext")) FixBext(chunk, output.startShift, report);
+    else if (HasId(chunk, "fact")) FixFact(chunk, output.frames, output.rf64, report);
+    else if (HasId(chunk, "smpl")) FixSmpl(chunk, output.window, report);
+    else NoteStaleTimecode(chunk, output.startShift, report);
+}
+
+FixedChunks Fix(const std::vector<Chunk>& input, const Output& output,
+                const SecondMarkers* second) {
+    FixedChunks fixed{input, {}, {}};
+    for (Chunk& chunk : fixed.chunks) FixChunk(chunk, output, fixed.report);
+    FixMarkers(fixed.chunks, output.window, second, fixed.report);
+    for (size_t i = 0; i < fixed.chunks.size(); ++i)
+        if (HasId(fixed.chunks[i], "MD5 ")) fixed.md5Chunks.push_back(i);
+    return fixed;
+}
+
+// The index of the data chunk, or chunks.size().
+size_t DataIndex(const std::vector<Chunk>& chunks) {
+    size_t i = 0;
+    while (i < chunks.size() && !HasId(chunks[i], "data")) ++i;
+    return i;
+}
+
+}  // namespace
+
+FixedChunks FixSplitPart(const std::vector<Chunk>& source, const SplitPart& part) {
+    const Output output{{part.firstFrame, part.endFrame, 0}, part.endFrame - part.firstFrame,
+                        part.firstFrame, part.rf64};
+    return Fix(source, output, nullptr);
+}
+
+FixedChunks FixJoin(const std::vector<Chunk>& first, const std::vector<Chunk>& second,
+                    const JoinFrames& frames) {
+    const Output output{{0, frames.firstFrames, 0}, frames.firstFrames + frames.secondFrames, 0,
+                        frames.rf64};
+    const SecondMarkers markers{second, {0, frames.secondFrames, frames.firstFrames}};
+    return Fix(first, output, &markers);
+}
+
+bool KeepsLayoutBeforeData(const std::vector<Chunk>& input, const std::vector<Chunk>& output) {
+    const size_t data = DataIndex(input);
+    if (data == input.size() || DataIndex(output) != data) return false;
+    for (size_t i = 0; i < data; ++i)
+        if (!HasId(output[i], std::string_view(input[i].id, 4)) ||
+            output[i].body.size() != input[i].body.size())
+            return false;
+    return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Text chunks that may hold a timecode (iXML, and XMP in "_PMX"): kept byte for byte, since
+// rewriting a producer's XML is not ours to do, but the report says when one no longer fits.
+#include "meta/Chunk.h"
+
+// When `startShift` (frames between the input's start and the output's) is not 0 and the
+// chunk carries a timecode — iXML TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI/LO, BWF_TIME_REFERENCE_…
+// or TIMECODE_… elements; XMP xmpDM:startTimecode — adds a line saying it no longer matches.
+// Other chunks, and chunks without a timecode, add nothing.
+void NoteStaleTimecode(const Chunk& chunk, uint64_t startShift, ReportLines& report);

@@ -1,0 +1,6 @@
+# The metadata fix-ups of split and join outputs, over chunk bodies built in the tests.
+marrowcleft_core_test(meta_tests
+  meta/MetaFixupsTest.cpp
+  meta/MarkerFixupTest.cpp
+  meta/ChunkFixupTest.cpp
+  support/MetaChunks.cpp)

@@ -1,0 +1,175 @@
+#include "wave/DisplaySamples.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+// Samples are read with plain loads: wave files are little-endian, and so is every machine the
+// program is built for.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+constexpr int16_t kLowestMaximum = -32767;  // one above the view's end marker
+
+// One decoder per container: Read gives the value that min and max are taken of (cheap, and
+// ordered as the display values are), Display turns it into the display value. kFrameWise
+// says whether a scan of all channels frame by frame is the faster one: it is where the
+// compiler can vectorise the loads, not for 3-byte samples.
+struct Unsigned8 {
+    using Value = int16_t;
+    static constexpr uint32_t kBytes = 1;
+    static constexpr bool kFrameWise = true;
+    static Value Read(const uint8_t* p) { return int16_t((p[0] - 128) * 256); }
+    static int16_t Display(Value v) { return v; }
+};
+
+// Signed integers of 2 or 3 bytes: their top two bytes.
+template <uint32_t Bytes>
+struct SignedTop16 {
+    using Value = int16_t;
+    static constexpr uint32_t kBytes = Bytes;
+    static constexpr bool kFrameWise = Bytes == 2;
+    static Value Read(const uint8_t* p) {
+        int16_t v;
+        std::memcpy(&v, p + Bytes - 2, 2);
+        return v;
+    }
+    static int16_t Display(Value v) { return v; }
+};
+
+// 32-bit integers compared whole (contiguous loads), shown by their top two bytes.
+struct Signed32 {
+    using Value = int32_t;
+    static constexpr uint32_t kBytes = 4;
+    static constexpr bool kFrameWise = true;
+    static Value Read(const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    static int16_t Display(Value v) { return int16_t(v >> 16); }
+};
+
+template <typename Real>
+struct FloatSamples {
+    using Value = Real;
+    static constexpr uint32_t kBytes = sizeof(Real);
+    static constexpr bool kFrameWise = true;
+    static Value Read(const uint8_t* p) {
+        Real v;
+        std::memcpy(&v, p, sizeof v);
+        return std::isfinite(v) ? v : Real(0);
+    }
+    static int16_t Display(Value v) {
+        if (v >= Real(1)) return 32767;
+        if (v <= Real(-1)) return -32768;
+        return int16_t(std::floor(double(v) * 32768.0));
+    }
+};
+
+// Min and max of each of the first Channels channels, frame by frame.
+template <typename Decoder, uint32_t Channels>
+void ScanFrames(const uint8_t* frames, uint32_t count, int16_t* mins, int16_t* maxs) {
+    using Value = typename Decoder::Value;
+    constexpr uint32_t step = Decoder::kBytes;
+    constexpr uint32_t frameBytes = Channels * step;
+    Value lo[Channels], hi[Channels];
+    for (uint32_t c = 0; c < Channels; ++c) lo[c] = hi[c] = Decoder::Read(frames + c * step);
+    for (uint32_t i = 1; i < count; ++i) {
+        const uint8_t* frame = frames + size_t{i} * frameBytes;
+        for (uint32_t c = 0; c < Channels; ++c) {
+            const Value v = Decoder::Read(frame + c * step);
+            lo[c] = std::min(lo[c], v);
+            hi[c] = std::max(hi[c], v);
+        }
+    }
+    for (uint32_t c = 0; c < Channels; ++c) {
+        mins[c] = Decoder::Display(lo[c]);
+        maxs[c] = std::max(Decoder::Display(hi[c]), kLowestMaximum);
+    }
+}
+
+// Min and max of one channel whose samples lie `frameBytes` apart.
+template <typename Decoder>
+void ScanChannel(const uint8_t* first, uint32_t count, uint32_t frameBytes, int16_t* min,
+                 int16_t* max) {
+    using Value = typename Decoder::Value;
+    Value lo = Decoder::Read(first), hi = lo;
+    for (uint32_t i = 1; i < count; ++i) {
+        const Value v = Decoder::Read(first + size_t{i} * frameBytes);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    *min = Decoder::Display(lo);
+    *max = std::max(Decoder::Display(hi), kLowestMaximum);
+}
+
+// Up to 8 channels frame by frame where that is faster; otherwise one channel after the
+// other, which keeps each one's extremes in registers (a column's frames stay in the cache
+// between the passes).
+template <typename Decoder>
+void ScanAnyChannels(const uint8_t* frames, uint32_t count, uint32_t channels, int16_t* mins,
+                     int16_t* maxs) {
+    if (channels == 1) return ScanFrames<Decoder, 1>(frames, count, mins, maxs);
+    if (channels == 2) return ScanFrames<Decoder, 2>(frames, count, mins, maxs);
+    if constexpr (Decoder::kFrameWise) {
+        switch (channels) {
+            case 3: return ScanFrames<Decoder, 3>(frames, count, mins, maxs);
+            case 4: return ScanFrames<Decoder, 4>(frames, count, mins, maxs);
+            case 5: return ScanFrames<Decoder, 5>(frames, count, mins, maxs);
+            case 6: return ScanFrames<Decoder, 6>(frames, count, mins, maxs);
+            case 7: return ScanFrames<Decoder, 7>(frames, count, mins, maxs);
+            case 8: return ScanFrames<Decoder, 8>(frames, count, mins, maxs);
+        }
+    }
+    const uint32_t frameBytes = channels * Decoder::kBytes;
+    for (uint32_t c = 0; c < channels; ++c)
+        ScanChannel<Decoder>(frames + c * Decoder::kBytes, count, frameBytes, mins + c, maxs + c);
+}
+
+template <typename Decoder>
+int16_t DisplayOne(const uint8_t* sample) {
+    return Decoder::Display(Decoder::Read(sample));
+}
+
+}  // namespace
+
+int16_t DisplaySample(const uint8_t* sample, const SampleFormat& format) {
+    if (format.encoding == SampleEncoding::Float) {
+        if (format.containerBytes == 8) return DisplayOne<FloatSamples<double>>(sample);
+        return DisplayOne<FloatSamples<float>>(sample);
+    }
+    switch (format.containerBytes) {
+        case 1: return DisplayOne<Unsigned8>(sample);
+        case 2: return DisplayOne<SignedTop16<2>>(sample);
+        case 3: return DisplayOne<SignedTop16<3>>(sample);
+        case 4: return DisplayOne<Signed32>(sample);
+        default: return 0;
+    }
+}
+
+void SpanPeaks(const uint8_t* frames, uint32_t frameCount, const SampleFormat& format,
+               int16_t* mins, int16_t* maxs) {
+    const uint32_t channels = std::min<uint32_t>(format.channels, kMaxChannels);
+    if (frameCount == 0) {
+        std::fill_n(mins, channels, int16_t{0});
+        std::fill_n(maxs, channels, int16_t{0});
+        return;
+    }
+    if (format.encoding == SampleEncoding::Float) {
+        if (format.containerBytes == 8)
+            return ScanAnyChannels<FloatSamples<double>>(frames, frameCount, channels, mins, maxs);
+        return ScanAnyChannels<FloatSamples<float>>(frames, frameCount, channels, mins, maxs);
+    }
+    switch (format.containerBytes) {
+        case 1: return ScanAnyChannels<Unsigned8>(frames, frameCount, channels, mins, maxs);
+        case 2: return ScanAnyChannels<SignedTop16<2>>(frames, frameCount, channels, mins, maxs);
+        case 3: return ScanAnyChannels<SignedTop16<3>>(frames, frameCount, channels, mins, maxs);
+        case 4: return ScanAnyChannels<Signed32>(frames, frameCount, channels, mins, maxs);
+        default:
+            std::fill_n(mins, channels, int16_t{0});
+            std::fill_n(maxs, channels, int16_t{0});
+    }
+}
