@@ -28,5 +28,4 @@ target_link_libraries(marrowcleft_cli PUBLIC marrowcleft_core nlohmann_json::nlo
 
 add_executable(marrowcleft-cli cli/Main.cpp)
 target_link_libraries(marrowcleft-cli PRIVATE marrowcleft_cli CLI11::CLI11)
-target_compile_definitions(marrowcleft-cli PRIVATE MARROWCLEFT_VERSION="${PROJECT_VERSION}")
-install(TARGETS marrowcleft-cli RUNTIME DESTINATION bin)
+marrowcleft_ship_program(marrowcleft-cli)
