@@ -8,7 +8,9 @@ namespace {
 constexpr uint16_t kTagExtensible = 0xFFFE;
 constexpr size_t kExtensibleBodyBytes = 40;
 
-uint16_t Load16(const uint8_t* bytes) { return uint16_t(bytes[0] | bytes[1] << 8); }
+uint16_t Load16(const uint8_t* bytes) {
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
 
 std::string GuidText(const uint8_t* guid) {
     char text[37];
@@ -70,8 +72,10 @@ std::optional<std::string> DamageText(const WaveInfo& info) {
     case DataDamage::SizeUnset:
         return "the data size field is 0xFFFFFFFF: the recording was never finished";
     case DataDamage::PastEnd:
-        return "the data chunk claims " + std::to_string(info.dataSize) + " bytes, the file holds " +
-               std::to_string(info.fileSize > info.dataOffset ? info.fileSize - info.dataOffset : 0);
+        return "the data chunk claims " + std::to_string(info.dataSize) +
+               " bytes, the file holds " +
+               std::to_string(info.fileSize > info.dataOffset ? info.fileSize - info.dataOffset
+                                                              : 0);
     }
     return std::nullopt;
 }

@@ -37,7 +37,8 @@ double Seconds(const WaveInfo& info) {
     return rate == 0 ? 0.0 : double(FrameCount(info)) / rate;
 }
 
-Json InfoJson(const std::string& path, const WaveInfo& info, const std::optional<std::string>& md5) {
+Json InfoJson(const std::string& path, const WaveInfo& info,
+              const std::optional<std::string>& md5) {
     const WaveFormat& f = info.format;
     const std::optional<ExtensibleFields> ext = ReadExtensible(info);
     Json format = {{"tag", f.wFormatTag},
@@ -52,8 +53,8 @@ Json InfoJson(const std::string& path, const WaveInfo& info, const std::optional
                    {"subFormat", ext ? Json(ext->subFormat) : Json(nullptr)}};
     Json chunks = Json::array();
     for (const ChunkInfo& chunk : info.chunks)
-        chunks.push_back({{"id", std::string(chunk.id, 4)}, {"offset", chunk.offset},
-                          {"size", chunk.size}});
+        chunks.push_back(
+            {{"id", std::string(chunk.id, 4)}, {"offset", chunk.offset}, {"size", chunk.size}});
     const std::optional<std::string> damage = DamageText(info);
     Json json = {{"path", path},
                  {"container", ContainerName(info.container)},
@@ -75,26 +76,30 @@ std::string Duration(double seconds) {
     const uint64_t millis = uint64_t(seconds * 1000 + 0.5);
     char text[48];
     if (millis >= 3600000)
-        std::snprintf(text, sizeof text, "%llu:%02llu:%02llu.%03llu",
-                      (unsigned long long)(millis / 3600000), (unsigned long long)(millis / 60000 % 60),
-                      (unsigned long long)(millis / 1000 % 60), (unsigned long long)(millis % 1000));
+        std::snprintf(
+            text, sizeof text, "%llu:%02llu:%02llu.%03llu", (unsigned long long)(millis / 3600000),
+            (unsigned long long)(millis / 60000 % 60), (unsigned long long)(millis / 1000 % 60),
+            (unsigned long long)(millis % 1000));
     else
         std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", (unsigned long long)(millis / 60000),
-                      (unsigned long long)(millis / 1000 % 60), (unsigned long long)(millis % 1000));
+                      (unsigned long long)(millis / 1000 % 60),
+                      (unsigned long long)(millis % 1000));
     return text;
 }
 
-void PrintText(const std::string& path, const WaveInfo& info, const std::optional<std::string>& md5) {
+void PrintText(const std::string& path, const WaveInfo& info,
+               const std::optional<std::string>& md5) {
     const WaveFormat& f = info.format;
     const std::optional<ExtensibleFields> ext = ReadExtensible(info);
     std::printf("%s\n", path.c_str());
     std::printf("  container  %s, %llu bytes\n", ContainerName(info.container),
                 (unsigned long long)info.fileSize);
-    std::printf("  format     %s (tag %u), %u ch, %u Hz, %u bits (%u valid), block %u, %u bytes/s\n",
-                FormatTagName(f.wFormatTag), unsigned(f.wFormatTag), unsigned(f.nChannels),
-                unsigned(f.nSamplesPerSec), unsigned(f.wBitsPerSample),
-                unsigned(ext ? ext->validBits : f.wBitsPerSample), unsigned(f.nBlockAlign),
-                unsigned(f.nAvgBytesPerSec));
+    std::printf(
+        "  format     %s (tag %u), %u ch, %u Hz, %u bits (%u valid), block %u, %u bytes/s\n",
+        FormatTagName(f.wFormatTag), unsigned(f.wFormatTag), unsigned(f.nChannels),
+        unsigned(f.nSamplesPerSec), unsigned(f.wBitsPerSample),
+        unsigned(ext ? ext->validBits : f.wBitsPerSample), unsigned(f.nBlockAlign),
+        unsigned(f.nAvgBytesPerSec));
     if (ext)
         std::printf("  extensible channel mask 0x%x, sub-format %s\n", unsigned(ext->channelMask),
                     ext->subFormat.c_str());
@@ -106,7 +111,8 @@ void PrintText(const std::string& path, const WaveInfo& info, const std::optiona
         std::printf("  %s \"%.4s\" at %llu, %llu bytes\n", i == 0 ? "chunks    " : "          ",
                     info.chunks[i].id, (unsigned long long)info.chunks[i].offset,
                     (unsigned long long)info.chunks[i].size);
-    std::printf("  playable   %s\n", WindowPlays(info) ? "yes, in the window" : "no, not in the window");
+    std::printf("  playable   %s\n",
+                WindowPlays(info) ? "yes, in the window" : "no, not in the window");
     const std::optional<std::string> damage = DamageText(info);
     std::printf("  damage     %s\n", damage ? damage->c_str() : "none");
     if (md5) std::printf("  md5        %s\n", md5->c_str());

@@ -28,12 +28,16 @@ int ReportDifference(const VerifyOptions& o, const DataSpan& source,
                      const std::vector<DataSpan>& parts, uint32_t blockAlign) {
     bool readFailed = false;
     const std::optional<uint64_t> byte = FirstDifference({source}, parts, &readFailed);
-    if (readFailed) return Fail(kExitFailure, "cannot read the samples of " + o.source + " or a part");
-    if (!byte) return Fail(kExitFailure, "the data read differently on a second pass; check the disk");
+    if (readFailed)
+        return Fail(kExitFailure, "cannot read the samples of " + o.source + " or a part");
+    if (!byte)
+        return Fail(kExitFailure, "the data read differently on a second pass; check the disk");
     const std::string frame = std::to_string(*byte / blockAlign);
-    if (*byte == source.bytes) return Fail(kExitFailure, "the parts run past the source's end, frame " + frame);
+    if (*byte == source.bytes)
+        return Fail(kExitFailure, "the parts run past the source's end, frame " + frame);
     const std::string* part = PartAt(parts, *byte);
-    if (!part) return Fail(kExitFailure, "the parts end at frame " + frame + ", before the source does");
+    if (!part)
+        return Fail(kExitFailure, "the parts end at frame " + frame + ", before the source does");
     return FailOn(kExitFailure, *part, "differs from " + o.source + " at frame " + frame);
 }
 

@@ -22,14 +22,20 @@ protected:
         dir_ = new TempDir;
         RiffBuilder().Format(1, 2, 1000, 16).DataFrames(5000).WriteTo(File("take1.wav"));
         RiffBuilder().Format(1, 1, 1000, 8).DataFrames(5000).WriteTo(File("other.wav"));
-        RiffBuilder().Format(1, 2, 1000, 16).DataSizeField(0xFFFFFFFF).DataFrames(100)
+        RiffBuilder()
+            .Format(1, 2, 1000, 16)
+            .DataSizeField(0xFFFFFFFF)
+            .DataFrames(100)
             .WriteTo(File("damaged.wav"));
         std::vector<uint8_t> labels;
         AddLabel(labels, 1, "Verse");
         AddLabel(labels, 2, "Chorus");
-        RiffBuilder().Format(1, 2, 1000, 16).DataFrames(5000)
+        RiffBuilder()
+            .Format(1, 2, 1000, 16)
+            .DataFrames(5000)
             .Chunk("cue ", CueBody({{1, 1000}, {2, 3000}, {3, 0}}))
-            .Chunk("LIST", AdtlList(labels)).WriteTo(File("cues.wav"));
+            .Chunk("LIST", AdtlList(labels))
+            .WriteTo(File("cues.wav"));
         WriteFileBytes(File("notwave.txt"), {'h', 'e', 'l', 'l', 'o'});
         fs::create_directory(File("full"));
         WriteFileBytes(File("full/take1-02.wav"), {1});
@@ -46,8 +52,9 @@ protected:
     static std::map<std::string, std::vector<uint8_t>> Snapshot() {
         std::map<std::string, std::vector<uint8_t>> files;
         for (const auto& entry : fs::recursive_directory_iterator(dir_->Path()))
-            files[entry.path().string()] =
-                entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : std::vector<uint8_t>{};
+            files[entry.path().string()] = entry.is_regular_file()
+                                               ? ReadFileBytes(entry.path().string())
+                                               : std::vector<uint8_t>{};
         return files;
     }
 
@@ -68,14 +75,16 @@ void ExpectRun(const CliRun& run, const Case& c, const std::string& what) {
     EXPECT_TRUE(std::regex_search(run.out, std::regex(c.outPattern))) << what << "\n" << run.out;
     if (c.exitCode != 0)
         EXPECT_TRUE(std::regex_match(run.err, std::regex("marrowcleft-cli: [^\n]+\n")))
-            << what << ": not one line\n" << run.err;
+            << what << ": not one line\n"
+            << run.err;
     else
         EXPECT_EQ(run.err, "") << what;
 }
 
 std::string Joined(const std::vector<std::string>& args) {
     std::string text;
-    for (const std::string& arg : args) text += " " + arg;
+    for (const std::string& arg : args)
+        text += " " + arg;
     return text;
 }
 
@@ -113,7 +122,8 @@ TEST_F(CommandLine, UsageFaultsExitTwo) {
         {{"repair", "damaged.wav"}, 2, "one of -o OUTPUT or --in-place"},
     };
     const auto before = Snapshot();
-    for (const Case& c : cases) ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
+    for (const Case& c : cases)
+        ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -128,14 +138,18 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
         {{"split", "take1.wav", "--at", "1", "-o", "nofolder"}, 1, "nofolder: is not a folder"},
         {{"split", "take1.wav", "--at", "1", "-o", "full"}, 1, "full/take1-02.wav: exists"},
         {{"split", "take1.wav", "--every", "0.05", "-o", "hundred"}, 1, "take1-001.wav: exists"},
-        {{"split", "cues.wav", "--cues", "--name", "{label}.wav", "-o", "hundred"}, 1,
+        {{"split", "cues.wav", "--cues", "--name", "{label}.wav", "-o", "hundred"},
+         1,
          "hundred/Chorus.wav: exists"},
         // A source by identity is refused even with --force: its own name, a hard link, a symlink.
-        {{"split", "take1.wav", "--at", "1", "--name", "take1.wav", "--keep", "1", "--force"}, 1,
+        {{"split", "take1.wav", "--at", "1", "--name", "take1.wav", "--keep", "1", "--force"},
+         1,
          "is a source"},
-        {{"split", "take1.wav", "--at", "1", "--name", "hard.wav", "--keep", "1", "--force"}, 1,
+        {{"split", "take1.wav", "--at", "1", "--name", "hard.wav", "--keep", "1", "--force"},
+         1,
          "hard.wav: is a source"},
-        {{"split", "link.wav", "--at", "1", "--name", "take1.wav", "--keep", "1", "--force"}, 1,
+        {{"split", "link.wav", "--at", "1", "--name", "take1.wav", "--keep", "1", "--force"},
+         1,
          "is a source"},
         {{"join", "take1.wav", "other.wav", "-o", "x.wav"}, 1, "other.wav: its format differs"},
         {{"join", "take1.wav", "damaged.wav", "-o", "x.wav"}, 1, "damaged.wav: .*repair it first"},
@@ -143,13 +157,16 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
         {{"join", "take1.wav", "take1.wav", "-o", "other.wav"}, 1, "other.wav: exists"},
         {{"join", "take1.wav", "link.wav", "--in-place"}, 1, "link.wav: is the file extended"},
         {{"join", "take1.wav", "other.wav", "hard.wav", "--in-place"}, 1, "other.wav: its format"},
-        {{"join", "take1.wav", "take1.wav", "hard.wav", "--in-place"}, 1, " take1.wav: is the file"},
+        {{"join", "take1.wav", "take1.wav", "hard.wav", "--in-place"},
+         1,
+         " take1.wav: is the file"},
         {{"repair", "damaged.wav", "-o", "./damaged.wav", "--force"}, 1, "is a source"},
         {{"repair", "damaged.wav", "-o", "take1.wav"}, 1, "take1.wav: exists"},
         {{"repair", "notwave.txt", "--in-place"}, 1, "not a wave file"},
     };
     const auto before = Snapshot();
-    for (const Case& c : cases) ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
+    for (const Case& c : cases)
+        ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -157,12 +174,18 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
 // repair succeed.
 TEST_F(CommandLine, SoundRunsGetThrough) {
     const Case cases[] = {
-        {{"split", "take1.wav", "--at", "1", "--at", "2.5,4000f"}, 1, "writing split parts is not built"},
+        {{"split", "take1.wav", "--at", "1", "--at", "2.5,4000f"},
+         1,
+         "writing split parts is not built"},
         {{"split", "take1.wav", "--at", "1", "-o", "full", "--force"}, 1, "not built"},
-        {{"split", "take1.wav", "--every", "1.5", "--keep", "2,4", "--json", "--quiet"}, 1, "not built"},
+        {{"split", "take1.wav", "--every", "1.5", "--keep", "2,4", "--json", "--quiet"},
+         1,
+         "not built"},
         {{"split", "take1.wav", "--at", "0:01", "--in-place", "--no-verify"}, 1, "not built"},
         {{"split", "cues.wav", "--cues", "--name", "{n}-{label}-{start}.wav"}, 1, "not built"},
-        {{"join", "take1.wav", "take1.wav", "-o", "x.wav"}, 1, "writing a joined file is not built"},
+        {{"join", "take1.wav", "take1.wav", "-o", "x.wav"},
+         1,
+         "writing a joined file is not built"},
         {{"repair", "damaged.wav", "--in-place"}, 1, "writing a repaired file is not built"},
         {{"repair", "take1.wav", "--in-place"}, 0, "", "^take1.wav: nothing to repair\n$"},
         {{"--version"}, 0, "", "^marrowcleft-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$"},
@@ -171,7 +194,8 @@ TEST_F(CommandLine, SoundRunsGetThrough) {
         {{"info", "take1.wav", "--help"}, 0, "", "--md5"},
     };
     const auto before = Snapshot();
-    for (const Case& c : cases) ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
+    for (const Case& c : cases)
+        ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
     EXPECT_EQ(Snapshot(), before);
 }
 

@@ -1,7 +1,6 @@
-#include "cli/Cues.h"
-
 #include <gtest/gtest.h>
 
+#include "cli/Cues.h"
 #include "tests/cli/CueChunks.h"
 
 namespace {
@@ -11,7 +10,8 @@ TEST(Cues, SplitPointsComeInOrderWithoutZeroTheEndOrRepeats) {
     AddLabel(adtl, 2, "Verse");
     AddLabel(adtl, 9, "no such cue");
     AddLabel(adtl, 3, "Bridge");
-    const CuePoints cues = ParseCues(CueBody({{1, 700}, {2, 300}, {3, 0}, {4, 700}, {5, 1000}}), adtl);
+    const CuePoints cues =
+        ParseCues(CueBody({{1, 700}, {2, 300}, {3, 0}, {4, 700}, {5, 1000}}), adtl);
     EXPECT_EQ(CueSplitPoints(cues, 1000), (std::vector<uint64_t>{300, 700}));
     EXPECT_EQ(cues.labels.at(300), "Verse");
     EXPECT_EQ(cues.labels.at(0), "Bridge");

@@ -20,7 +20,8 @@ std::vector<json> InfoLines(const std::vector<std::string>& args, int expectedEx
     EXPECT_EQ(run.exitCode, expectedExit) << run.err;
     std::vector<json> lines;
     std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);) lines.push_back(json::parse(line));
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(json::parse(line));
     return lines;
 }
 
@@ -36,22 +37,39 @@ TEST(Info, JsonHoldsEveryKeyOfASoundFile) {
     TempDir dir;
     const std::string path = dir.File("Stereo16WithListAndOddTail.wav");
     RiffBuilder builder;
-    builder.Format(1, 2, 44100, 16).Chunk("LIST", {'I', 'N', 'F', 'O'}).DataFrames(1000)
+    builder.Format(1, 2, 44100, 16)
+        .Chunk("LIST", {'I', 'N', 'F', 'O'})
+        .DataFrames(1000)
         .Chunk("junk", {1, 2, 3});
     builder.WriteTo(path);
     const std::vector<json> lines = InfoLines({"--md5", path});
     ASSERT_EQ(lines.size(), 1u);
-    const json expected = {
-        {"path", path}, {"container", "RIFF"}, {"fileSize", 12 + 24 + 12 + 8 + 4000 + 12},
-        {"format", {{"tag", 1}, {"tagName", "PCM"}, {"channels", 2}, {"rate", 44100},
-                    {"bitsPerSample", 16}, {"validBits", 16}, {"blockAlign", 4},
-                    {"bytesPerSecond", 176400}, {"channelMask", nullptr}, {"subFormat", nullptr}}},
-        {"dataOffset", 56}, {"dataSize", 4000}, {"frames", 1000}, {"seconds", 1000.0 / 44100},
-        {"chunks", {{{"id", "fmt "}, {"offset", 12}, {"size", 16}},
-                    {{"id", "LIST"}, {"offset", 36}, {"size", 4}},
-                    {{"id", "data"}, {"offset", 48}, {"size", 4000}},
-                    {{"id", "junk"}, {"offset", 4056}, {"size", 3}}}},
-        {"playable", true}, {"damage", nullptr}, {"md5", Md5Hex(builder.DataBytes())}};
+    const json expected = {{"path", path},
+                           {"container", "RIFF"},
+                           {"fileSize", 12 + 24 + 12 + 8 + 4000 + 12},
+                           {"format",
+                            {{"tag", 1},
+                             {"tagName", "PCM"},
+                             {"channels", 2},
+                             {"rate", 44100},
+                             {"bitsPerSample", 16},
+                             {"validBits", 16},
+                             {"blockAlign", 4},
+                             {"bytesPerSecond", 176400},
+                             {"channelMask", nullptr},
+                             {"subFormat", nullptr}}},
+                           {"dataOffset", 56},
+                           {"dataSize", 4000},
+                           {"frames", 1000},
+                           {"seconds", 1000.0 / 44100},
+                           {"chunks",
+                            {{{"id", "fmt "}, {"offset", 12}, {"size", 16}},
+                             {{"id", "LIST"}, {"offset", 36}, {"size", 4}},
+                             {{"id", "data"}, {"offset", 48}, {"size", 4000}},
+                             {{"id", "junk"}, {"offset", 4056}, {"size", 3}}}},
+                           {"playable", true},
+                           {"damage", nullptr},
+                           {"md5", Md5Hex(builder.DataBytes())}};
     EXPECT_EQ(lines[0], expected);
     EXPECT_FALSE(InfoLines({path})[0].contains("md5"));
 }
@@ -62,12 +80,13 @@ std::vector<uint8_t> ExtensibleBody(uint16_t channels, uint32_t rate, uint16_t b
     const uint16_t block = uint16_t(channels * bits / 8);
     std::vector<uint8_t> body;
     auto put = [&body](uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) body.push_back(uint8_t(value >> (8 * i)));
+        for (int i = 0; i < bytes; ++i)
+            body.push_back(uint8_t(value >> (8 * i)));
     };
     put(0xFFFE, 2), put(channels, 2), put(rate, 4), put(rate * block, 4), put(block, 2);
     put(bits, 2), put(22, 2), put(validBits, 2), put(mask, 4);
-    for (uint8_t b : {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa,
-                      0x00, 0x38, 0x9b, 0x71})
+    for (uint8_t b : {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00,
+                      0x38, 0x9b, 0x71})
         body.push_back(b);
     return body;
 }
@@ -123,8 +142,11 @@ TEST(Info, DamageIsNamedAndFramesCountWhatIsThere) {
     for (const Case& c : cases) {
         const std::string path = dir.File(std::string(c.name) + ".wav");
         // 250 frames and half a frame, as a recorder cut off mid-frame leaves them.
-        RiffBuilder().Format(1, 2, 44100, 16).DataSizeField(c.sizeField)
-            .Data(std::vector<uint8_t>(1002, 7)).WriteTo(path);
+        RiffBuilder()
+            .Format(1, 2, 44100, 16)
+            .DataSizeField(c.sizeField)
+            .Data(std::vector<uint8_t>(1002, 7))
+            .WriteTo(path);
         const std::vector<json> lines = InfoLines({path});
         ASSERT_EQ(lines.size(), 1u) << c.name;
         ASSERT_TRUE(lines[0]["damage"].is_string()) << c.name;
@@ -146,13 +168,17 @@ TEST(Info, OneLinePerFileAndAFaultDoesNotStopTheOthers) {
 TEST(Info, TextNamesEachChunkAndTheDamage) {
     TempDir dir;
     const std::string path = dir.File("unset.wav");
-    RiffBuilder().Format(1, 2, 44100, 16).Chunk("bext", std::vector<uint8_t>(10, 0))
-        .DataSizeField(0xFFFFFFFF).DataFrames(441).WriteTo(path);
+    RiffBuilder()
+        .Format(1, 2, 44100, 16)
+        .Chunk("bext", std::vector<uint8_t>(10, 0))
+        .DataSizeField(0xFFFFFFFF)
+        .DataFrames(441)
+        .WriteTo(path);
     const CliRun run = RunCli({"info", "--md5", path});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    for (const char* line : {"  container  RIFF, ", "\"bext\" at 36, 10 bytes", "441 (0:00.010)",
-                             "playable   yes", "damage     the data size field is 0xFFFFFFFF",
-                             "md5        "})
+    for (const char* line :
+         {"  container  RIFF, ", "\"bext\" at 36, 10 bytes", "441 (0:00.010)", "playable   yes",
+          "damage     the data size field is 0xFFFFFFFF", "md5        "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
@@ -163,37 +189,49 @@ std::string Shell(const std::string& command) {
     if (!pipe) return "";
     std::string text;
     char buffer[256];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, got);
     if (pclose(pipe) != 0) return "";
     return text.substr(0, text.find('\n'));
 }
 
-// Files other programs write: sox (extensible beyond 16 bits) and ffmpeg (a LIST before data).
+// Files other programs write: sox (extensible beyond 16 bits), ffmpeg (a LIST before data)
+// and ffmpeg's RF64.
 TEST(Info, AgreesWithSoxOnFilesOthersWrote) {
     if (Shell("command -v sox && command -v soxi && command -v ffmpeg").empty())
         GTEST_SKIP() << "sox or ffmpeg is not installed";
     TempDir dir;
-    const std::string soxFile = dir.File("sox24.wav"), ffFile = dir.File("ff16.wav");
-    ASSERT_EQ(Shell("sox -n -r 48000 -c 3 -b 24 '" + soxFile + "' synth 0.5 sine 300 && echo ok"), "ok");
+    const std::string soxFile = dir.File("sox24.wav"), ffFile = dir.File("ff16.wav"),
+                      rf64File = dir.File("rf64.wav");
+    ASSERT_EQ(Shell("sox -n -r 48000 -c 3 -b 24 '" + soxFile + "' synth 0.5 sine 300 && echo ok"),
+              "ok");
     ASSERT_EQ(Shell("ffmpeg -v error -f lavfi -i sine=f=440:d=0.25:r=22050 -c:a pcm_s16le '" +
                     ffFile + "' && echo ok"),
               "ok");
-    for (const std::string& path : {soxFile, ffFile}) {
+    ASSERT_EQ(Shell("ffmpeg -v error -f lavfi -i sine=f=440:d=0.25:r=44100 -ac 2 -c:a pcm_s24le "
+                    "-rf64 always '" +
+                    rf64File + "' && echo ok"),
+              "ok");
+    for (const std::string& path : {soxFile, ffFile, rf64File}) {
         const std::vector<json> lines = InfoLines({"--md5", path});
         ASSERT_EQ(lines.size(), 1u) << path;
         const json& info = lines[0];
         EXPECT_EQ(info["frames"].get<uint64_t>(), std::stoull(Shell("soxi -s '" + path + "'")));
-        EXPECT_EQ(info["format"]["rate"].get<uint64_t>(), std::stoull(Shell("soxi -r '" + path + "'")));
+        EXPECT_EQ(info["format"]["rate"].get<uint64_t>(),
+                  std::stoull(Shell("soxi -r '" + path + "'")));
         EXPECT_EQ(info["format"]["channels"].get<uint64_t>(),
                   std::stoull(Shell("soxi -c '" + path + "'")));
         EXPECT_EQ(info["damage"], nullptr);
-        const std::string dataMd5 = Shell("tail -c +" + std::to_string(info["dataOffset"].get<uint64_t>() + 1) +
-                                          " '" + path + "' | head -c " +
-                                          std::to_string(info["dataSize"].get<uint64_t>()) + " | md5sum");
+        const std::string dataMd5 = Shell(
+            "tail -c +" + std::to_string(info["dataOffset"].get<uint64_t>() + 1) + " '" + path +
+            "' | head -c " + std::to_string(info["dataSize"].get<uint64_t>()) + " | md5sum");
         EXPECT_EQ(info["md5"], dataMd5.substr(0, 32)) << path;
     }
     EXPECT_EQ(InfoLines({soxFile})[0]["format"]["tagName"], "extensible");
     EXPECT_EQ(InfoLines({ffFile})[0]["playable"], true);
+    const json rf64 = InfoLines({rf64File})[0];
+    EXPECT_EQ(rf64["container"], "RF64");
+    EXPECT_EQ(rf64["chunks"][0]["id"], "ds64");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "cli/Points.h"
-
 #include <gtest/gtest.h>
+
+#include "cli/Points.h"
 
 namespace {
 
@@ -10,8 +10,8 @@ struct PointCase {
     uint64_t frame;
 };
 
-// Exact floors, including decimals where a product in binary floating point falls just
-// below the integer (0.35 × 44100 is 15434.999… in doubles) and more decimals than a double holds.
+// Exact floors, including decimals where a product in binary floating point falls just below
+// the integer (0.35 × 44100 is 15434.999… in doubles) and more decimals than a double holds.
 TEST(Points, TurnTimesAndFramesIntoTheFrameAtOrBefore) {
     const PointCase cases[] = {
         {"83.5", 44100, 3682350},
@@ -39,10 +39,32 @@ TEST(Points, TurnTimesAndFramesIntoTheFrameAtOrBefore) {
 }
 
 TEST(Points, RefuseMalformedText) {
-    for (const char* text :
-         {"", "f", "ff", "1.2f", "-1", "+1", " 1", "1 ", "1e3", "abc", ".5", "5.", "1..2",
-          "1:60", "1:5", "1:005", "1:2:03", "1:05:5", "1:00:60", "1:00:00:00", ":30", "1:",
-          "1:60.0", "1,2", "99999999999999999999", "99999999999999999999f"})
+    for (const char* text : {"",
+                             "f",
+                             "ff",
+                             "1.2f",
+                             "-1",
+                             "+1",
+                             " 1",
+                             "1 ",
+                             "1e3",
+                             "abc",
+                             ".5",
+                             "5.",
+                             "1..2",
+                             "1:60",
+                             "1:5",
+                             "1:005",
+                             "1:2:03",
+                             "1:05:5",
+                             "1:00:60",
+                             "1:00:00:00",
+                             ":30",
+                             "1:",
+                             "1:60.0",
+                             "1,2",
+                             "99999999999999999999",
+                             "99999999999999999999f"})
         EXPECT_FALSE(ParsePoint(text)) << '"' << text << '"';
 }
 
@@ -65,7 +87,8 @@ TEST(Points, ListsSplitAtCommasAndRefuseEmptyItems) {
 
 std::vector<PointText> Points(std::initializer_list<const char*> texts) {
     std::vector<PointText> points;
-    for (const char* text : texts) points.push_back(*ParsePoint(text));
+    for (const char* text : texts)
+        points.push_back(*ParsePoint(text));
     return points;
 }
 
@@ -78,8 +101,8 @@ TEST(Points, MustLieInsideTheFileAndRiseStrictly) {
         const char* faultNames;
     };
     const Refused refused[] = {
-        {{"0f"}, "0f"}, {{"100f"}, "100f"}, {{"10"}, "10"}, {{"5f", "5f"}, "5f"},
-        {{"2", "1"}, "1"}, {{"1", "2", "15f"}, "15f"},
+        {{"0f"}, "0f"},       {{"100f"}, "100f"}, {{"10"}, "10"},
+        {{"5f", "5f"}, "5f"}, {{"2", "1"}, "1"},  {{"1", "2", "15f"}, "15f"},
     };
     for (const Refused& r : refused) {
         fault.clear();

@@ -22,8 +22,11 @@ protected:
         WritePart("part3.wav", 2500, 3000, RiffBuilder().Format(1, 2, 44100, 16));
     }
 
-    void WritePart(const std::string& name, size_t firstFrame, size_t endFrame, RiffBuilder builder) {
-        builder.Data(std::vector<uint8_t>(samples_.begin() + firstFrame * 4, samples_.begin() + endFrame * 4))
+    void WritePart(const std::string& name, size_t firstFrame, size_t endFrame,
+                   RiffBuilder builder) {
+        builder
+            .Data(std::vector<uint8_t>(samples_.begin() + firstFrame * 4,
+                                       samples_.begin() + endFrame * 4))
             .WriteTo(Path(name));
     }
 
@@ -34,8 +37,8 @@ protected:
 };
 
 TEST_F(Verify, PartsWithTheSourcesSamplesPass) {
-    const CliRun run = RunCli({"verify", "source.wav", "part1.wav", "part2.wav", "part3.wav"},
-                              dir_.Path());
+    const CliRun run =
+        RunCli({"verify", "source.wav", "part1.wav", "part2.wav", "part3.wav"}, dir_.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "ok: 3 parts, 3000 frames, data identical\n");
     EXPECT_EQ(run.err, "");
@@ -52,7 +55,9 @@ TEST_F(Verify, TheFirstDifferenceIsNamedInSourceFrames) {
     longer.insert(longer.end(), {9, 9, 9, 9});
     longer[40] += 4;  // the data size field
     WriteFileBytes(Path("long3.wav"), longer);
-    RiffBuilder().Format(1, 1, 44100, 16).Data(std::vector<uint8_t>(samples_.begin() + 10000, samples_.end()))
+    RiffBuilder()
+        .Format(1, 1, 44100, 16)
+        .Data(std::vector<uint8_t>(samples_.begin() + 10000, samples_.end()))
         .WriteTo(Path("mono3.wav"));
 
     struct Case {
@@ -61,12 +66,17 @@ TEST_F(Verify, TheFirstDifferenceIsNamedInSourceFrames) {
     };
     const Case cases[] = {
         {{"part1.wav", "bad2.wav", "part3.wav"}, "bad2.wav: differs from source.wav at frame 1700"},
-        {{"part1.wav", "part3.wav", "part2.wav"}, "part3.wav: differs from source.wav at frame 1000"},
+        {{"part1.wav", "part3.wav", "part2.wav"},
+         "part3.wav: differs from source.wav at frame 1000"},
         {{"part1.wav", "part2.wav"}, "the parts end at frame 2500, before the source does"},
-        {{"part1.wav", "part2.wav", "short3.wav"}, "the parts end at frame 2999, before the source does"},
-        {{"part1.wav", "part2.wav", "long3.wav"}, "the parts run past the source's end, frame 3000"},
-        {{"part1.wav", "part2.wav", "mono3.wav"}, "mono3.wav: its format differs from source.wav's"},
-        {{"part1.wav", "part2.wav", "missing.wav"}, "missing.wav: cannot open it (missing, unreadable or not a file)"},
+        {{"part1.wav", "part2.wav", "short3.wav"},
+         "the parts end at frame 2999, before the source does"},
+        {{"part1.wav", "part2.wav", "long3.wav"},
+         "the parts run past the source's end, frame 3000"},
+        {{"part1.wav", "part2.wav", "mono3.wav"},
+         "mono3.wav: its format differs from source.wav's"},
+        {{"part1.wav", "part2.wav", "missing.wav"},
+         "missing.wav: cannot open it (missing, unreadable or not a file)"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"verify", "source.wav"};
