@@ -87,6 +87,19 @@ std::string Duration(double seconds) {
     return text;
 }
 
+// A chunk id as text for a terminal: bytes outside printable ASCII (a damaged file's id may
+// hold control codes that a terminal would act on) are shown as \xNN.
+std::string ChunkIdText(const char* id) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char c = static_cast<unsigned char>(id[i]);
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", unsigned(c));
+        text += c >= 0x20 && c < 0x7f ? std::string(1, char(c)) : std::string(escaped);
+    }
+    return text;
+}
+
 void PrintText(const std::string& path, const WaveInfo& info,
                const std::optional<std::string>& md5) {
     const WaveFormat& f = info.format;
@@ -108,9 +121,9 @@ void PrintText(const std::string& path, const WaveInfo& info,
     std::printf("  data       %llu bytes at offset %llu\n", (unsigned long long)info.dataSize,
                 (unsigned long long)info.dataOffset);
     for (size_t i = 0; i < info.chunks.size(); ++i)
-        std::printf("  %s \"%.4s\" at %llu, %llu bytes\n", i == 0 ? "chunks    " : "          ",
-                    info.chunks[i].id, (unsigned long long)info.chunks[i].offset,
-                    (unsigned long long)info.chunks[i].size);
+        std::printf("  %s \"%s\" at %llu, %llu bytes\n", i == 0 ? "chunks    " : "          ",
+                    ChunkIdText(info.chunks[i].id).c_str(),
+                    (unsigned long long)info.chunks[i].offset, (unsigned long long)info.chunks[i].size);
     std::printf("  playable   %s\n",
                 WindowPlays(info) ? "yes, in the window" : "no, not in the window");
     const std::optional<std::string> damage = DamageText(info);

@@ -171,14 +171,15 @@ TEST(Info, TextNamesEachChunkAndTheDamage) {
     RiffBuilder()
         .Format(1, 2, 44100, 16)
         .Chunk("bext", std::vector<uint8_t>(10, 0))
+        .Chunk(std::string_view("\x1b[2J", 4), {})
         .DataSizeField(0xFFFFFFFF)
         .DataFrames(441)
         .WriteTo(path);
     const CliRun run = RunCli({"info", "--md5", path});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    for (const char* line :
-         {"  container  RIFF, ", "\"bext\" at 36, 10 bytes", "441 (0:00.010)", "playable   yes",
-          "damage     the data size field is 0xFFFFFFFF", "md5        "})
+    for (const char* line : {"  container  RIFF, ", "\"bext\" at 36, 10 bytes",
+                             "\"\\x1b[2J\" at 54, 0 bytes", "441 (0:00.010)", "playable   yes",
+                             "damage     the data size field is 0xFFFFFFFF", "md5        "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
