@@ -120,10 +120,12 @@ void PrintText(const std::string& path, const WaveInfo& info,
                 Duration(Seconds(info)).c_str());
     std::printf("  data       %llu bytes at offset %llu\n", (unsigned long long)info.dataSize,
                 (unsigned long long)info.dataOffset);
-    for (size_t i = 0; i < info.chunks.size(); ++i)
+    for (size_t i = 0; i < info.chunks.size(); ++i) {
+        const ChunkInfo& chunk = info.chunks[i];
         std::printf("  %s \"%s\" at %llu, %llu bytes\n", i == 0 ? "chunks    " : "          ",
-                    ChunkIdText(info.chunks[i].id).c_str(),
-                    (unsigned long long)info.chunks[i].offset, (unsigned long long)info.chunks[i].size);
+                    ChunkIdText(chunk.id).c_str(), (unsigned long long)chunk.offset,
+                    (unsigned long long)chunk.size);
+    }
     std::printf("  playable   %s\n",
                 WindowPlays(info) ? "yes, in the window" : "no, not in the window");
     const std::optional<std::string> damage = DamageText(info);
