@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <string>
 
-#include "divide/ProgressDialog.h"
+#include "app/Session.h"
+#include "app/WindowPort.h"
+#include "dialogs/WriteFlow.h"
 #include "platform/Dialogs.h"
+#include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
-#include "shell/MainWindow.h"
-#include "shell/OpenFile.h"
-#include "shell/PathText.h"
 #include "view/TimeText.h"
 
 namespace {
@@ -36,7 +36,7 @@ std::string TimeText(uint32_t frame, uint32_t rate) {
 class DivideDialog : public QDialog {
 public:
     DivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, SplitJob& job,
-                 int* overwrite)
+                 bool* overwrite)
         : QDialog(owner), source_(doc.path), job_(job), overwrite_(overwrite) {
         BuildDialog(*this, DivideTemplate());
         SetItemText(*this, ID_FOLDER, FolderOf(source_));
@@ -67,14 +67,9 @@ private:
     void PickFolder() {
         char buffer[kPathBufferBytes];
         CopyPath(buffer, ItemText(*this, ID_FOLDER) + NameOf(source_));
-        FileDialogRequest request;
-        request.owner = this;
-        request.buffer = buffer;
-        request.bufferSize = sizeof buffer;
-        request.filterName = "フォルダ";
-        request.filterPattern = "*.*";
-        request.title = "フォルダの選択";
-        request.flags = OFN_HIDEREADONLY;
+        const FileDialogRequest request{.owner = this, .buffer = buffer, .bufferSize = sizeof buffer,
+                                        .filterName = "フォルダ", .filterPattern = "*.*",
+                                        .title = "フォルダの選択", .flags = OFN_HIDEREADONLY};
         if (ShowOpenFileDialog(request))
             SetItemText(*this, ID_FOLDER, FolderOf(buffer));
         else
@@ -82,7 +77,7 @@ private:
     }
 
     // 1 when output `index` (0 or 1) at `path` may be written; else the user has been told why.
-    int OutputAllowed(int index, const std::string& path, int overwrite) {
+    int OutputAllowed(int index, const std::string& path, bool overwrite) {
         if (!PathExists(path.c_str()))
             return 1;
         bool isSource = ComparePathsNoCase(path.c_str(), source_.c_str()) == 0;
@@ -103,8 +98,9 @@ private:
         std::string folder = ItemText(*this, ID_FOLDER);
         std::string paths[2] = {folder + ItemText(*this, ID_FIRSTNAME) + ".wav",
                                 folder + ItemText(*this, ID_SECONDNAME) + ".wav"};
-        int overwrite = ItemChecked(*this, ID_OVERWRITE);
-        int discard[2] = {ItemChecked(*this, ID_DISCARDFIRST), ItemChecked(*this, ID_DISCARDSECOND)};
+        const bool overwrite = ItemChecked(*this, ID_OVERWRITE);
+        const bool discard[2] = {ItemChecked(*this, ID_DISCARDFIRST) != 0,
+                                 ItemChecked(*this, ID_DISCARDSECOND) != 0};
         if (discard[0] && discard[1]) {
             ShowMessageBox(this, "それは意味が無い。", nullptr, MB_OK);
             return;
@@ -127,32 +123,41 @@ private:
 
     std::string source_;
     SplitJob& job_;
-    int* overwrite_;
+    bool* overwrite_;
 };
 
 }  // namespace
 
 int RunDivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, SplitJob& job,
-                    int* overwrite) {
+                    bool* overwrite) {
     DivideDialog dialog(owner, doc, divideFrame, job, overwrite);
     return dialog.exec();
 }
 
-void DivideCommand(MainWindow& window) {
-    Session& session = window.session();
+ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], bool overwrite) {
+    struct Job {
+        PathBuffer source, first, second;
+        SplitOutput outputs[2];
+        bool overwrite;
+    };
+    Job job{PathCopy(sourcePath), PathCopy(outputs[0].path), PathCopy(outputs[1].path),
+            {outputs[0], outputs[1]}, overwrite};
+    return SavingWorker([job](ProgressTarget* progress) mutable {
+        job.outputs[0].path = job.first.data();
+        job.outputs[1].path = job.second.data();
+        return SplitWave(progress, job.source.data(), job.outputs, 2, job.overwrite ? 1 : 0);
+    });
+}
+
+void DivideCommand(WindowPort& w) {
+    Session& session = w.Records();
     Document& doc = session.document;
     uint32_t divideFrame = session.region.regionStart + session.view.dividePoint;
     SplitJob job{};
     job.outputs[0] = {0, divideFrame, job.firstPathBuffer, 0};
     job.outputs[1] = {divideFrame, doc.totalFrames, job.secondPathBuffer, 0};
-    int overwrite = 0;
-    if (RunDivideDialog(&window, doc, divideFrame, job, &overwrite) != 0)
+    bool overwrite = false;
+    if (RunDivideDialog(OwnerWidget(w.Owner()), doc, divideFrame, job, &overwrite) != 0)
         return;
-
-    // STOP must run while the document is still open, or a play would go on reading it.
-    window.ClickStop();
-    doc.readHandle.Close();
-    if (RunProgressDialog(&window, SplitWorker(doc.path, job.outputs, overwrite)) != 0)
-        return;
-    ReopenAfterWrite(window);
+    WriteDocument(w, SplitWorker(doc.path, job.outputs, overwrite));
 }

@@ -2,11 +2,12 @@
 // The Divide command (id 11): dialog 104, the split worker behind the progress dialog, reopen.
 #include <cstdint>
 
+#include "dialogs/ProgressDialog.h"
 #include "divide/SplitWriter.h"
 #include "platform/File.h"
 
-class MainWindow;
 class QWidget;
+class WindowPort;
 struct Document;
 
 // One divide's outputs; lives in the Divide command's frame for the whole flow.
@@ -18,10 +19,14 @@ struct SplitJob {
 
 // Divides the open document at regionStart + dividePoint. The caller has checked that a
 // document is open and a region is loaded, and repaints afterwards. UI thread.
-void DivideCommand(MainWindow& window);
+void DivideCommand(WindowPort& w);
 
 // Shows dialog 104 over `owner` for `doc` divided at `divideFrame`. On OK (result 0) the job's
 // paths and discard flags and *overwrite are filled; -1 when cancelled, nothing changed.
 // The job's frames and path pointers are the caller's.
 int RunDivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, SplitJob& job,
-                    int* overwrite);
+                    bool* overwrite);
+
+// A divide: SplitWave on the source with two outputs, behind the progress dialog. The values
+// are copied now.
+ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], bool overwrite);

@@ -4,12 +4,14 @@
 #include <QPushButton>
 #include <string>
 
-#include "divide/ProgressDialog.h"
+#include "app/OpenFlow.h"
+#include "app/Session.h"
+#include "app/WindowPort.h"
+#include "dialogs/WriteFlow.h"
+#include "join/JoinWriter.h"
 #include "platform/Dialogs.h"
+#include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
-#include "shell/MainWindow.h"
-#include "shell/OpenFile.h"
-#include "shell/PathText.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -57,15 +59,10 @@ private:
     void Choose() {
         char buffer[kPathBufferBytes];
         CopyPath(buffer, Composed());
-        FileDialogRequest request;
-        request.owner = this;
-        request.buffer = buffer;
-        request.bufferSize = sizeof buffer;
-        request.filterName = "Wavファイル";
-        request.filterPattern = "*.wav";
-        request.title = "結合ファイル名";
-        request.defaultExtension = "wav";
-        request.flags = OFN_OVERWRITEPROMPT;
+        const FileDialogRequest request{.owner = this, .buffer = buffer, .bufferSize = sizeof buffer,
+                                        .filterName = "Wavファイル", .filterPattern = "*.wav",
+                                        .title = "結合ファイル名", .defaultExtension = "wav",
+                                        .flags = OFN_OVERWRITEPROMPT};
         if (!ShowSaveFileDialog(request)) {
             ReportFileDialogError(this);
             return;
@@ -75,8 +72,8 @@ private:
     }
 
     void Accept() {
-        int overwrite = ItemChecked(*this, ID_OVERWRITE);
-        int deleteSecond = ItemChecked(*this, ID_DELETE);
+        const bool overwrite = ItemChecked(*this, ID_OVERWRITE);
+        const bool deleteSecond = ItemChecked(*this, ID_DELETE);
         std::string output = Composed();
         if (!EndsInWav(output.c_str()) && output.size() <= kLongestPathForExtension)
             output += ".wav";
@@ -107,19 +104,18 @@ private:
     JoinJob& job_;
 };
 
-void OpenInstead(MainWindow& window, const std::string& path) {
-    Document& doc = window.session().document;
-    CopyPath(doc.path, path);
-    OpenPath(window);
+void OpenInstead(WindowPort& w, const std::string& path) {
+    CopyPath(w.Records().document.path, path);
+    OpenPath(w);
 }
 
 // After a successful join: the rename of an in-place join and the deletion of the second file.
-void FinishJoin(MainWindow& window, const JoinJob& job) {
-    const char* first = window.session().document.path;
+void FinishJoin(WindowPort& w, const JoinJob& job) {
+    const char* first = w.Records().document.path;
     if (job.joinOverwrite && ComparePathsNoCase(job.outputPath, first) != 0)
         MovePath(first, job.outputPath);
     if (job.deleteSecond &&
-        ShowMessageBox(&window, "結合が成功しました。2ndファイルを削除します", "削除確認",
+        ShowMessageBox(OwnerWidget(w.Owner()), "結合が成功しました。2ndファイルを削除します", "削除確認",
                        MB_OKCANCEL) == IDOK)
         DeletePath(job.secondPath);
 }
@@ -131,8 +127,18 @@ int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job) {
     return dialog.exec();
 }
 
-void JoinDrop(MainWindow& window, const char* path, QPoint dropPoint) {
-    Document& doc = window.session().document;
+ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
+                          bool overwrite) {
+    const PathBuffer output = PathCopy(outputPath), first = PathCopy(firstPath),
+                     second = PathCopy(secondPath);
+    return SavingWorker([output, first, second, overwrite](ProgressTarget* progress) {
+        return JoinWave(progress, output.data(), first.data(), second.data(), overwrite ? 1 : 0);
+    });
+}
+
+void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint) {
+    Document& doc = w.Records().document;
+    QWidget* owner = OwnerWidget(w.Owner());
     const std::string second = path;
     WaveFormat format{};
     uint32_t dataSize = 0, dataOffset = 0;
@@ -141,22 +147,16 @@ void JoinDrop(MainWindow& window, const char* path, QPoint dropPoint) {
     // Only what the user can see is compared here; the writer compares the whole format.
     if (format.nSamplesPerSec != doc.rate || format.wBitsPerSample != doc.bits ||
         format.nChannels != doc.channels) {
-        if (ShowMessageBox(&window, "フォーマットが異なるので結合できません。\nこのファイルを開きますか？",
+        if (ShowMessageBox(owner, "フォーマットが異なるので結合できません。\nこのファイルを開きますか？",
                            "結合不可", MB_ICONQUESTION | MB_YESNO) == IDYES)
-            OpenInstead(window, second);
+            OpenInstead(w, second);
         return;
     }
     JoinJob job;
     job.secondPath = second.c_str();
     job.dropPoint = dropPoint;
-    if (RunJoinDialog(&window, doc, job) != 0)
+    if (RunJoinDialog(owner, doc, job) != 0)
         return;
-
-    // STOP must run while the document is still open, or a play would go on reading it.
-    window.ClickStop();
-    doc.readHandle.Close();
-    if (RunProgressDialog(&window, JoinWorker(job.outputPath, doc.path, job.secondPath,
-                                              job.joinOverwrite)) == 0)
-        FinishJoin(window, job);
-    ReopenAfterWrite(window);
+    WriteDocument(w, JoinWorker(job.outputPath, doc.path, job.secondPath, job.joinOverwrite),
+                  [&] { FinishJoin(w, job); });
 }

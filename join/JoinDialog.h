@@ -2,10 +2,11 @@
 // A Ctrl-drop with a document open: the format check, dialog 110, the join, rename and delete.
 #include <QPoint>
 
+#include "dialogs/ProgressDialog.h"
 #include "platform/File.h"
 
-class MainWindow;
 class QWidget;
+class WindowPort;
 struct Document;
 
 // One join's choices; lives in the drop flow's frame for the whole join.
@@ -13,16 +14,20 @@ struct JoinJob {
     const char* secondPath = nullptr;       // the dropped file, whose samples come second
     char outputPath[kPathBufferBytes] = {};  // chosen in the dialog
     QPoint dropPoint;                        // main window client coordinates
-    int joinOverwrite = 0;                   // extend the first file in place
-    int deleteSecond = 0;                    // delete the second file after a successful join
+    bool joinOverwrite = false;              // extend the first file in place
+    bool deleteSecond = false;               // delete the second file after a successful join
 };
 
 // Joins the dropped `path` onto the open document. Called by the main window's drop handling
 // for a Ctrl-drop of a ".wav" path of at most 259 characters while a document is open;
 // `dropPoint` is in client coordinates. UI thread.
-void JoinDrop(MainWindow& window, const char* path, QPoint dropPoint);
+void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint);
 
 // Shows dialog 110 over `owner`, with its top centre at `dropPoint` of the owner's client
 // area, for `doc` as the first file and job.secondPath as the second. On 結合 (result 0) the
 // job's output path and flags are filled; -1 when cancelled.
 int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job);
+
+// A join: JoinWave with these paths, behind the progress dialog. The values are copied now.
+ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
+                          bool overwrite);

@@ -58,6 +58,9 @@ foreach(size 48 256)
 endforeach()
 add_custom_target(marrowcleft_icons ALL DEPENDS ${icon_pngs})
 
+# The licence, where Debian looks for a package's copyright.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/marrowcleft RENAME copyright)
+
 # The programs shipped and the version, for the package test; written once every program
 # has been shipped.
 function(marrowcleft_write_package_manifest)

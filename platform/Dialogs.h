@@ -12,6 +12,12 @@ constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 constexpr uint32_t FNERR_BUFFERTOOSMALL = 0x3003;
 constexpr unsigned OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4;
 
+// What WindowPort::Owner() points at: the widget that a flow's dialogs are shown over.
+struct DialogOwner {
+    QWidget* widget = nullptr;
+};
+inline QWidget* OwnerWidget(DialogOwner* owner) { return owner ? owner->widget : nullptr; }
+
 // Shows a message box owned by `owner`. A null caption shows "エラー". Returns IDOK, IDCANCEL,
 // IDYES or IDNO.
 int ShowMessageBox(QWidget* owner, const char* text, const char* caption, unsigned flags);

@@ -1,7 +1,7 @@
 target_sources(marrowcleft_core PRIVATE
   platform/File.cpp
+  platform/PathText.cpp
   platform/SdlAudioDevice.cpp
-  platform/VirtualAudioDevice.cpp
   platform/TempOutput.cpp
   platform/Clone.cpp)
 target_sources(marrowcleft_ui PRIVATE

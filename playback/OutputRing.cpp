@@ -22,8 +22,8 @@ void CollectPlayedSlots(OutputRing& ring) {
 
 }  // namespace
 
-bool OpenOutput(OutputRing& ring, uint32_t /*deviceId*/, uint32_t rate, uint16_t bits,
-                uint16_t channels, uint32_t bufferBytes) {
+bool OpenOutput(OutputRing& ring, uint32_t rate, uint16_t bits, uint16_t channels,
+                uint32_t bufferBytes) {
     if (ring.device) return false;
     ring.format.rate = rate;
     ring.format.bits = bits;

@@ -7,7 +7,6 @@
 #include "platform/AudioDevice.h"
 
 constexpr uint32_t WHDR_DONE = 0x00000001;
-constexpr uint32_t WAVE_MAPPER = 0xFFFFFFFFu;
 constexpr int kRingSlots = 8;
 
 struct WaveHeader {
@@ -27,8 +26,8 @@ struct OutputRing {
 };
 
 // True when the device and all 8 buffers are ready. False, changing nothing, when already open.
-bool OpenOutput(OutputRing& ring, uint32_t deviceId, uint32_t rate, uint16_t bits,
-                uint16_t channels, uint32_t bufferBytes);
+bool OpenOutput(OutputRing& ring, uint32_t rate, uint16_t bits, uint16_t channels,
+                uint32_t bufferBytes);
 // 0 when closed or when nothing was open.
 int CloseOutput(OutputRing& ring);
 // The header of slot nextSlot when it is free, else null (also when the ring is closed).

@@ -46,6 +46,7 @@ void RemoveLastBlock(BlockChain& chain) {
     chain.head.prev = last->prev;
     std::free(last);
     --chain.count;
+    ++chain.generation;
 }
 
 void FreeChain(BlockChain& chain) {

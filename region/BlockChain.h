@@ -11,10 +11,29 @@ struct Block {
     Block* prev;      // the preceding block, or &head before the first
 };
 
+// Walks the blocks from the first to the last.
+struct BlockIterator {
+    Block* block;
+    Block& operator*() const { return *block; }
+    Block* operator->() const { return block; }
+    BlockIterator& operator++() {
+        block = block->next;
+        return *this;
+    }
+    bool operator==(const BlockIterator&) const = default;
+};
+
 struct BlockChain {
     Block head{nullptr, 0, nullptr, nullptr};  // data null and length 0 at all times
     int32_t count = 0;
     uint32_t blockBytes = 0;
+    // Counts up whenever a block is freed: a pointer into the chain taken at one generation
+    // points at a live block as long as the generation is still the same.
+    uint64_t generation = 0;
+
+    // An empty or never initialised chain has begin() == end().
+    BlockIterator begin() { return {count ? head.next : &head}; }
+    BlockIterator end() { return {&head}; }
 };
 
 // Where the region lies in the file, in frames.

@@ -13,13 +13,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/EditPlay.h"
+#include "app/FilePlay.h"
+#include "app/Navigation.h"
+#include "app/OpenFlow.h"
+#include "app/Pickup.h"
+#include "app/Stop.h"
 #include "divide/DivideDialog.h"
-#include "playback/EditPlay.h"
-#include "playback/FilePlay.h"
-#include "region/Pickup.h"
-#include "shell/OpenFile.h"
-#include "view/Navigation.h"
-#include "view/ViewPainting.h"
+#include "shell/FileEntries.h"
 #include "view/ViewWidget.h"
 
 namespace {
@@ -80,38 +81,73 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     MakeControls();
     ConnectControls();
 
-    for (int id = 1; id <= 4; ++id) {
-        timers_[id].setTimerType(Qt::PreciseTimer);
-        connect(&timers_[id], &QTimer::timeout, this, [this, id] { Timer(id); });
+    for (int i = 0; i < kTimerCount; ++i) {
+        timers_[i].setTimerType(Qt::PreciseTimer);
+        connect(&timers_[i], &QTimer::timeout, this, [this, i] { Timer(TimerId(i + 1)); });
     }
 
-    ClickStop();
-    CreateViewResources(*this, width(), height() - kControlBandHeight);
+    PressStop();
+    CreateViewResources(session_.peaks, session_.surface, width(), height() - kControlBandHeight);
 }
 
 MainWindow::~MainWindow() { Destroy(); }
+
+namespace {
+
+// The buttons and edits by id, text and place; the slider and the scroll bar span the width.
+struct ControlPlace {
+    int id;
+    const char* text;  // null for an edit
+    QRect geometry;
+};
+constexpr int kSliderTop = 32, kSliderHeight = 32, kScrollTop = 128, kScrollHeight = 16;
+const ControlPlace kControls[] = {
+    {ID_FILE, "FILE", {10, 6, 64, 24}},        {ID_FPLAY, "FPLAY", {96, 64, 64, 24}},
+    {ID_EPLAY, "EPLAY", {96, 94, 48, 24}},     {ID_FOLLOW, "S", {144, 94, 16, 24}},
+    {ID_STOP, "STOP", {176, 68, 64, 48}},      {ID_PICKUP, "Pickup", {336, 64, 64, 24}},
+    {ID_TIMEEDIT, nullptr, {256, 64, 64, 24}}, {ID_POINTEDIT, nullptr, {256, 94, 64, 24}},
+    {ID_ZOOMSET, "ZoomSet", {416, 64, 64, 24}}, {ID_DIVIDE, "Divide", {336, 94, 64, 24}},
+};
+const QRect kZoomBoxPlace{416, 94, 64, 24};
+
+QRect PlaceOf(int id) {
+    for (const ControlPlace& c : kControls)
+        if (c.id == id)
+            return c.geometry;
+    return {};
+}
+
+const char* TextOf(int id) {
+    for (const ControlPlace& c : kControls)
+        if (c.id == id)
+            return c.text;
+    return "";
+}
+
+}  // namespace
 
 void MainWindow::MakeControls() {
     const int w = width();
     slider = new QSlider(Qt::Horizontal, this);
     slider->setObjectName("slider");
     slider->setAccessibleName("test");
-    slider->setGeometry(0, 32, w, 32);
+    slider->setGeometry(0, kSliderTop, w, kSliderHeight);
     slider->setRange(0, 0);
     slider->setSingleStep(1);
     slider->setPageStep(5);
     slider->setTickInterval(60);
     slider->setTickPosition(QSlider::TicksBelow);
 
-    fileButton = MakeButton(this, "FILE", ID_FILE, {10, 6, 64, 24});
-    fplayButton = MakeButton(this, "FPLAY", ID_FPLAY, {96, 64, 64, 24});
-    eplayButton = MakeButton(this, "EPLAY", ID_EPLAY, {96, 94, 48, 24});
-    followButton = MakeButton(this, "S", ID_FOLLOW, {144, 94, 16, 24});
-    stopButton = MakeButton(this, "STOP", ID_STOP, {176, 68, 64, 48});
-    pickupButton = MakeButton(this, "Pickup", ID_PICKUP, {336, 64, 64, 24});
-    timeEdit = MakeEdit(this, ID_TIMEEDIT, {256, 64, 64, 24});
-    pointEdit = MakeEdit(this, ID_POINTEDIT, {256, 94, 64, 24});
-    zoomSetButton = MakeButton(this, "ZoomSet", ID_ZOOMSET, {416, 64, 64, 24});
+    auto button = [this](int id) { return MakeButton(this, TextOf(id), id, PlaceOf(id)); };
+    fileButton = button(ID_FILE);
+    fplayButton = button(ID_FPLAY);
+    eplayButton = button(ID_EPLAY);
+    followButton = button(ID_FOLLOW);
+    stopButton = button(ID_STOP);
+    pickupButton = button(ID_PICKUP);
+    timeEdit = MakeEdit(this, ID_TIMEEDIT, PlaceOf(ID_TIMEEDIT));
+    pointEdit = MakeEdit(this, ID_POINTEDIT, PlaceOf(ID_POINTEDIT));
+    zoomSetButton = button(ID_ZOOMSET);
     zoomSetButton->hide();
 
     // A list without an edit field. The 100 pixels of its height are the dropped list's; the
@@ -119,16 +155,16 @@ void MainWindow::MakeControls() {
     zoomBox = new QComboBox(this);
     zoomBox->setObjectName(QString::number(ID_ZOOMBOX));
     zoomBox->setEditable(false);
-    zoomBox->setGeometry(416, 94, 64, 24);
+    zoomBox->setGeometry(kZoomBoxPlace);
     zoomBox->setMaxVisibleItems(5);
     // Without this the style drops the whole list over the view, past the box's 100 pixels.
     zoomBox->setStyleSheet("QComboBox { combobox-popup: 0; }");
     timeEdit->setText("00:00");
 
-    divideButton = MakeButton(this, "Divide", ID_DIVIDE, {336, 94, 64, 24});
+    divideButton = button(ID_DIVIDE);
     viewScrollBar = new QScrollBar(Qt::Horizontal, this);
     viewScrollBar->setObjectName(QString::number(ID_VIEWSCROLL));
-    viewScrollBar->setGeometry(0, 128, w, 16);
+    viewScrollBar->setGeometry(0, kScrollTop, w, kScrollHeight);
     viewScrollBar->setRange(0, 0);
 
     view = new ViewWidget(this);
@@ -138,9 +174,9 @@ void MainWindow::MakeControls() {
     // what plays. "S" is a push-like check box.
     auto* transport = new QButtonGroup(this);
     transport->setExclusive(true);
-    for (QPushButton* button : {fplayButton, eplayButton, stopButton}) {
-        button->setCheckable(true);
-        transport->addButton(button);
+    for (QPushButton* b : {fplayButton, eplayButton, stopButton}) {
+        b->setCheckable(true);
+        transport->addButton(b);
     }
     followButton->setCheckable(true);
 }
@@ -168,6 +204,8 @@ void MainWindow::ConnectControls() {
         if (value != session_.scroll.pos)
             ShowScrollPosition();
     });
+    connect(view, &ViewWidget::leftReleased, this,
+            [this](QPoint at) { ClickView(*this, at.x(), at.y() + kControlBandHeight); });
     connect(viewScrollBar, &QScrollBar::sliderReleased, this, [this] {
         ScrollView(*this, SB_THUMBPOSITION, viewScrollBar->sliderPosition());
         ScrollView(*this, SB_ENDSCROLL, 0);
@@ -194,30 +232,6 @@ void MainWindow::Command(int id) {
     default: break;  // ZoomSet and the edits have no command
     }
 }
-
-void MainWindow::Timer(int id) {
-    switch (id) {
-    case 1: FileRefillTick(*this); break;
-    case 2: FileDisplayTick(*this); break;
-    case 3: EditRefillTick(*this); break;
-    case 4: EditDisplayTick(*this); break;
-    default: break;
-    }
-}
-
-void MainWindow::StartTimer(int id, int milliseconds) {
-    if (id >= 1 && id <= 4)
-        timers_[id].start(milliseconds);
-}
-
-void MainWindow::KillTimer(int id) {
-    if (id >= 1 && id <= 4)
-        timers_[id].stop();
-}
-
-bool MainWindow::TimerRunning(int id) const { return id >= 1 && id <= 4 && timers_[id].isActive(); }
-
-void MainWindow::ClickStop() { stopButton->click(); }
 
 // Qt has moved the slider's position but not yet its value when an action arrives; the
 // handler reads the value as the slider's position, so the value is brought along first.
@@ -266,45 +280,6 @@ void MainWindow::ScrollAction(int action) {
     ShowScrollPosition();
 }
 
-int MainWindow::ScrollTop() const {
-    const ScrollInfo& s = session_.scroll;
-    return std::max(s.min, s.max - std::max(s.page - 1, 0));
-}
-
-void MainWindow::ShowScrollPosition() {
-    const QSignalBlocker blocker(viewScrollBar);
-    viewScrollBar->setRange(session_.scroll.min, ScrollTop());
-    viewScrollBar->setPageStep(std::max(session_.scroll.page, 1));
-    viewScrollBar->setSliderPosition(session_.scroll.pos);
-    viewScrollBar->setValue(session_.scroll.pos);
-}
-
-void MainWindow::SetScrollRange(int min, int max, int page, int pos) {
-    session_.scroll.min = min;
-    session_.scroll.max = std::max(min, max);
-    session_.scroll.page = std::max(page, 0);
-    session_.scroll.pos = pos;
-    SetScrollPosition(pos);
-}
-
-void MainWindow::SetScrollPage(int page) {
-    session_.scroll.page = std::max(page, 0);
-    SetScrollPosition(session_.scroll.pos);
-}
-
-void MainWindow::SetScrollPosition(int pos) {
-    session_.scroll.pos = std::clamp(pos, session_.scroll.min, ScrollTop());
-    ShowScrollPosition();
-}
-
-void MainWindow::SetWindowTitle(const char* title) { setWindowTitle(QString::fromUtf8(title)); }
-
-void MainWindow::ShowPoint(uint32_t frame) {
-    char text[32];
-    FormatPointText(text, sizeof text, frame, session_.region.regionStart, session_.document.rate);
-    pointEdit->setText(QString::fromLatin1(text));
-}
-
 void MainWindow::paintEvent(QPaintEvent*) {
     const Document& doc = session_.document;
     QPainter painter(this);
@@ -323,12 +298,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     const int w = width(), h = height();
     // The minimum is the outer width; the frame's own width is known only once it is decorated.
     setMinimumWidth(std::max(1, kMinimumOuterWidth - (frameGeometry().width() - w)));
-    ResizeView(*this, w, h - kControlBandHeight);
+    ResizeView(session_.peaks, session_.surface, w, h - kControlBandHeight);
     SetScrollPage(w);
-    slider->setGeometry(0, 32, w, 32);
-    viewScrollBar->setGeometry(0, 128, w, 16);
+    slider->setGeometry(0, kSliderTop, w, kSliderHeight);
+    viewScrollBar->setGeometry(0, kScrollTop, w, kScrollHeight);
     view->setGeometry(0, kControlBandHeight, w, std::max(0, h - kControlBandHeight));
-    PaintView(*this, 1);
+    PaintView(Columns::Rebuild);
 }
 
 namespace {
@@ -378,13 +353,13 @@ void MainWindow::Destroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    KillTimer(2);
-    KillTimer(1);
+    KillTimer(TimerId::FileDisplay);
+    KillTimer(TimerId::FileRefill);
     // Edit play's timers end with the window; this one outlives its close, so they end here.
-    KillTimer(3);
-    KillTimer(4);
+    KillTimer(TimerId::EditRefill);
+    KillTimer(TimerId::EditDisplay);
     session_.document.readHandle.Close();
     FreeChain(session_.chain);
     CloseOutput(session_.ring);
-    DestroyViewResources(*this);
+    DestroyViewResources(session_.peaks, session_.surface);
 }

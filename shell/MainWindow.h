@@ -1,7 +1,7 @@
 #pragma once
 // The one top-level window: the controls in their band of 144 pixels, the waveform view below,
 // the four timers, and the dispatch of commands, scrolls, timers, clicks and drops to the
-// modules that handle them. UI thread only.
+// modules that handle them, which see the window only through its WindowPort. UI thread only.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +11,12 @@
 #include <QWidget>
 #include <string>
 
-#include "shell/Session.h"
+#include "app/ScrollCodes.h"
+#include "app/Session.h"
+#include "app/WindowPort.h"
+#include "platform/Dialogs.h"
+
+#include "view/ViewPainting.h"
 
 class ViewWidget;
 
@@ -22,21 +27,13 @@ enum ControlId {
     ID_VIEWSCROLL = 1000,
 };
 
-// Scroll request codes of the view scroll bar and of the slider.
-enum ScrollCode {
-    SB_LINELEFT = 0, SB_LINERIGHT = 1, SB_PAGELEFT = 2, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5, SB_LEFT = 6, SB_RIGHT = 7, SB_ENDSCROLL = 8,
-    TB_LINEUP = 0, TB_LINEDOWN = 1, TB_PAGEUP = 2, TB_PAGEDOWN = 3, TB_THUMBPOSITION = 4,
-    TB_THUMBTRACK = 5, TB_TOP = 6, TB_BOTTOM = 7, TB_ENDTRACK = 8,
-};
-
 // The format line drawn at (80, 10): "%dHz %dbit %s" with "none", "mono" or "stereo" for 0, 1
 // or 2 channels ("%d ch" beyond).
 std::string FormatLineText(uint32_t rate, uint32_t bits, uint32_t channels);
 // "Total %d:%02d": the length in whole seconds as minutes and seconds.
 std::string TotalText(uint32_t totalFrames, uint32_t rate);
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public WindowPort {
     Q_OBJECT
 public:
     // Builds the controls, clicks STOP and makes the view resources. `opener` is the audio
@@ -48,24 +45,35 @@ public:
 
     // Runs a command by control id, as a click or a program-sent command would.
     void Command(int id);
-    // Runs the work of timer 1..4 now (a tick, or "sent at once").
-    void Timer(int id);
-    void StartTimer(int id, int milliseconds);
-    void KillTimer(int id);
-    bool TimerRunning(int id) const;
-    // Presses STOP in the transport group and runs the STOP command.
-    void ClickStop();
-
-    // The view scroll bar, with the numbers the handlers think in. Position is kept within
-    // min .. max - page + 1 (or min when that is smaller), as the bar does.
-    void SetScrollRange(int min, int max, int page, int pos);  // all four together
+    // Runs the work of a timer now (a tick, or "sent at once").
+    void Timer(TimerId id);
+    bool TimerRunning(TimerId id) const;
+    // The view scroll bar's page, as a resize sets it; the position is kept within the range.
     void SetScrollPage(int page);
-    void SetScrollPosition(int pos);
-    int ScrollPosition() const { return session_.scroll.pos; }
 
-    void SetWindowTitle(const char* title);
-    // The point edit: region-relative `frame` as seconds of the file.
-    void ShowPoint(uint32_t frame);
+    // The window port.
+    Session& Records() override { return session_; }
+    void PressStop() override;
+    void StartTimer(TimerId id, int milliseconds) override;
+    void KillTimer(TimerId id) override;
+    int SliderSecond() const override;
+    void ShowSliderSecond(int second) override;
+    void SetSliderMaximum(int seconds) override;
+    void SetTimeText(const char* text) override;
+    void SetPointText(const char* text) override;
+    void SetScrollRange(int min, int max, int page, int pos) override;
+    void SetScrollPosition(int pos) override;
+    int ScrollPosition() const override { return session_.scroll.pos; }
+    void SetZoomEntries(const std::vector<std::string>& entries, int selected) override;
+    std::string ZoomText() const override;
+    void ShowFollow(bool on) override;
+    int ClientWidth() const override { return width(); }
+    int ClientHeight() const override { return height(); }
+    int ViewWidth() const override { return session_.surface.width; }
+    void PaintView(Columns columns) override;
+    void RepaintBand() override { repaint(); }
+    void SetTitle(const char* title) override;
+    DialogOwner* Owner() override { return &owner_; }
 
     // The controls, in creation order.
     QSlider* slider = nullptr;
@@ -83,9 +91,6 @@ public:
     QScrollBar* viewScrollBar = nullptr;
     ViewWidget* view = nullptr;
 
-    // The path of the document that is loaded now, put back when an open fails.
-    std::string openedPath;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -100,11 +105,12 @@ private:
     void SliderAction(int action);
     void SliderStep(int code);
     void ScrollAction(int action);
-    int ScrollTop() const;  // the highest position the bar can stand at
     void ShowScrollPosition();
+    ViewRecords PaintRecords();
     void Destroy();
 
     Session session_;
-    QTimer timers_[5];  // index = timer id 1..4
+    DialogOwner owner_{this};
+    QTimer timers_[kTimerCount];  // index: timer id - 1
     bool destroyed_ = false;
 };

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/Dialogs.h"
+#include "shell/FileEntries.h"
 #include "shell/MainWindow.h"
-#include "shell/OpenFile.h"
 
 namespace {
 

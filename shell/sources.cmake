@@ -1,9 +1,8 @@
 target_sources(marrowcleft_ui PRIVATE
   shell/MainWindow.h
   shell/MainWindow.cpp
-  shell/OpenFile.cpp
-  shell/PathText.h
-  shell/PathText.cpp)
+  shell/MainWindowPort.cpp
+  shell/FileEntries.cpp)
 # resources/resources.qrc (the window icons) is compiled by rcc.
 set_target_properties(marrowcleft_ui PROPERTIES AUTORCC ON)
 

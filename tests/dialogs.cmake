@@ -1,4 +1,4 @@
-marrowcleft_ui_test(progress_dialog_tests divide/ProgressDialogTest.cpp)
+marrowcleft_ui_test(progress_dialog_tests dialogs/ProgressDialogTest.cpp)
 marrowcleft_ui_test(divide_dialog_tests divide/DivideDialogTest.cpp)
 marrowcleft_ui_test(join_dialog_tests join/JoinDialogTest.cpp)
 marrowcleft_ui_test(dialog_road_tests dialogs/RoadTest.cpp)

@@ -194,7 +194,7 @@ uint32_t PeakStrideBytes(uint32_t rate, uint32_t zoom, int32_t frameShift) {
     return static_cast<uint32_t>(bytes & ~((uint64_t{1} << frameShift) - 1));
 }
 
-uint32_t ExtractPeaks(int rebuild, const ViewState& view, const PeakFormat& format,
+uint32_t ExtractPeaks(Columns columns, const ViewState& view, const PeakFormat& format,
                       const BlockChain& chain, PeakStore& store, PeakHistory& history) {
     const uint32_t leadIn = LeadIn(format.rate, view.zoom);
     const uint32_t columnZeroFrame = view.viewStart >= leadIn ? view.viewStart - leadIn : 0;
@@ -213,6 +213,7 @@ uint32_t ExtractPeaks(int rebuild, const ViewState& view, const PeakFormat& form
     const uint32_t stride = PeakStrideBytes(format.rate, view.zoom, format.frameShift);
     const Layout layout{chain, scan, stride, chain.blockBytes, format.frameShift,
                         format.channels == 2};
+    const bool rebuild = columns == Columns::Rebuild;
     if (rebuild || !ShiftColumns(layout, view.zoom, format.rate, previous, columnZeroFrame,
                                  store, history))
         history.endColumn = ComputeColumns(layout, store, 0, store.peakWidth,

@@ -24,9 +24,9 @@ uint32_t PeakStrideBytes(uint32_t rate, uint32_t zoom, int32_t frameShift);
 
 // Fills the store's columns for the view: column 0 begins leadIn frames before viewStart (or
 // at the region's first frame), each covers PeakStrideBytes but never crosses a block, and
-// max1 holds kPeakEndMarker in the first column past the data. rebuild != 0 computes every
-// column; otherwise the columns still in view after a sideways move are moved and only the
+// max1 holds kPeakEndMarker in the first column past the data. Columns::Rebuild computes every
+// column; with Reuse the columns still in view after a sideways move are moved and only the
 // new ones computed. zoom, peakWidth and the region must be those of the previous call unless
-// rebuild is asked for. Returns leadBlank: frames of blank before the region. UI thread.
-uint32_t ExtractPeaks(int rebuild, const ViewState& view, const PeakFormat& format,
+// Rebuild is asked for. Returns leadBlank: frames of blank before the region. UI thread.
+uint32_t ExtractPeaks(Columns columns, const ViewState& view, const PeakFormat& format,
                       const BlockChain& chain, PeakStore& store, PeakHistory& history);

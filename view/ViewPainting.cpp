@@ -4,10 +4,7 @@
 #include <QPen>
 #include <algorithm>
 
-#include "shell/MainWindow.h"
-#include "view/PeakExtraction.h"
 #include "view/TimeText.h"
-#include "view/ViewState.h"
 #include "view/ViewWidget.h"
 
 namespace {
@@ -38,15 +35,15 @@ void MakePens() {
     pens.whiteBrush = QBrush(Qt::white);
 }
 
-int MakeStoreAndSurface(Session& s, int width, int height) {
-    if (!CreatePeakStore(s.peaks, width))
+int MakeStoreAndSurface(PeakStore& peaks, Surface& surface, int width, int height) {
+    if (!CreatePeakStore(peaks, width))
         return 0;
-    return s.surface.Create(width, height, 16);
+    return surface.Create(width, height, 16);
 }
 
-void ReleaseStoreAndSurface(Session& s) {
-    s.surface.Destroy();
-    FreePeakStore(s.peaks);
+void ReleaseStoreAndSurface(PeakStore& peaks, Surface& surface) {
+    surface.Destroy();
+    FreePeakStore(peaks);
 }
 
 // What one PaintView works with, derived once from the records.
@@ -130,12 +127,13 @@ void DrawLines(QPainter& painter, const PeakStore& p, int q) {
     }
 }
 
-void DrawSurface(Session& s, const PaintGeometry& f) {
+void DrawSurface(const ViewRecords& s, const PaintGeometry& f) {
     Surface& surface = s.surface;
     // Straight through the pixels: QImage::fill took several times as long for 16 bits.
-    std::fill_n(reinterpret_cast<uint16_t*>(surface.pixels), surface.bitmap.sizeInBytes() / 2,
+    std::fill_n(reinterpret_cast<uint16_t*>(surface.pixels), surface.SizeInBytes() / 2,
                 Pixel16(pens.whiteBrush.color()));
-    QPainter painter(&surface.bitmap);
+    QImage image = SurfaceImage(surface);
+    QPainter painter(&image);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
     const int h = surface.height;
@@ -170,27 +168,29 @@ void DrawSurface(Session& s, const PaintGeometry& f) {
 
 }  // namespace
 
-int CreateViewResources(MainWindow& window, int width, int height) {
+int CreateViewResources(PeakStore& peaks, Surface& surface, int width, int height) {
     MakePens();
-    return MakeStoreAndSurface(window.session(), width, height);
+    return MakeStoreAndSurface(peaks, surface, width, height);
 }
 
-int ResizeView(MainWindow& window, int width, int height) {
-    Session& s = window.session();
-    ReleaseStoreAndSurface(s);
-    return MakeStoreAndSurface(s, width, height);
+int ResizeView(PeakStore& peaks, Surface& surface, int width, int height) {
+    ReleaseStoreAndSurface(peaks, surface);
+    return MakeStoreAndSurface(peaks, surface, width, height);
 }
 
-void DestroyViewResources(MainWindow& window) {
-    ReleaseStoreAndSurface(window.session());
+void DestroyViewResources(PeakStore& peaks, Surface& surface) {
+    ReleaseStoreAndSurface(peaks, surface);
     pens = ViewPens();
 }
 
-int32_t ViewWidth(MainWindow& window) { return window.session().surface.width; }
+QImage SurfaceImage(const Surface& surface) {
+    if (!surface.IsMade())
+        return QImage();
+    return QImage(surface.pixels, surface.width, surface.height, surface.bytesPerLine,
+                  QImage::Format_RGB16);
+}
 
-void PaintView(MainWindow& window, int rebuild) {
-    Session& s = window.session();
-    ViewWidget* view = window.view;
+void PaintView(const ViewRecords& s, ViewWidget* view, Columns columns) {
     if (s.chain.count == 0) {
         if (view) {
             view->ShowMenuColour();
@@ -201,7 +201,7 @@ void PaintView(MainWindow& window, int rebuild) {
     const Document& doc = s.document;
     const PeakFormat format{doc.rate, doc.bits, doc.channels, doc.frameShift};
     const uint32_t leadBlank =
-        ExtractPeaks(rebuild, s.view, format, s.chain, s.peaks, s.peakHistory);
+        ExtractPeaks(columns, s.view, format, s.chain, s.peaks, s.peakHistory);
 
     PaintGeometry f;
     f.rate = doc.rate;
@@ -218,5 +218,6 @@ void PaintView(MainWindow& window, int rebuild) {
     // The columns before the region's first frame are white; the surface is shown after them.
     const int blank = static_cast<int>(uint64_t(f.zoom) * leadBlank / f.rate);
     view->SetBlankWidth(blank);
-    s.surface.BlitTo(view, blank, kControlBandHeight);
+    view->PlaceSurface(&s.surface, blank, 0);
+    view->repaint();
 }

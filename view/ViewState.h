@@ -11,6 +11,9 @@ struct ViewState {
     uint32_t playMark = 0;
 };
 
+// Whether a repaint recomputes every peak column or reuses the ones still in view.
+enum class Columns { Reuse, Rebuild };
+
 constexpr int kControlBandHeight = 144;  // the view starts this far below the client top
 constexpr int kViewStartColumn = 192;    // view column of viewStart
 constexpr int kScrollTail = 320;         // scroll range beyond the region: 192 before, 128 after

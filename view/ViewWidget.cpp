@@ -5,10 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "shell/MainWindow.h"
-#include "view/Navigation.h"
 #include "view/Surface.h"
-#include "view/ViewState.h"
 
 ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
     setObjectName("view");
@@ -45,12 +42,12 @@ const uint32_t* Rgb16To32Table() {
 }  // namespace
 
 void ViewWidget::Convert() {
-    const QImage& source = surface_->bitmap;
     // The backing stores of the window systems we run on are 32-bit RGB: drawing the 16-bit
     // surface straight onto one converts it pixel by pixel through the painter's generic path.
-    if (shown_.size() != source.size())
-        shown_ = QImage(source.size(), QImage::Format_RGB32);
-    const int width = source.width(), height = source.height();
+    const QSize size(surface_->width, surface_->height);
+    if (shown_.size() != size)
+        shown_ = QImage(size, QImage::Format_RGB32);
+    const int width = size.width(), height = size.height();
     const uint32_t* const table = Rgb16To32Table();
     uint8_t* const bits = shown_.bits();
     const qsizetype stride = shown_.bytesPerLine();
@@ -74,7 +71,7 @@ void ViewWidget::paintEvent(QPaintEvent*) {
         if (stale_)
             Convert();
         painter.drawImage(surfaceX_, surfaceY_, shown_);
-        rest -= QRect(QPoint(surfaceX_, surfaceY_), surface_->bitmap.size());
+        rest -= QRect(surfaceX_, surfaceY_, surface_->width, surface_->height);
     }
     if (blankWidth_ > 0) {
         painter.fillRect(0, 0, blankWidth_, height(), Qt::white);
@@ -88,9 +85,5 @@ void ViewWidget::paintEvent(QPaintEvent*) {
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    auto* window = qobject_cast<MainWindow*>(parentWidget());
-    if (!window)
-        return;
-    const QPoint at = event->position().toPoint();
-    ClickView(*window, at.x(), at.y() + kControlBandHeight);
+    emit leftReleased(event->position().toPoint());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The waveform view below the control band: shows the Surface where PaintView put it, and
-// hands mouse releases to the main window's click handling. UI thread only.
+// signals left-button releases. UI thread only.
 #include <QImage>
 #include <QWidget>
 
@@ -19,6 +19,10 @@ public:
     void SetBlankWidth(int width) { blankWidth_ = width; }
     // No region: the view shows the menu colour only, until the next PlaceSurface.
     void ShowMenuColour() { surface_ = nullptr; }
+
+signals:
+    // The left button was released at `at`, in the view's own coordinates.
+    void leftReleased(QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

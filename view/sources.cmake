@@ -3,11 +3,9 @@ target_sources(marrowcleft_core PRIVATE
   view/ZoomList.cpp
   view/PeakStore.cpp
   view/PeakExtraction.cpp
+  view/Surface.cpp
   view/TimeText.cpp)
 target_sources(marrowcleft_ui PRIVATE
-  view/Surface.cpp
   view/ViewWidget.h
   view/ViewWidget.cpp
-  view/ViewPainting.cpp
-  view/Navigation.cpp
-  view/ZoomBox.cpp)
+  view/ViewPainting.cpp)

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "playback/OutputRing.h"
-#include "region/BlockChain.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -29,7 +27,7 @@ void Refuse(LoadRefusal* why, LoadRefusal cause) {
 
 }  // namespace
 
-int LoadDocument(Document& doc, OutputRing& ring, LoadRefusal* why) {
+int LoadDocument(Document& doc, LoadRefusal* why) {
     WaveFormat format{};
     uint32_t dataSize = 0;
     uint32_t dataOffset = 0;
@@ -37,7 +35,9 @@ int LoadDocument(Document& doc, OutputRing& ring, LoadRefusal* why) {
         Refuse(why, LoadRefusal::NotWave);
         return 0;
     }
-    if (!IsSupported(format)) {
+    SampleFormat described;
+    if (!IsSupported(format) ||
+        !DescribeSampleFormat(reinterpret_cast<const uint8_t*>(&format), sizeof format, &described)) {
         Refuse(why, LoadRefusal::Unsupported);
         return 0;
     }
@@ -50,10 +50,8 @@ int LoadDocument(Document& doc, OutputRing& ring, LoadRefusal* why) {
     const uint32_t bytesPerFrame = BytesPerFrame(format);
     doc.totalFrames = dataSize / bytesPerFrame;
     doc.frameShift = static_cast<int32_t>(bytesPerFrame >> 1);
-
-    // A document may be open while no output device is: playback is then silent.
-    CloseOutput(ring);
-    OpenOutput(ring, WAVE_MAPPER, doc.rate, doc.bits, doc.channels, format.nAvgBytesPerSec);
+    doc.avgBytesPerSec = format.nAvgBytesPerSec;
+    doc.format = described;
 
     doc.readHandle.Close();
     doc.readHandle = File::OpenShared(doc.path);
@@ -65,19 +63,19 @@ int LoadDocument(Document& doc, OutputRing& ring, LoadRefusal* why) {
     return 1;
 }
 
-void CloseDocument(Document& doc, OutputRing& ring, BlockChain& chain) {
+void CloseDocument(Document& doc) {
     doc.rate = 1;
     doc.bits = 0;
     doc.channels = 0;
     doc.totalFrames = 0;
     doc.frameShift = 0;
-    CloseOutput(ring);
+    doc.avgBytesPerSec = 0;
+    doc.format = SampleFormat{};
     doc.readHandle.Close();
     doc.path[0] = '\0';
     doc.dataOffset = 0;
     doc.dataSize = 0;
     doc.fileName = doc.path;
-    if (chain.count > 0) FreeChain(chain);
 }
 
 void SetFileName(Document& doc) {

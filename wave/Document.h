@@ -3,9 +3,7 @@
 #include <cstdint>
 
 #include "platform/File.h"
-
-struct BlockChain;
-struct OutputRing;
+#include "wave/SampleFormat.h"
 
 struct Document {
     char path[kPathBufferBytes] = {};
@@ -18,6 +16,8 @@ struct Document {
     uint16_t channels = 0;
     uint32_t totalFrames = 0;
     int32_t frameShift = 0;   // log2 of the bytes per frame (0, 1 or 2)
+    uint32_t avgBytesPerSec = 0;  // the header's figure; the output ring's slot size
+    SampleFormat format;      // what the samples are; the defaults when no file is loaded
 
     bool IsOpen() const { return readHandle.IsOpen(); }
 };
@@ -29,9 +29,10 @@ enum class LoadRefusal {
     CannotOpen,   // the header read, the file could not be opened: new values, no read handle
 };
 
-// Loads doc.path (filled by the caller). Returns 1 when loaded; else 0 with the cause in *why.
-int LoadDocument(Document& doc, OutputRing& ring, LoadRefusal* why = nullptr);
-// Empties the document: rate 1, no path, ring closed, chain freed.
-void CloseDocument(Document& doc, OutputRing& ring, BlockChain& chain);
+// Loads doc.path (filled by the caller) and nothing more. Returns 1 when loaded; else 0 with the
+// cause in *why.
+int LoadDocument(Document& doc, LoadRefusal* why = nullptr);
+// Empties the document: rate 1, no path, read handle closed.
+void CloseDocument(Document& doc);
 // Points doc.fileName after the last '/' of doc.path.
 void SetFileName(Document& doc);

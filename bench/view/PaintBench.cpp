@@ -13,11 +13,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/VirtualAudioDevice.h"
-#include "region/Pickup.h"
+#include "app/Navigation.h"
+#include "app/OpenFlow.h"
+#include "app/Pickup.h"
 #include "shell/MainWindow.h"
-#include "shell/OpenFile.h"
-#include "view/Navigation.h"
+#include "tests/support/VirtualAudioDevice.h"
 #include "view/ViewPainting.h"
 #include "view/ViewWidget.h"
 #include "view/ZoomList.h"
@@ -77,7 +77,7 @@ void PickupAt(uint32_t zoom) {
 void FullPaint(benchmark::State& state) {
     PickupAt(uint32_t(state.range(0)));
     for (auto _ : state)
-        PaintView(*bench->window, 1);
+        bench->window->PaintView(Columns::Rebuild);
 }
 
 void ScrollStep(benchmark::State& state) {

@@ -44,7 +44,7 @@ void Rebuild(benchmark::State& state) {
     PeakHistory history;
     const ViewState view{ViewStartOfPosition(StartPixel(zoom), kRate, zoom), zoom};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ExtractPeaks(1, view, kFormat, Region(), store, history));
+        benchmark::DoNotOptimize(ExtractPeaks(Columns::Rebuild, view, kFormat, Region(), store, history));
         benchmark::ClobberMemory();
     }
     FreePeakStore(store);
@@ -57,12 +57,12 @@ void Scroll64(benchmark::State& state) {
     CreatePeakStore(store, kWidth);
     PeakHistory history;
     ViewState view{ViewStartOfPosition(StartPixel(zoom), kRate, zoom), zoom};
-    ExtractPeaks(1, view, kFormat, Region(), store, history);
+    ExtractPeaks(Columns::Rebuild, view, kFormat, Region(), store, history);
     uint32_t px = StartPixel(zoom);
     for (auto _ : state) {
         px = px == StartPixel(zoom) ? px + 64 : px - 64;
         view.viewStart = ViewStartOfPosition(px, kRate, zoom);
-        benchmark::DoNotOptimize(ExtractPeaks(0, view, kFormat, Region(), store, history));
+        benchmark::DoNotOptimize(ExtractPeaks(Columns::Reuse, view, kFormat, Region(), store, history));
         benchmark::ClobberMemory();
     }
     FreePeakStore(store);
@@ -74,7 +74,7 @@ int32_t DataColumns(uint32_t zoom) {
     CreatePeakStore(store, kWidth);
     PeakHistory history;
     const ViewState view{ViewStartOfPosition(StartPixel(zoom), kRate, zoom), zoom};
-    ExtractPeaks(1, view, kFormat, Region(), store, history);
+    ExtractPeaks(Columns::Rebuild, view, kFormat, Region(), store, history);
     FreePeakStore(store);
     return history.endColumn < 0 ? kWidth : history.endColumn;
 }

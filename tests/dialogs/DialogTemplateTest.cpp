@@ -101,7 +101,7 @@ TEST_F(DialogFocusTest, FirstTabStopHasTheFocus) {
         dialog.reject();
     });
     SplitJob job{};
-    int overwrite = 0;
+    bool overwrite = false;
     RunDivideDialog(&Window(), Window().session().document, 0, job, &overwrite);
     WhenModal([&](QDialog& dialog) {
         joinFocus = focusOf(dialog);
@@ -143,7 +143,7 @@ TEST_F(DialogFocusTest, EnterAcceptsAndEscapeCancels) {
             SplitJob job{};
             job.outputs[0].path = job.firstPathBuffer;
             job.outputs[1].path = job.secondPathBuffer;
-            int overwrite = 0;
+            bool overwrite = false;
             result = RunDivideDialog(&Window(), doc, 0, job, &overwrite);
         }
         EXPECT_EQ(result, c.result);
@@ -171,7 +171,7 @@ TEST_F(DialogShotTest, DialogsRenderTheirJapaneseUnclipped) {
 
     Document& doc = Window().session().document;
     SplitJob job{};
-    int overwrite = 0;
+    bool overwrite = false;
     WhenModal([](QDialog& dialog) {
         ExpectTextsFitAndRender(dialog);
         Shoot(dialog, "104-divide");

@@ -180,7 +180,7 @@ TEST_F(DivideTest, SuggestionsAndTimeLabel) {
         SetFileName(doc);
         doc.rate = c.rate;
         SplitJob job{};
-        int overwrite = 0;
+        bool overwrite = false;
         WhenModal([&](QDialog& dialog) {
             EXPECT_EQ(Text(dialog, 1024), c.folder);
             EXPECT_EQ(Text(dialog, 1021), c.first);
@@ -204,7 +204,7 @@ TEST_F(DivideTest, NamesAreComposedAsTyped) {
         SplitJob job{};
         job.outputs[0].path = job.firstPathBuffer;
         job.outputs[1].path = job.secondPathBuffer;
-        int overwrite = 1;
+        bool overwrite = true;
         WhenModal([&](QDialog& dialog) {
             Type(dialog, 1024, c.folder);
             Type(dialog, 1021, c.first);
@@ -218,7 +218,7 @@ TEST_F(DivideTest, NamesAreComposedAsTyped) {
         EXPECT_STREQ(job.secondPathBuffer, c.secondPath);
         EXPECT_EQ(job.outputs[0].discard, 1);
         EXPECT_EQ(job.outputs[1].discard, 0);
-        EXPECT_EQ(overwrite, 0);
+        EXPECT_FALSE(overwrite);
     }
 }
 
@@ -264,13 +264,13 @@ TEST_F(DivideTest, FolderButtonFillsTheFolderOrSaysWhy) {
 // A file play running before the divide has been stopped by then.
 TEST_F(DivideTest, FailedWriteIsShownOnTheProgressDialogThenTheFileReloads) {
     Window().Command(ID_FPLAY);
-    ASSERT_TRUE(Window().TimerRunning(1));
+    ASSERT_TRUE(Window().TimerRunning(TimerId::FileRefill));
     QString behind;
     bool playing = true;
     dialogs.onMessageBox = [&](const MessageBoxCall& call) {
         if (QApplication::activeModalWidget() == call.owner && call.owner->isVisible())
             behind = call.owner->objectName();
-        playing = Window().TimerRunning(1) || Window().TimerRunning(2);
+        playing = Window().TimerRunning(TimerId::FileRefill) || Window().TimerRunning(TimerId::FileDisplay);
     };
     Divide([&](QDialog& dialog) {
         Type(dialog, 1024, Temp("missing/"));

@@ -217,8 +217,8 @@ TEST_F(JoinTest, ExtensionIsAppendedOnlyWhenMissing) {
         });
         EXPECT_EQ(RunJoinDialog(nullptr, Doc(), job), 0);
         EXPECT_EQ(std::string(job.outputPath), c.output);
-        EXPECT_EQ(job.deleteSecond, 1);
-        EXPECT_EQ(job.joinOverwrite, 0);
+        EXPECT_TRUE(job.deleteSecond);
+        EXPECT_FALSE(job.joinOverwrite);
     }
     EXPECT_EQ(folder256.size() + 4, 256u);
 }
@@ -303,10 +303,10 @@ TEST_F(JoinTest, WriterRefusalIsShownAndNothingIsRenamedOrDeleted) {
     odd.WriteTo(Temp("odd.wav"));
     std::vector<uint8_t> oddBytes = ReadFileBytes(Temp("odd.wav"));
     Window().Command(ID_FPLAY);
-    ASSERT_TRUE(Window().TimerRunning(1));
+    ASSERT_TRUE(Window().TimerRunning(TimerId::FileRefill));
     bool playing = true;
     dialogs.onMessageBox = [&](const MessageBoxCall&) {
-        playing = Window().TimerRunning(1) || Window().TimerRunning(2);
+        playing = Window().TimerRunning(TimerId::FileRefill) || Window().TimerRunning(TimerId::FileDisplay);
     };
     CtrlDrop(Temp("odd.wav"), [&](QDialog& dialog) {
         Click(dialog, 1031);

@@ -57,7 +57,7 @@ TEST_F(SdlAudioDeviceTest, SubmittedBytesReachTheDeviceExactlyAndInOrder) {
         SCOPED_TRACE(testing::Message() << c.bits << "-bit x" << c.channels);
         const uint32_t rate = 44100;
         const uint32_t blockAlign = c.bits / 8u * c.channels;
-        ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, rate, c.bits, c.channels, rate * blockAlign));
+        ASSERT_TRUE(OpenOutput(ring, rate, c.bits, c.channels, rate * blockAlign));
 
         // The device runs from the moment it opens and fills a buffer it finds short with
         // silence; pieces of whole device buffers keep that from splitting what we send.
@@ -95,7 +95,7 @@ TEST_F(SdlAudioDeviceTest, SubmittedBytesReachTheDeviceExactlyAndInOrder) {
 }
 
 TEST_F(SdlAudioDeviceTest, ResetDropsTheQueueAndCountsFromZero) {
-    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 8000, 16, 2, 32000));
+    ASSERT_TRUE(OpenOutput(ring, 8000, 16, 2, 32000));
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(NextFreeBuffer(ring), nullptr);
         SubmitBuffer(ring);
@@ -107,7 +107,7 @@ TEST_F(SdlAudioDeviceTest, ResetDropsTheQueueAndCountsFromZero) {
 
 TEST_F(SdlAudioDeviceTest, SampleWidthsSdlCannotPlayAreRefused) {
     for (uint16_t bits : {24, 32, 12}) {
-        EXPECT_FALSE(OpenOutput(ring, WAVE_MAPPER, 44100, bits, 2, 1000)) << bits;
+        EXPECT_FALSE(OpenOutput(ring, 44100, bits, 2, 1000)) << bits;
         EXPECT_EQ(ring.device, nullptr);
     }
 }
@@ -119,7 +119,7 @@ TEST_F(SdlAudioDeviceTest, OpeningLeavesTheTerminateSignalsAlone) {
     struct sigaction before[2] {}, after[2] {};
     const int signals[2] = {SIGINT, SIGTERM};
     for (int i = 0; i < 2; ++i) sigaction(signals[i], nullptr, &before[i]);
-    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 44100, 16, 2, 176400));
+    ASSERT_TRUE(OpenOutput(ring, 44100, 16, 2, 176400));
     for (int i = 0; i < 2; ++i) {
         sigaction(signals[i], nullptr, &after[i]);
         EXPECT_EQ(after[i].sa_handler, before[i].sa_handler) << "signal " << signals[i];
@@ -143,7 +143,7 @@ TEST_F(SdlAudioDeviceTest, WithoutSoundTheRingStaysClosedAndQuiet) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         setenv("SDL_AUDIODRIVER", c.driver, 1);
         setenv("SDL_DISKAUDIOFILE", c.file.c_str(), 1);
-        EXPECT_FALSE(OpenOutput(ring, WAVE_MAPPER, 44100, 16, 2, 176400));
+        EXPECT_FALSE(OpenOutput(ring, 44100, 16, 2, 176400));
         EXPECT_EQ(ring.device, nullptr);
         RestartOutput(ring);
         EXPECT_EQ(NextFreeBuffer(ring), nullptr);
@@ -157,7 +157,7 @@ TEST_F(SdlAudioDeviceTest, WithoutSoundTheRingStaysClosedAndQuiet) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    EXPECT_TRUE(OpenOutput(ring, WAVE_MAPPER, 44100, 16, 2, 176400));
+    EXPECT_TRUE(OpenOutput(ring, 44100, 16, 2, 176400));
 }
 
 // The identifiers of the source that name a way to read or set the environment.

@@ -1,8 +1,8 @@
 // Edit play on a virtual device: where the read cursor starts, the pieces it sends, the view
 // following the sound, the play mark after a play, and a chain that goes away under the play.
-#include "playback/EditPlay.h"
+#include "app/EditPlay.h"
 
-#include "playback/FilePlay.h"
+#include "app/FilePlay.h"
 #include "tests/playback/TransportFixture.h"
 #include "view/ViewPainting.h"
 
@@ -52,8 +52,8 @@ TEST_F(EditPlayTest, PiecesFromTheDividePoint) {
         EXPECT_EQ(transport().editPlayStart, c.dividePoint);
         pieces.push_back(LastSubmitted().dwBufferLength);
         if (c.dividePoint >= 132300) {
-            EXPECT_EQ(window->TimerRunning(3), c.dividePoint != 132300);
-            window->Timer(4);  // the first display tick ends the play
+            EXPECT_EQ(window->TimerRunning(TimerId::EditRefill), c.dividePoint != 132300);
+            window->Timer(TimerId::EditDisplay);  // the first display tick ends the play
             EXPECT_EQ(transport().state, Stopped);
             EXPECT_EQ(pieces, c.firstPieces);
             continue;
@@ -100,9 +100,9 @@ TEST_F(EditPlayTest, FollowScrollingNumbers) {
     ASSERT_EQ(Open(Stereo16(kRate)), 1);
     window->resize(800, 600);
     window->show();
-    ASSERT_EQ(ViewWidth(*window), 800);
+    ASSERT_EQ(window->ViewWidth(), 800);
     window->Command(ID_FOLLOW);
-    ASSERT_EQ(transport().followPlay, 1);
+    ASSERT_TRUE(transport().followPlay);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cur);
         LoadRegion(std::vector<uint8_t>(size_t(c.seconds) * kSecondBytes, 0), 0, c.seconds);
@@ -111,7 +111,7 @@ TEST_F(EditPlayTest, FollowScrollingNumbers) {
         window->SetScrollRange(0, int(c.seconds * 100 + 320), 1, 0);
         session().view.dividePoint = c.cur;
         window->eplayButton->click();
-        window->Timer(4);
+        window->Timer(TimerId::EditDisplay);
         EXPECT_EQ(window->ScrollPosition(), c.position);
         EXPECT_EQ(session().view.viewStart, c.viewStart);
         EXPECT_EQ(session().view.playMark, c.cur);
@@ -119,20 +119,20 @@ TEST_F(EditPlayTest, FollowScrollingNumbers) {
     }
 
     window->Command(ID_FOLLOW);
-    EXPECT_EQ(transport().followPlay, 0);
+    EXPECT_FALSE(transport().followPlay);
     session().view.viewStart = 7;
     window->eplayButton->click();
-    window->Timer(4);
+    window->Timer(TimerId::EditDisplay);
     EXPECT_EQ(session().view.viewStart, 7u);
 }
 
 TEST_F(EditPlayTest, FollowButtonTogglesAndShowsIt) {
     ASSERT_TRUE(window->followButton->isCheckable());
     window->followButton->click();
-    EXPECT_EQ(transport().followPlay, 1);
+    EXPECT_TRUE(transport().followPlay);
     EXPECT_TRUE(window->followButton->isChecked());
     window->Command(ID_FOLLOW);
-    EXPECT_EQ(transport().followPlay, 0);
+    EXPECT_FALSE(transport().followPlay);
     EXPECT_FALSE(window->followButton->isChecked());
 }
 
@@ -154,10 +154,10 @@ TEST_F(EditPlayTest, ChainGoneUnderThePlayEndsIt) {
     ASSERT_EQ(OpenPath(*window), 1);
     ASSERT_EQ(transport().state, EditPlay);
     hub.Advance(100000);
-    window->Timer(3);
+    window->Timer(TimerId::EditRefill);
     EXPECT_EQ(transport().state, Stopped);
-    EXPECT_FALSE(window->TimerRunning(3));
-    EXPECT_FALSE(window->TimerRunning(4));
+    EXPECT_FALSE(window->TimerRunning(TimerId::EditRefill));
+    EXPECT_FALSE(window->TimerRunning(TimerId::EditDisplay));
     EXPECT_EQ(session().view.playMark, 4000u);
 }
 

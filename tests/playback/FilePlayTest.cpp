@@ -1,9 +1,9 @@
 // File play on a virtual device: what each command and scroll code does to the transport, the
 // timers' lifetimes, and the bytes that reach the device.
-#include "playback/FilePlay.h"
+#include "app/FilePlay.h"
 
-#include "playback/EditPlay.h"
-#include "region/Pickup.h"
+#include "app/EditPlay.h"
+#include "app/Pickup.h"
 #include "tests/playback/TransportFixture.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST_F(FilePlayTest, WithoutDocumentFplayPressesStopAndStopChangesNothing) {
     session().document.readHandle.Close();
     window->stopButton->click();
     EXPECT_EQ(transport().state, FilePlay);
-    EXPECT_TRUE(window->TimerRunning(2));
+    EXPECT_TRUE(window->TimerRunning(TimerId::FileDisplay));
 }
 
 TEST_F(FilePlayTest, FplayStartsAtTheSliderSecondWithOneBufferOut) {
@@ -35,8 +35,8 @@ TEST_F(FilePlayTest, FplayStartsAtTheSliderSecondWithOneBufferOut) {
     window->fplayButton->click();
     EXPECT_EQ(transport().state, FilePlay);
     EXPECT_EQ(transport().filePlayStart, 44100u);
-    EXPECT_TRUE(window->TimerRunning(1));
-    EXPECT_TRUE(window->TimerRunning(2));
+    EXPECT_TRUE(window->TimerRunning(TimerId::FileRefill));
+    EXPECT_TRUE(window->TimerRunning(TimerId::FileDisplay));
     ASSERT_NE(hub.current, nullptr);
     EXPECT_GE(hub.current->Restarts(), 1);
     EXPECT_EQ(hub.current->QueuedBytes(), 65536u);  // the first buffer goes out at once
@@ -75,10 +75,10 @@ TEST_F(FilePlayTest, EachPlayButtonRestartsThroughStop) {
         EXPECT_EQ(transport().state, c.state);
         EXPECT_GT(hub.current->Resets(), resets);
         bool file = c.state == FilePlay;
-        EXPECT_EQ(window->TimerRunning(1), file);
-        EXPECT_EQ(window->TimerRunning(2), file);
-        EXPECT_EQ(window->TimerRunning(3), !file);
-        EXPECT_EQ(window->TimerRunning(4), !file);
+        EXPECT_EQ(window->TimerRunning(TimerId::FileRefill), file);
+        EXPECT_EQ(window->TimerRunning(TimerId::FileDisplay), file);
+        EXPECT_EQ(window->TimerRunning(TimerId::EditRefill), !file);
+        EXPECT_EQ(window->TimerRunning(TimerId::EditDisplay), !file);
         EXPECT_EQ(file ? transport().filePlayStart : transport().editPlayStart,
                   file ? 2 * 44100u : 4000u);
     }
@@ -124,12 +124,12 @@ TEST_F(FilePlayTest, SliderCodes) {
         EXPECT_EQ(window->timeEdit->text(), "00:03");
         EXPECT_EQ(transport().state, FilePlay);
         EXPECT_EQ(hub.current->QueuedBytes(), 0u);
-        EXPECT_EQ(window->TimerRunning(1), c.restarts);
-        EXPECT_EQ(window->TimerRunning(2), c.restarts);
+        EXPECT_EQ(window->TimerRunning(TimerId::FileRefill), c.restarts);
+        EXPECT_EQ(window->TimerRunning(TimerId::FileDisplay), c.restarts);
         if (!c.restarts) continue;
         EXPECT_EQ(transport().filePlayStart, 3 * 44100u);
         EXPECT_EQ(hub.current->QueuedBytes(), 0u);  // no refill before the first tick
-        window->Timer(1);
+        window->Timer(TimerId::FileRefill);
         hub.Advance(4);
         std::vector<uint8_t> heard(hub.played.begin() + long(playedBefore), hub.played.end());
         EXPECT_EQ(heard, std::vector<uint8_t>(file.DataBytes().begin() + 3 * kSecondBytes,
@@ -148,8 +148,8 @@ TEST_F(FilePlayTest, SliderCodes) {
     EXPECT_EQ(window->timeEdit->text(), "00:02");
     EXPECT_EQ(transport().state, EditPlay);
     EXPECT_EQ(hub.current->QueuedBytes(), queued);
-    EXPECT_TRUE(window->TimerRunning(3));
-    EXPECT_TRUE(window->TimerRunning(4));
+    EXPECT_TRUE(window->TimerRunning(TimerId::EditRefill));
+    EXPECT_TRUE(window->TimerRunning(TimerId::EditDisplay));
 }
 
 TEST_F(FilePlayTest, TimeTextKeepsEveryMinuteDigit) {
@@ -188,10 +188,10 @@ TEST_F(FilePlayTest, ClosedReadHandleEndsTheRefill) {
     window->fplayButton->click();
     session().document.readHandle.Close();
     hub.Advance(100000);
-    window->Timer(1);
-    EXPECT_FALSE(window->TimerRunning(1));
+    window->Timer(TimerId::FileRefill);
+    EXPECT_FALSE(window->TimerRunning(TimerId::FileRefill));
     EXPECT_EQ(LastSubmitted().dwBufferLength, 0u);
-    EXPECT_TRUE(window->TimerRunning(2));
+    EXPECT_TRUE(window->TimerRunning(TimerId::FileDisplay));
     EXPECT_EQ(transport().state, FilePlay);
 }
 

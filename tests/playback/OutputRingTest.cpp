@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/VirtualAudioDevice.h"
+#include "tests/support/VirtualAudioDevice.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(OutputRingTest, FormatComesFromRateBitsAndChannels) {
                           {44100, 24, 2, 6, 264600},
                           {8000, 12, 1, 1, 8000}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, c.rate, c.bits, c.channels, 1000));
+        ASSERT_TRUE(OpenOutput(ring, c.rate, c.bits, c.channels, 1000));
         EXPECT_EQ(hub.lastFormat.blockAlign, c.blockAlign) << c.bits << "x" << c.channels;
         EXPECT_EQ(hub.lastFormat.avgBytesPerSec, c.avgBytesPerSec);
         EXPECT_EQ(hub.lastFormat.rate, c.rate);
@@ -58,7 +58,7 @@ TEST_F(OutputRingTest, FormatComesFromRateBitsAndChannels) {
 }
 
 TEST_F(OutputRingTest, OpenRingHasEightFreeSlotsStartingAtZero) {
-    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 8000, 8, 1, 800));
+    ASSERT_TRUE(OpenOutput(ring, 8000, 8, 1, 800));
     for (const WaveHeader& header : ring.headers) {
         EXPECT_NE(header.lpData, nullptr);
         EXPECT_EQ(header.dwBufferLength, 800u);
@@ -69,7 +69,7 @@ TEST_F(OutputRingTest, OpenRingHasEightFreeSlotsStartingAtZero) {
 }
 
 TEST_F(OutputRingTest, SlotsGoInRingOrderAndWrapOncePlayed) {
-    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 8000, 16, 1, 100));
+    ASSERT_TRUE(OpenOutput(ring, 8000, 16, 1, 100));
     for (int i = 0; i < kRingSlots; ++i) EXPECT_EQ(Submit(10, uint8_t(i)), i);
     EXPECT_EQ(ring.nextSlot, 0);
     EXPECT_EQ(NextFreeBuffer(ring), nullptr) << "8 unplayed slots fill the ring";
@@ -89,7 +89,7 @@ TEST_F(OutputRingTest, SlotsGoInRingOrderAndWrapOncePlayed) {
 }
 
 TEST_F(OutputRingTest, EmptySlotIsSubmittedLikeAnyOther) {
-    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 8000, 8, 1, 100));
+    ASSERT_TRUE(OpenOutput(ring, 8000, 8, 1, 100));
     Submit(4, 1);
     Submit(0, 2);
     EXPECT_EQ(ring.nextSlot, 2);
@@ -100,7 +100,7 @@ TEST_F(OutputRingTest, EmptySlotIsSubmittedLikeAnyOther) {
 }
 
 TEST_F(OutputRingTest, ResetFreesEverySlotButKeepsNextSlot) {
-    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 8000, 8, 1, 100));
+    ASSERT_TRUE(OpenOutput(ring, 8000, 8, 1, 100));
     for (int i = 0; i < 3; ++i) Submit(50, 7);
     hub.Advance(20);
     ResetOutput(ring);
@@ -112,11 +112,11 @@ TEST_F(OutputRingTest, ResetFreesEverySlotButKeepsNextSlot) {
 }
 
 TEST_F(OutputRingTest, OpenOnOpenRingChangesNothing) {
-    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 8000, 8, 1, 100));
+    ASSERT_TRUE(OpenOutput(ring, 8000, 8, 1, 100));
     Submit(10, 1);
     AudioDevice* device = ring.device.get();
     uint8_t* firstBuffer = ring.headers[0].lpData;
-    EXPECT_FALSE(OpenOutput(ring, WAVE_MAPPER, 44100, 16, 2, 4000));
+    EXPECT_FALSE(OpenOutput(ring, 44100, 16, 2, 4000));
     EXPECT_EQ(ring.device.get(), device);
     EXPECT_EQ(ring.headers[0].lpData, firstBuffer);
     EXPECT_EQ(ring.bufferBytes, 100u);
@@ -125,12 +125,12 @@ TEST_F(OutputRingTest, OpenOnOpenRingChangesNothing) {
 }
 
 TEST_F(OutputRingTest, FailedOpensLeaveRingClosed) {
-    EXPECT_FALSE(OpenOutput(ring, WAVE_MAPPER, 8000, 8, 1, 0)) << "no buffer capacity";
+    EXPECT_FALSE(OpenOutput(ring, 8000, 8, 1, 0)) << "no buffer capacity";
     EXPECT_EQ(ring.device, nullptr);
     EXPECT_EQ(hub.current, nullptr) << "the device opened for it is closed again";
 
     hub.refuseNextOpen = true;
-    EXPECT_FALSE(OpenOutput(ring, WAVE_MAPPER, 8000, 8, 1, 100)) << "the device refuses";
+    EXPECT_FALSE(OpenOutput(ring, 8000, 8, 1, 100)) << "the device refuses";
     EXPECT_EQ(ring.device, nullptr);
     for (const WaveHeader& header : ring.headers) EXPECT_EQ(header.lpData, nullptr);
 }
@@ -140,7 +140,7 @@ TEST_F(OutputRingTest, ClosedRingYieldsNothing) {
     EXPECT_EQ(NextFreeBuffer(ring), nullptr);
     EXPECT_EQ(PlayedFrames(ring), 0u);
 
-    ASSERT_TRUE(OpenOutput(ring, WAVE_MAPPER, 8000, 8, 1, 100));
+    ASSERT_TRUE(OpenOutput(ring, 8000, 8, 1, 100));
     EXPECT_EQ(CloseOutput(ring), 0);
     EXPECT_EQ(hub.current, nullptr);
     EXPECT_EQ(NextFreeBuffer(ring), nullptr) << "whatever flags the slots kept";

@@ -8,10 +8,10 @@
 #include <memory>
 #include <thread>
 
+#include "app/OpenFlow.h"
 #include "playback/OutputRing.h"
 #include "region/BlockChain.h"
 #include "shell/MainWindow.h"
-#include "shell/OpenFile.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/UiTestSupport.h"
 #include "view/ViewPainting.h"
@@ -37,16 +37,14 @@ protected:
         ASSERT_EQ(OpenPath(*window), 1);
         ASSERT_NE(window->session().ring.device, nullptr) << "SDL's disk driver did not open";
     }
-    void TearDown() override { DestroyViewResources(*window); }
-
     // Runs the given timers every few milliseconds until the device has played `frames` or the
     // play has stopped itself (bounded), then closes the device so that the disk file is complete.
-    void PlayUntil(uint32_t frames, std::initializer_list<int> timers) {
+    void PlayUntil(uint32_t frames, std::initializer_list<TimerId> timers) {
         Session& s = window->session();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (PlayedFrames(s.ring) < frames && s.transport.state != Stopped &&
                std::chrono::steady_clock::now() < deadline) {
-            for (int id : timers)
+            for (TimerId id : timers)
                 if (window->TimerRunning(id)) window->Timer(id);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -83,7 +81,7 @@ TEST_F(TransportDiskTest, FilePlayWritesTheSamplesFromTheSecondToTheDataEnd) {
     window->slider->setValue(2);
     window->fplayButton->click();
     uint32_t frames = kRate * 7 / 2 - 2 * kRate;
-    PlayUntil(frames, {1, 2});
+    PlayUntil(frames, {TimerId::FileRefill, TimerId::FileDisplay});
     EXPECT_TRUE(HeardExactly(
         std::vector<uint8_t>(file.DataBytes().begin() + 2 * kRate * kFrameBytes, file.DataBytes().end())));
 }
@@ -103,7 +101,7 @@ TEST_F(TransportDiskTest, EditPlayWritesTheRegionFromTheDividePoint) {
     s.region.regionLength = 3 * kRate;
     s.view.dividePoint = kRate + 4;
     window->eplayButton->click();
-    PlayUntil(2 * kRate - 4, {3, 4});
+    PlayUntil(2 * kRate - 4, {TimerId::EditRefill, TimerId::EditDisplay});
     EXPECT_TRUE(HeardExactly(std::vector<uint8_t>(samples.begin() + (kRate + 4) * kFrameBytes,
                                                   samples.begin() + 3 * blockBytes)));
 }

@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/VirtualAudioDevice.h"
+#include "app/OpenFlow.h"
 #include "region/BlockChain.h"
 #include "shell/MainWindow.h"
-#include "shell/OpenFile.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/UiTestSupport.h"
-#include "view/ViewPainting.h"
+#include "tests/support/VirtualAudioDevice.h"
 
 class TransportFixture : public ::testing::Test {
 protected:
@@ -25,7 +24,6 @@ protected:
         window = std::make_unique<MainWindow>(OpenVirtualAudioDevice);
     }
     void TearDown() override {
-        DestroyViewResources(*window);  // the program's entry point does this after its loop
         window.reset();
         SetVirtualAudioHub(nullptr);
     }
@@ -73,7 +71,7 @@ protected:
     }
 
     // Runs the refill timer `id` once as its tick would; records the submitted piece, if any.
-    void Refill(int id, std::vector<uint32_t>* pieces) {
+    void Refill(TimerId id, std::vector<uint32_t>* pieces) {
         int before = session().ring.nextSlot;
         window->Timer(id);
         if (session().ring.nextSlot != before && pieces)
@@ -85,16 +83,16 @@ protected:
     void RunTicks(uint32_t frames, int maxTicks, std::vector<uint32_t>* pieces = nullptr) {
         for (int tick = 0; tick < maxTicks && AnyTimerRunning(); ++tick) {
             hub.Advance(frames);
-            for (int id : {1, 3})
+            for (TimerId id : {TimerId::FileRefill, TimerId::EditRefill})
                 if (window->TimerRunning(id)) Refill(id, pieces);
-            for (int id : {2, 4})
+            for (TimerId id : {TimerId::FileDisplay, TimerId::EditDisplay})
                 if (window->TimerRunning(id)) window->Timer(id);
         }
     }
 
     bool AnyTimerRunning() const {
-        for (int id = 1; id <= 4; ++id)
-            if (window->TimerRunning(id)) return true;
+        for (int id = 1; id <= kTimerCount; ++id)
+            if (window->TimerRunning(TimerId(id))) return true;
         return false;
     }
 

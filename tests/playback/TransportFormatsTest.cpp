@@ -1,8 +1,8 @@
 // Both players over formats whose slots hold less than a refill piece, a header whose byte
 // rate disagrees with its format, a chunk after the sample data, and files shorter than a
 // second: no slot is overfilled, exactly the sample bytes are heard, and every timer ends.
-#include "playback/EditPlay.h"
-#include "playback/FilePlay.h"
+#include "app/EditPlay.h"
+#include "app/FilePlay.h"
 #include "tests/playback/TransportFixture.h"
 
 namespace {

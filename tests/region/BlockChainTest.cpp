@@ -125,4 +125,25 @@ TEST_F(BlockChainTest, FailureInsideInitChainLeavesItEmpty) {
     EXPECT_EQ(chain.head.prev, &chain.head);
 }
 
+// A pointer into the chain stays good while the generation is the same: appends keep every
+// block, and any free moves the generation on, so a reload behind a cursor is always seen.
+TEST_F(BlockChainTest, GenerationMovesOnWhenABlockIsFreed) {
+    EXPECT_EQ(chain.begin(), chain.end()) << "never initialised";
+    ASSERT_EQ(InitChain(chain, 64, 3), 1);
+    std::vector<Block*> walked;
+    for (Block& block : chain)
+        walked.push_back(&block);
+    EXPECT_EQ(walked, ExpectLinked(chain));
+
+    const uint64_t placed = chain.generation;
+    ASSERT_NE(AppendBlock(chain), nullptr);
+    EXPECT_EQ(chain.generation, placed);
+    RemoveLastBlock(chain);
+    EXPECT_NE(chain.generation, placed);
+    const uint64_t afterRemove = chain.generation;
+    ASSERT_EQ(InitChain(chain, 64, 0), 1);
+    EXPECT_NE(chain.generation, afterRemove);
+    EXPECT_EQ(chain.begin(), chain.end());
+}
+
 }  // namespace

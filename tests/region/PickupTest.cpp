@@ -1,4 +1,4 @@
-#include "region/Pickup.h"
+#include "app/Pickup.h"
 
 #include <cstring>
 

@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, StopIsPressedAtStartAndTheTransportButtonsExcludeEachOthe
     EXPECT_FALSE(window.eplayButton->isChecked());
     window.fplayButton->setChecked(true);
     EXPECT_FALSE(window.stopButton->isChecked());
-    window.ClickStop();
+    window.PressStop();
     EXPECT_TRUE(window.stopButton->isChecked());
     EXPECT_FALSE(window.fplayButton->isChecked());
 }
@@ -145,8 +145,8 @@ TEST_F(MainWindowTest, CommandsWithoutAFunctionDoNothing) {
         EXPECT_EQ(window.slider->value(), 2);
         EXPECT_TRUE(window.stopButton->isChecked());
         EXPECT_EQ(window.session().transport.state, Stopped);
-        for (int timer = 1; timer <= 4; ++timer)
-            EXPECT_FALSE(window.TimerRunning(timer));
+        for (int timer = 1; timer <= kTimerCount; ++timer)
+            EXPECT_FALSE(window.TimerRunning(TimerId(timer)));
     }
     EXPECT_TRUE(dialogs.messageBoxes.empty());
     EXPECT_TRUE(dialogs.fileDialogs.empty());
@@ -235,12 +235,12 @@ TEST_F(MainWindowTest, ScrollBarActionsGoThroughTheViewHandler) {
 TEST_F(MainWindowTest, ClosingReleasesTheDocumentAndTheOutput) {
     OpenSeconds(3);
     MainWindow& window = Window();
-    for (int timer = 1; timer <= 4; ++timer)
-        window.StartTimer(timer, 100);
+    for (int timer = 1; timer <= kTimerCount; ++timer)
+        window.StartTimer(TimerId(timer), 100);
     window.close();
     // The window object outlives its close; no timer may tick into what was released.
-    for (int timer = 1; timer <= 4; ++timer)
-        EXPECT_FALSE(window.TimerRunning(timer)) << timer;
+    for (int timer = 1; timer <= kTimerCount; ++timer)
+        EXPECT_FALSE(window.TimerRunning(TimerId(timer))) << timer;
     EXPECT_FALSE(window.session().document.IsOpen());
     EXPECT_EQ(window.session().ring.device, nullptr);
 }

@@ -7,7 +7,8 @@
 #include <QUrl>
 #include <QLineEdit>
 
-#include "shell/OpenFile.h"
+#include "app/OpenFlow.h"
+#include "shell/FileEntries.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(OpenFileTest, EachWayOfOpeningResetsTheWindow) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         Window().session().document.readHandle.Close();
-        Window().SetWindowTitle("Marrowcleft");
+        Window().SetTitle("Marrowcleft");
         way.open();
         ExpectOpened("take1.wav");
     }

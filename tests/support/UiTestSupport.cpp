@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <cstring>
 
-#include "shell/OpenFile.h"
+#include "app/OpenFlow.h"
 
 ScriptedDialogs::ScriptedDialogs() {
     script_.messageBox = [this](const MessageBoxCall& call) {

@@ -20,9 +20,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
-#include "platform/VirtualAudioDevice.h"
 #include "shell/MainWindow.h"
 #include "tests/support/RiffBuilder.h"
+#include "tests/support/VirtualAudioDevice.h"
 
 // Installs a dialog script for its lifetime. Records every message box and file dialog and
 // answers from the queues; an empty queue answers with the box's first button (IDOK, or IDYES

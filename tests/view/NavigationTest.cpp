@@ -1,4 +1,4 @@
-#include "view/Navigation.h"
+#include "app/Navigation.h"
 
 #include <QTest>
 
@@ -71,10 +71,10 @@ TEST_F(NavigationTest, ARegionThatFitsTheViewDoesNotScroll) {
 TEST_F(NavigationTest, ScrollingWaitsWhileEditPlayFollowsTheSound) {
     LoadAndPickup(kTenAndAHalf);
     S().transport.state = EditPlay;
-    S().transport.followPlay = 1;
+    S().transport.followPlay = true;
     ScrollView(Window(), SB_PAGERIGHT, 0);
     EXPECT_EQ(Window().ScrollPosition(), 0);
-    S().transport.followPlay = 0;
+    S().transport.followPlay = false;
     ScrollView(Window(), SB_PAGERIGHT, 0);
     EXPECT_EQ(Window().ScrollPosition(), 256);
     S().transport.state = Stopped;

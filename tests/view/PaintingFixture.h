@@ -5,8 +5,9 @@
 #include <functional>
 #include <utility>
 
-#include "region/Pickup.h"
+#include "app/Pickup.h"
 #include "tests/support/UiTestSupport.h"
+#include "view/ViewPainting.h"
 #include "view/ViewWidget.h"
 #include "view/ZoomList.h"
 
@@ -57,7 +58,7 @@ protected:
         PickupCommand(Window());
     }
     Session& S() { return Window().session(); }
-    const QImage& Picture() { return S().surface.bitmap; }
+    QImage Picture() { return SurfaceImage(S().surface); }
     // What the window shows in the view's place.
     QImage Shown() { return Window().view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

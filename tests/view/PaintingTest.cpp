@@ -1,6 +1,6 @@
 #include "view/ViewPainting.h"
 
-#include "view/Navigation.h"
+#include "app/Navigation.h"
 
 #include "tests/view/PaintingFixture.h"
 
@@ -18,7 +18,7 @@ std::pair<int16_t, int16_t> Alternating(uint32_t frame) {
 
 TEST_F(PaintingTest, NoRegionShowsTheMenuColourAndExtractsNothing) {
     S().peakHistory.prevColumnZeroFrame = 777;
-    PaintView(Window(), 1);
+    Window().PaintView(Columns::Rebuild);
     const QImage shown = Shown();
     const QRgb menu = Window().view->palette().color(QPalette::Window).rgb();
     for (int x : {0, 191, 192, 799})
@@ -39,7 +39,7 @@ TEST_F(PaintingTest, AfterPickupTheRegionStartsAtColumn192) {
 
     // With the divide point a second further on, the dotted start line shows, and the labels.
     S().view.dividePoint = S().view.playMark = 44100;
-    PaintView(Window(), 0);
+    Window().PaintView(Columns::Reuse);
     shown = Shown();
     // Between the two bands (rows 172..284) nothing but the dotted line is drawn.
     int dots = 0, blanks = 0;
@@ -81,7 +81,7 @@ TEST_F(PaintingTest, MarksAreDrawnOnlyWhereTheyAreVisible) {
         S().view.viewStart = 441000;
         S().view.dividePoint = c.divide;
         S().view.playMark = c.mark;
-        PaintView(Window(), 0);
+        Window().PaintView(Columns::Reuse);
         EXPECT_EQ(FullColumns(Picture(), kBlack), c.black);
         EXPECT_EQ(FullColumns(Picture(), kRed), c.red);
     }
@@ -98,7 +98,7 @@ TEST_F(PaintingTest, FewFramesPerColumnDrawLinesManyDrawBars) {
     for (const Case c : {Case{2100, true}, Case{2500, true}, Case{2700, false}, Case{2940, false}}) {
         SCOPED_TRACE(c.zoom);
         S().view.zoom = c.zoom;
-        PaintView(Window(), 1);
+        Window().PaintView(Columns::Rebuild);
         // A bar fills the column from the minimum to the maximum; a line joins the extremes of
         // larger magnitude (the maximum on a tie) and leaves the centre row free.
         const std::vector<int> rows = RowsOf(Picture(), 400, kWaveform, kBelowLabels);
@@ -148,21 +148,21 @@ TEST_F(PaintingTest, AViewWithoutRoomDrawsNothingAndComesBackAtFullSize) {
     Pickup(0, 100);
     MainWindow& w = Window();
     // A minimised window: width 0 and height 0 - 144.
-    EXPECT_EQ(ResizeView(w, 0, -144), 0);
-    EXPECT_EQ(ViewWidth(w), 0);
+    EXPECT_EQ(ResizeView(w.session().peaks, w.session().surface, 0, -144), 0);
+    EXPECT_EQ(w.ViewWidth(), 0);
     EXPECT_FALSE(S().surface.IsMade());
-    PaintView(w, 1);
+    w.PaintView(Columns::Rebuild);
     ScrollView(w, SB_LINERIGHT, 0);
 
-    EXPECT_EQ(ResizeView(w, 800, 456), 1);
-    EXPECT_EQ(ViewWidth(w), 800);
+    EXPECT_EQ(ResizeView(w.session().peaks, w.session().surface, 800, 456), 1);
+    EXPECT_EQ(w.ViewWidth(), 800);
     ASSERT_EQ(S().peaks.peakWidth, 800);
     for (int i = 0; i < 800; ++i)
         ASSERT_EQ(S().peaks.min1[i] | S().peaks.max1[i] | S().peaks.min2[i] | S().peaks.max2[i], 0);
-    PaintView(w, 1);
+    w.PaintView(Columns::Rebuild);
     EXPECT_FALSE(RowsOf(Picture(), 100, kWaveform).empty());
 
-    DestroyViewResources(w);
-    DestroyViewResources(w);
-    EXPECT_EQ(CreateViewResources(w, 800, 456), 1);
+    DestroyViewResources(w.session().peaks, w.session().surface);
+    DestroyViewResources(w.session().peaks, w.session().surface);
+    EXPECT_EQ(CreateViewResources(w.session().peaks, w.session().surface, 800, 456), 1);
 }

@@ -161,7 +161,7 @@ TEST(PeakExtraction, ColumnsBeginWhereTheViewSays) {
     for (const Case& c : cases) {
         Store store(64);
         PeakHistory history;
-        EXPECT_EQ(ExtractPeaks(1, ViewState{c.viewStart, c.zoom}, mono, region.Chain(),
+        EXPECT_EQ(ExtractPeaks(Columns::Rebuild, ViewState{c.viewStart, c.zoom}, mono, region.Chain(),
                                store.peaks, history),
                   c.leadBlank);
         EXPECT_EQ(store.peaks.min1[0], c.firstFrame) << c.viewStart;
@@ -170,7 +170,7 @@ TEST(PeakExtraction, ColumnsBeginWhereTheViewSays) {
     }
     Store store(64);
     PeakHistory history;
-    ExtractPeaks(1, ViewState{1000, 44100}, mono, region.Chain(), store.peaks, history);
+    ExtractPeaks(Columns::Rebuild, ViewState{1000, 44100}, mono, region.Chain(), store.peaks, history);
     for (int j = 0; j < 64; ++j) EXPECT_EQ(store.peaks.max1[j], 808 + j);
 }
 
@@ -197,7 +197,7 @@ TEST(PeakExtraction, RebuildMatchesBruteForce) {
         Store store(c.width, 7);
         PeakHistory history;
         const uint32_t leadIn = LeadIn(c.format.rate, c.zoom);
-        EXPECT_EQ(ExtractPeaks(1, ViewState{c.viewStart, c.zoom}, c.format, region.Chain(),
+        EXPECT_EQ(ExtractPeaks(Columns::Rebuild, ViewState{c.viewStart, c.zoom}, c.format, region.Chain(),
                                store.peaks, history),
                   c.viewStart < leadIn ? leadIn - c.viewStart : 0)
             << c.name;
@@ -217,7 +217,7 @@ TEST(PeakExtraction, SampleValuesPerWidthAndChannels) {
     Region wide(stereo8, {0, 128, 255, 128, 128, 128});
     Store a(4);
     PeakHistory history;
-    ExtractPeaks(1, ViewState{0, 8000}, stereo8, wide.Chain(), a.peaks, history);
+    ExtractPeaks(Columns::Rebuild, ViewState{0, 8000}, stereo8, wide.Chain(), a.peaks, history);
     EXPECT_EQ((Column{a.peaks.min1[0], a.peaks.max1[0], a.peaks.min2[0], a.peaks.max2[0]}),
               (Column{-32768, -32768, 0, 0}));
     EXPECT_EQ(a.peaks.max1[1], 32512);
@@ -227,7 +227,7 @@ TEST(PeakExtraction, SampleValuesPerWidthAndChannels) {
     const PeakFormat mono8 = Format(8000, 8, 1);
     Region silent(mono8, std::vector<uint8_t>(8000, 0));
     Store b(50, 5);
-    ExtractPeaks(1, ViewState{0, 20}, mono8, silent.Chain(), b.peaks, history);
+    ExtractPeaks(Columns::Rebuild, ViewState{0, 20}, mono8, silent.Chain(), b.peaks, history);
     for (int j = 0; j < 20; ++j) {
         EXPECT_EQ(b.peaks.max1[j], -32768);
         EXPECT_EQ(b.peaks.min2[j], 0);
@@ -245,7 +245,7 @@ TEST(PeakExtraction, ScrollMovesKeptColumnsAndComputesOnlyNewOnes) {
         Store store(width);
         PeakHistory history;
         ViewState view{ViewStartOfPosition(1000, 44100, zoom), zoom};
-        ExtractPeaks(1, view, format, region.Chain(), store.peaks, history);
+        ExtractPeaks(Columns::Rebuild, view, format, region.Chain(), store.peaks, history);
 
         // Tag every column: kept columns carry their tag to the new place, new ones do not.
         auto tag = [&] {
@@ -254,7 +254,7 @@ TEST(PeakExtraction, ScrollMovesKeptColumnsAndComputesOnlyNewOnes) {
         for (int step : {64, -64}) {
             tag();
             view.viewStart = ViewStartOfPosition(1000 + (step > 0 ? 64 : 0), 44100, zoom);
-            ExtractPeaks(0, view, format, region.Chain(), store.peaks, history);
+            ExtractPeaks(Columns::Reuse, view, format, region.Chain(), store.peaks, history);
             const Expected e = Reference(region.Bytes(), format, zoom, view.viewStart, width);
             const int32_t keptFrom = step > 0 ? 0 : 64, keptTo = step > 0 ? width - 64 : width;
             for (int j = 0; j < width; ++j) {
@@ -293,7 +293,7 @@ TEST(PeakExtraction, RandomScrollsMatchARebuild) {
         Store store(c.width);
         PeakHistory history;
         ViewState view{0, c.zoom};
-        ExtractPeaks(1, view, c.format, region.Chain(), store.peaks, history);
+        ExtractPeaks(Columns::Rebuild, view, c.format, region.Chain(), store.peaks, history);
         std::mt19937 random(c.frames);
         int64_t px = 0;
         for (int step = 0; step < 300; ++step) {
@@ -308,7 +308,7 @@ TEST(PeakExtraction, RandomScrollsMatchARebuild) {
             px = std::clamp<int64_t>(px, 0, pixels);
             view.viewStart = ViewStartOfPosition(static_cast<uint32_t>(px), rate, c.zoom);
             if (random() % 6 >= 4) view.viewStart += random() % framesPerColumn;
-            ExtractPeaks(0, view, c.format, region.Chain(), store.peaks, history);
+            ExtractPeaks(Columns::Reuse, view, c.format, region.Chain(), store.peaks, history);
             const Expected e = Reference(region.Bytes(), c.format, c.zoom, view.viewStart, c.width);
             ExpectColumns(store.peaks, e, c.name);
             if (HasFailure()) {
@@ -329,7 +329,7 @@ TEST(PeakExtraction, UnreadableFormatsReadAndWriteNothingButTheEnd) {
         Store store(8, 7);
         PeakHistory history;
         const PeakFormat format{44100, c.bits, c.channels, c.frameShift};
-        EXPECT_EQ(ExtractPeaks(1, ViewState{0, 100}, format, region.Chain(), store.peaks, history),
+        EXPECT_EQ(ExtractPeaks(Columns::Rebuild, ViewState{0, 100}, format, region.Chain(), store.peaks, history),
                   84672u);
         EXPECT_EQ(store.peaks.max1[0], kPeakEndMarker) << c.bits << "/" << c.channels;
         for (int j = 0; j < 8; ++j) {
@@ -349,7 +349,7 @@ TEST(PeakExtraction, StoreWithoutColumnsWritesNothing) {
     ASSERT_EQ(CreatePeakStore(store, 0), 1);
     EXPECT_NE(store.allocation, nullptr);
     PeakHistory history;
-    EXPECT_EQ(ExtractPeaks(1, ViewState{100000, 100}, format, region.Chain(), store, history), 0u);
+    EXPECT_EQ(ExtractPeaks(Columns::Rebuild, ViewState{100000, 100}, format, region.Chain(), store, history), 0u);
     EXPECT_EQ(history.prevColumnZeroFrame, 15328u);  // kept up to date all the same
     FreePeakStore(store);
     EXPECT_EQ(store.allocation, nullptr);

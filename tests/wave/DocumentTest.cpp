@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "playback/OutputRing.h"
-#include "platform/VirtualAudioDevice.h"
-#include "region/BlockChain.h"
+#include "app/LoadSession.h"
+#include "app/Session.h"
 #include "tests/support/RiffBuilder.h"
+#include "tests/support/VirtualAudioDevice.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
         ring.opener = OpenVirtualAudioDevice;
     }
     ~DocumentTest() override {
-        CloseDocument(doc, ring, chain);
+        CloseSession(session);
         SetVirtualAudioHub(nullptr);
     }
 
@@ -37,11 +37,11 @@ protected:
     std::string WriteFormat(const char* name, const WaveFormat& format, uint32_t dataBytes) {
         return Write(name, RiffBuilder().FormatRaw(format).Data(std::vector<uint8_t>(dataBytes)));
     }
-    // What the opening sequence does: fill the path, point the name into it, load.
+    // What the opening sequence does: fill the path, point the name into it, load the records.
     int Load(const std::string& path, LoadRefusal* why = nullptr) {
         std::strncpy(doc.path, path.c_str(), kPathBufferBytes - 1);
         SetFileName(doc);
-        return LoadDocument(doc, ring, why);
+        return LoadSession(session, why);
     }
     // True when the document's read handle is open on the file at `path`.
     bool HandleIsOn(const std::string& path) {
@@ -53,9 +53,10 @@ protected:
 
     TempDir dir;
     VirtualAudioHub hub;  // outlives the ring's device
-    OutputRing ring;
-    BlockChain chain;
-    Document doc;
+    Session session;
+    Document& doc = session.document;
+    OutputRing& ring = session.ring;
+    BlockChain& chain = session.chain;
 };
 
 TEST_F(DocumentTest, FramesAndShiftFollowTheFormat) {
@@ -173,7 +174,7 @@ TEST_F(DocumentTest, SilentDeviceStillLoads) {
 TEST_F(DocumentTest, CloseEmptiesDocumentRingAndChain) {
     ASSERT_EQ(Load(WriteFormat("f.wav", Pcm(44100, 16, 2), 4000)), 1);
     ASSERT_EQ(InitChain(chain, 176400, 3), 1);
-    CloseDocument(doc, ring, chain);
+    CloseSession(session);
     EXPECT_EQ(doc.rate, 1u);
     EXPECT_EQ(doc.bits, 0u);
     EXPECT_EQ(doc.channels, 0u);

@@ -1,6 +1,9 @@
 #pragma once
 // The program's process-wide records, one each. The main window owns the one instance and
-// hands it to every handler; tests make their own.
+// hands it to every handler through the window port; tests that need no window build their own.
+#include <string>
+
+#include "app/ScrollInfo.h"
 #include "playback/OutputRing.h"
 #include "playback/Transport.h"
 #include "region/BlockChain.h"
@@ -9,14 +12,6 @@
 #include "view/Surface.h"
 #include "view/ViewState.h"
 #include "wave/Document.h"
-
-// The view scroll bar's own numbers (the bar itself shows min .. max - page + 1).
-struct ScrollInfo {
-    int min = 0;
-    int max = 0;
-    int page = 0;
-    int pos = 0;
-};
 
 struct Session {
     Document document;
@@ -29,4 +24,6 @@ struct Session {
     PeakHistory peakHistory;
     Surface surface;
     ScrollInfo scroll;
+    // The path of the document that is loaded now, put back when an open fails.
+    std::string openedPath;
 };

@@ -1,4 +1,4 @@
-#include "platform/VirtualAudioDevice.h"
+#include "tests/support/VirtualAudioDevice.h"
 
 #include <algorithm>
 

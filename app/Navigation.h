@@ -1,14 +1,14 @@
 #pragma once
 // Scrolling, zooming and the click that sets the divide point. UI thread.
-class MainWindow;
+class WindowPort;
 
 // A request of the view scroll bar (SB_* code; trackPosition for SB_THUMBTRACK): moves the
 // scroll position, viewStart follows, and the view repaints reusing the columns still in view.
 // Ignored while edit play follows the sound.
-void ScrollView(MainWindow& window, int code, int trackPosition);
+void ScrollView(WindowPort& w, int code, int trackPosition);
 // A zoom box selection: takes the new zoom, repaints with rebuild and rescales the scroll bar.
 // viewStart stays.
-void ZoomChanged(MainWindow& window);
+void ZoomChanged(WindowPort& w);
 // A left-button release at client (x, y): inside the view and with a region loaded, the frame
 // there (rounded down to a multiple of 4) becomes the divide point and the play mark.
-void ClickView(MainWindow& window, int x, int y);
+void ClickView(WindowPort& w, int x, int y);

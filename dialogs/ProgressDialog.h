@@ -2,11 +2,20 @@
 // The modal "saving file" dialog: runs one writer on a worker thread, shows the path being
 // written and a bar of 0..256, and is ended only by its worker.
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <thread>
 
-#include "divide/SplitWriter.h"
+#include "platform/File.h"
 #include "platform/Progress.h"
+
+// How a progress dialog ended: its worker wrote, its worker failed (and has said so), or the
+// worker's thread never started (and the user has been told).
+enum class ProgressEnd { Done = 1, Failed, NotStarted };
+
+// A worker's own copy of a path, made before its thread starts.
+using PathBuffer = std::array<char, kPathBufferBytes>;
+PathBuffer PathCopy(const char* path);
 
 class ProgressDialog;
 
@@ -18,8 +27,8 @@ public:
     void Post(const char* path, uint32_t value) override;
     // Shows a message box owned by the dialog on the UI thread and waits for the answer.
     int ShowMessage(const char* text, const char* caption, unsigned flags);
-    // Ends the dialog with `result` (queued); the worker posts nothing after this.
-    void End(int result);
+    // Ends the dialog with `end` (queued); the worker posts nothing after this.
+    void End(ProgressEnd end);
 
 private:
     ProgressDialog& dialog_;
@@ -57,14 +66,10 @@ private:
 };
 
 // Shows the progress dialog modally over `owner`, runs `worker` and returns the dialog's end:
-// whatever the worker ended it with, or -1 when the thread could not be started (after a
-// message). The thread has been joined when this returns. UI thread only.
-int RunProgressDialog(QWidget* owner, ProgressWorker worker);
+// whatever the worker ended it with, or NotStarted when the thread could not be started (after
+// a message). The thread has been joined when this returns. UI thread only.
+ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker);
 
-// A divide: SplitWave on the source with two outputs. Failure shows "saving failed"; the
-// dialog ends with 0 either way. The values are copied now.
-ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], int overwrite);
-// A join: JoinWave with these paths. Failure shows "saving failed" and ends with -1, success
-// with 0. The values are copied now.
-ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
-                          int overwrite);
+// A worker that runs `write` and ends with Done when it returns 1; otherwise it shows
+// "saving failed" over the dialog and ends with Failed.
+ProgressWorker SavingWorker(std::function<int(ProgressTarget* progress)> write);

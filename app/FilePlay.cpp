@@ -1,13 +1,14 @@
 // File play: reads the open document from the slider's second into the output ring, moves the
 // slider and the time edit with the sound, and handles STOP and the slider's scroll codes.
-#include "playback/FilePlay.h"
+#include "app/FilePlay.h"
 
-#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
 
-#include "playback/EditPlay.h"
-#include "shell/MainWindow.h"
+#include "app/ScrollCodes.h"
+#include "app/Session.h"
+#include "app/Stop.h"
+#include "app/WindowPort.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ constexpr int kFileTimerMs = 100;
 
 // "%02d:%02d" of whole seconds. The buffer holds the minutes of any 32-bit count, so an
 // absurd length shows in full instead of running past the end.
-void ShowTime(MainWindow& window, uint32_t seconds) {
+void ShowTime(WindowPort& w, uint32_t seconds) {
     char text[16];
     std::snprintf(text, sizeof text, "%02u:%02u", seconds / 60, seconds % 60);
-    window.timeEdit->setText(QString::fromLatin1(text));
+    w.SetTimeText(text);
 }
 
 // Puts the read position at `second` and remembers where the sample data ends, so that a
@@ -35,14 +36,9 @@ void SeekToSecond(Session& s, uint32_t second) {
     s.transport.filePlayStart = frame;
 }
 
-void StartFileTimers(MainWindow& window) {
-    window.StartTimer(1, kFileTimerMs);
-    window.StartTimer(2, kFileTimerMs);
-}
-
-void KillFileTimers(MainWindow& window) {
-    window.KillTimer(1);
-    window.KillTimer(2);
+void StartFileTimers(WindowPort& w) {
+    w.StartTimer(TimerId::FileRefill, kFileTimerMs);
+    w.StartTimer(TimerId::FileDisplay, kFileTimerMs);
 }
 
 // Bytes the next read may take: a slot's capacity and 65,536 at most, in whole frames, and
@@ -58,34 +54,24 @@ uint32_t ReadLimit(const Session& s, uint64_t position) {
 
 // FPLAY: plays from the slider's second. Stops a running play through the command itself,
 // so that FPLAY stays the pressed button.
-void FilePlayCommand(MainWindow& window) {
-    Session& s = window.session();
+void FilePlayCommand(WindowPort& w) {
+    Session& s = w.Records();
     if (!s.document.IsOpen()) {
-        window.ClickStop();
+        w.PressStop();
         return;
     }
-    if (s.transport.state != Stopped) StopCommand(window);
-    SeekToSecond(s, uint32_t(window.slider->value()));
+    if (s.transport.state != Stopped) StopCommand(w);
+    SeekToSecond(s, uint32_t(w.SliderSecond()));
     s.transport.state = FilePlay;
     RestartOutput(s.ring);
-    StartFileTimers(window);
-    window.Timer(1);
+    StartFileTimers(w);
+    FileRefillTick(w);
 }
 
-// STOP: ends either play. Does nothing while no document is open.
-void StopCommand(MainWindow& window) {
-    Session& s = window.session();
-    if (!s.document.IsOpen()) return;
-    if (s.transport.state == FilePlay) KillFileTimers(window);
-    if (s.transport.state == EditPlay) EditPlayStopBranch(window);
-    ResetOutput(s.ring);
-    s.transport.state = Stopped;
-}
-
-// Timer 1: one free slot filled from the file. Ends itself on the last read: the end of the
+// The file refill timer: one free slot filled from the file. Ends itself on the last read: the end of the
 // sample data, a short or failed read, or a read handle that a divide or join has closed.
-void FileRefillTick(MainWindow& window) {
-    Session& s = window.session();
+void FileRefillTick(WindowPort& w) {
+    Session& s = w.Records();
     WaveHeader* slot = NextFreeBuffer(s.ring);
     if (!slot) return;
     File& file = s.document.readHandle;
@@ -99,36 +85,33 @@ void FileRefillTick(MainWindow& window) {
     slot->dwBufferLength = got;
     SubmitBuffer(s.ring);
     if (want == 0 || got < want || position + got >= s.transport.fileReadEnd)
-        window.KillTimer(1);
+        w.KillTimer(TimerId::FileRefill);
 }
 
-// Timer 2: the slider and the time edit follow the second now sounding. Ends itself when the
+// The file display timer: the slider and the time edit follow the second now sounding. Ends itself when the
 // display reaches the file's last whole second.
-void FileDisplayTick(MainWindow& window) {
-    Session& s = window.session();
+void FileDisplayTick(WindowPort& w) {
+    Session& s = w.Records();
     uint32_t rate = s.document.rate;
     uint32_t second = uint32_t((uint64_t(PlayedFrames(s.ring)) + s.transport.filePlayStart) / rate);
-    {
-        // Moving the slider from here is not the user's move: no restart.
-        QSignalBlocker quiet(window.slider);
-        window.slider->setValue(int(second));
-    }
-    ShowTime(window, second);
-    if (second >= s.document.totalFrames / rate) window.KillTimer(2);
+    // Moving the slider from here is not the user's move: no restart.
+    w.ShowSliderSecond(int(second));
+    ShowTime(w, second);
+    if (second >= s.document.totalFrames / rate) w.KillTimer(TimerId::FileDisplay);
 }
 
 // The slider's scroll codes. A drag silences file play; a release, line or page move plays on
 // from the new second. During edit play only the time edit changes.
-void SliderMoved(MainWindow& window, int code, int position) {
-    Session& s = window.session();
+void SliderMoved(WindowPort& w, int code, int position) {
+    Session& s = w.Records();
     int value = (code == TB_THUMBPOSITION || code == TB_THUMBTRACK) ? position
-                                                                    : window.slider->value();
+                                                                    : w.SliderSecond();
     uint32_t second = uint32_t(std::max(value, 0));
-    ShowTime(window, second);
+    ShowTime(w, second);
     if (s.transport.state == EditPlay) return;
-    KillFileTimers(window);
+    FilePlayStopBranch(w);
     ResetOutput(s.ring);
     if (code == TB_THUMBTRACK || s.transport.state != FilePlay) return;
     SeekToSecond(s, second);
-    StartFileTimers(window);
+    StartFileTimers(w);
 }

@@ -3,6 +3,6 @@
 // block chain, takes the zoom from the zoom box, resets the view and the divide point to the
 // region's start, repaints, sets the view scroll bar and clicks STOP. The read handle's file
 // position is the same afterwards. Does nothing when no document is open. UI thread.
-class MainWindow;
+class WindowPort;
 
-void PickupCommand(MainWindow& window);
+void PickupCommand(WindowPort& w);

@@ -1,15 +1,12 @@
-#include "divide/ProgressDialog.h"
+#include "dialogs/ProgressDialog.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <array>
 #include <system_error>
 
-#include "join/JoinWriter.h"
 #include "platform/Dialogs.h"
-#include "platform/File.h"
 #include "resources/DialogTemplate.h"
 
 namespace {
@@ -18,17 +15,15 @@ constexpr int kLabelId = 1030;
 constexpr int kBarId = 1029;
 constexpr const char* kSaveFailed = "ファイルの保存に失敗しました";
 
-using PathBuffer = std::array<char, kPathBufferBytes>;
+}  // namespace
 
-PathBuffer CopyPath(const char* path) {
+PathBuffer PathCopy(const char* path) {
     PathBuffer buffer{};
     if (path)
         for (size_t i = 0; i + 1 < buffer.size() && path[i]; ++i)
             buffer[i] = path[i];
     return buffer;
 }
-
-}  // namespace
 
 void ProgressChannel::Post(const char* path, uint32_t value) {
     ProgressDialog* dialog = &dialog_;
@@ -47,9 +42,9 @@ int ProgressChannel::ShowMessage(const char* text, const char* caption, unsigned
     return answer;
 }
 
-void ProgressChannel::End(int result) {
+void ProgressChannel::End(ProgressEnd end) {
     ProgressDialog* dialog = &dialog_;
-    QMetaObject::invokeMethod(dialog, [dialog, result] { dialog->done(result); },
+    QMetaObject::invokeMethod(dialog, [dialog, end] { dialog->done(int(end)); },
                               Qt::QueuedConnection);
 }
 
@@ -92,7 +87,7 @@ void ProgressDialog::StartWorker() {
         thread_ = std::thread([this] { worker_(channel_); });
     } catch (const std::system_error&) {
         ShowMessageBox(this, "スレッド起動失敗", nullptr, MB_OK);
-        done(-1);
+        done(int(ProgressEnd::NotStarted));
     }
 }
 
@@ -100,38 +95,18 @@ void ProgressDialog::StartWorker() {
 void ProgressDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
 void ProgressDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-int RunProgressDialog(QWidget* owner, ProgressWorker worker) {
+ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker) {
     ProgressDialog dialog(owner, std::move(worker));
-    return dialog.exec();
+    return ProgressEnd(dialog.exec());
 }
 
-ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], int overwrite) {
-    struct Job {
-        PathBuffer source, first, second;
-        SplitOutput outputs[2];
-        int overwrite;
-    };
-    Job job{CopyPath(sourcePath), CopyPath(outputs[0].path), CopyPath(outputs[1].path),
-            {outputs[0], outputs[1]}, overwrite};
-    return [job](ProgressChannel& channel) mutable {
-        job.outputs[0].path = job.first.data();
-        job.outputs[1].path = job.second.data();
-        if (!SplitWave(&channel, job.source.data(), job.outputs, 2, job.overwrite))
-            channel.ShowMessage(kSaveFailed, nullptr, MB_OK);
-        channel.End(0);
-    };
-}
-
-ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
-                          int overwrite) {
-    PathBuffer output = CopyPath(outputPath), first = CopyPath(firstPath),
-               second = CopyPath(secondPath);
-    return [output, first, second, overwrite](ProgressChannel& channel) {
-        if (!JoinWave(&channel, output.data(), first.data(), second.data(), overwrite)) {
-            channel.ShowMessage(kSaveFailed, nullptr, MB_OK);
-            channel.End(-1);
+ProgressWorker SavingWorker(std::function<int(ProgressTarget* progress)> write) {
+    return [write = std::move(write)](ProgressChannel& channel) {
+        if (write(&channel)) {
+            channel.End(ProgressEnd::Done);
             return;
         }
-        channel.End(0);
+        channel.ShowMessage(kSaveFailed, nullptr, MB_OK);
+        channel.End(ProgressEnd::Failed);
     };
 }

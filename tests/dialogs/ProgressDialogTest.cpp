@@ -1,4 +1,4 @@
-#include "divide/ProgressDialog.h"
+#include "dialogs/ProgressDialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +7,8 @@
 #include <future>
 #include <gtest/gtest.h>
 
+#include "divide/DivideDialog.h"
+#include "join/JoinDialog.h"
 #include "platform/File.h"
 #include "tests/dialogs/ModalHelpers.h"
 #include "tests/support/RiffBuilder.h"
@@ -33,14 +35,14 @@ TEST(ProgressDialog, ShowsProgressAndTheWorkersMessageWhileUp) {
         barDuringBox = Item<QProgressBar>(*dialog, 1029).value();
         visibleDuringBox = dialog->isVisible();
     };
-    int result = RunProgressDialog(nullptr, [](ProgressChannel& channel) {
+    ProgressEnd result = RunProgressDialog(nullptr, [](ProgressChannel& channel) {
         channel.Post("/rec/take1a.wav", 0);
         channel.Post("/rec/take1a.wav", 256);
         channel.Post("/rec/<b>take1b</b>.wav", 128);
         channel.ShowMessage("書けない", nullptr, MB_OK);
-        channel.End(5);
+        channel.End(ProgressEnd::Failed);
     });
-    EXPECT_EQ(result, 5);
+    EXPECT_EQ(result, ProgressEnd::Failed);
     ASSERT_EQ(dialogs.messageBoxes.size(), 1u);
     const MessageBoxCall& box = dialogs.messageBoxes[0];
     EXPECT_EQ(box.text, "書けない");
@@ -67,23 +69,23 @@ TEST(ProgressDialog, KeysAndCloseRequestsDoNotEndIt) {
         stillUp = dialog.isVisible();
         release.set_value();
     });
-    int result = RunProgressDialog(nullptr, [released](ProgressChannel& channel) {
+    ProgressEnd result = RunProgressDialog(nullptr, [released](ProgressChannel& channel) {
         released.wait();
-        channel.End(3);
+        channel.End(ProgressEnd::NotStarted);
     });
     EXPECT_TRUE(stillUp);
-    EXPECT_EQ(result, 3);
+    EXPECT_EQ(result, ProgressEnd::NotStarted);
 }
 
 // Progress that is still queued when the dialog ends must not reach a dead dialog.
 TEST(ProgressDialog, ProgressAfterTheEndIsDropped) {
-    int result = RunProgressDialog(nullptr, [](ProgressChannel& channel) {
-        channel.End(1);
+    ProgressEnd result = RunProgressDialog(nullptr, [](ProgressChannel& channel) {
+        channel.End(ProgressEnd::Done);
         for (int i = 0; i < 200; ++i)
             channel.Post("late", uint32_t(i));
     });
     QCoreApplication::processEvents();
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, ProgressEnd::Done);
 }
 
 // Each writer's failure is reported on the progress dialog; a divide still ends with 0 so
@@ -98,10 +100,11 @@ TEST(ProgressDialog, WriterFailureIsReportedAndEndsAsEachFlowExpects) {
     struct Case {
         const char* name;
         ProgressWorker worker;
-        int result;
+        ProgressEnd result;
     } cases[] = {
-        {"split", SplitWorker(missing.c_str(), outputs, 0), 0},
-        {"join", JoinWorker(out1.c_str(), missing.c_str(), missing.c_str(), 0), -1},
+        {"split", SplitWorker(missing.c_str(), outputs, false), ProgressEnd::Failed},
+        {"join", JoinWorker(out1.c_str(), missing.c_str(), missing.c_str(), false),
+         ProgressEnd::Failed},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,12 +135,12 @@ TEST(ProgressDialog, SplitWorkerUsesTheValuesItWasMadeWith) {
     std::strcpy(first, dir.File("a.wav").c_str());
     std::strcpy(second, dir.File("b.wav").c_str());
     SplitOutput outputs[2] = {{0, 40, first, 0}, {40, 100, second, 0}};
-    ProgressWorker worker = SplitWorker(source.c_str(), outputs, 0);
+    ProgressWorker worker = SplitWorker(source.c_str(), outputs, false);
     std::strcpy(first, dir.File("x.wav").c_str());
     outputs[1].discard = 1;
 
     ScriptedDialogs dialogs;
-    EXPECT_EQ(RunProgressDialog(nullptr, worker), 0);
+    EXPECT_EQ(RunProgressDialog(nullptr, worker), ProgressEnd::Done);
     EXPECT_TRUE(dialogs.messageBoxes.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("b.wav")).size(), size_t(44 + 60 * 4));
     EXPECT_TRUE(PathExists(dir.File("a.wav").c_str()));

@@ -1,9 +1,11 @@
-#include "view/Navigation.h"
+#include "app/Navigation.h"
 
-#include "shell/MainWindow.h"
-#include "view/ViewPainting.h"
+#include "app/PointEdit.h"
+#include "app/ScrollCodes.h"
+#include "app/Session.h"
+#include "app/WindowPort.h"
+#include "app/ZoomBox.h"
 #include "view/ViewState.h"
-#include "view/ZoomBox.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ int StepOf(int code) {
 
 }  // namespace
 
-void ScrollView(MainWindow& window, int code, int trackPosition) {
-    Session& s = window.session();
+void ScrollView(WindowPort& w, int code, int trackPosition) {
+    Session& s = w.Records();
     if (s.transport.state == EditPlay && s.transport.followPlay)
         return;
     int n;
@@ -37,33 +39,33 @@ void ScrollView(MainWindow& window, int code, int trackPosition) {
         const int step = StepOf(code);
         if (step == 0)
             return;
-        n = window.ScrollPosition() + step;
-        if (n + s.scroll.page > s.scroll.max)
-            n = s.scroll.max - s.scroll.page;
+        n = w.ScrollPosition() + step;
+        if (n > StepLimit(s.scroll))
+            n = StepLimit(s.scroll);
         if (n < 0)
             n = 0;
     }
-    window.SetScrollPosition(n);
+    w.SetScrollPosition(n);
     s.view.viewStart = ViewStartOfPosition(static_cast<uint32_t>(n), s.document.rate, s.view.zoom);
-    PaintView(window, 0);
+    w.PaintView(Columns::Reuse);
 }
 
-void ZoomChanged(MainWindow& window) {
-    Session& s = window.session();
+void ZoomChanged(WindowPort& w) {
+    Session& s = w.Records();
     const uint32_t oldZoom = s.view.zoom;
-    ZoomFromBox(window);
-    PaintView(window, 1);
+    ZoomFromBox(w);
+    w.PaintView(Columns::Rebuild);
     const uint32_t zoom = s.view.zoom;
     // Unlike Pickup, a partial last second is dropped here.
     const int max = ScrollMaximum(s.region.regionLength / s.document.rate, zoom);
-    const int pos = static_cast<int>(int64_t(window.ScrollPosition()) * zoom / oldZoom);
-    window.SetScrollRange(0, max, window.width(), pos);
+    const int pos = static_cast<int>(int64_t(w.ScrollPosition()) * zoom / oldZoom);
+    w.SetScrollRange(0, max, w.ClientWidth(), pos);
 }
 
-void ClickView(MainWindow& window, int x, int y) {
-    if (x < 0 || x >= window.width() || y < kControlBandHeight || y >= window.height())
+void ClickView(WindowPort& w, int x, int y) {
+    if (x < 0 || x >= w.ClientWidth() || y < kControlBandHeight || y >= w.ClientHeight())
         return;
-    Session& s = window.session();
+    Session& s = w.Records();
     if (s.chain.count == 0)
         return;
     const uint64_t rate = s.document.rate;
@@ -78,6 +80,6 @@ void ClickView(MainWindow& window, int x, int y) {
     const uint32_t point = static_cast<uint32_t>(f) & ~3u;
     s.view.dividePoint = point;
     s.view.playMark = point;
-    window.ShowPoint(point);
-    PaintView(window, 0);
+    ShowPoint(w, point);
+    w.PaintView(Columns::Reuse);
 }

@@ -1,4 +1,4 @@
-#include "shell/PathText.h"
+#include "platform/PathText.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,10 @@
-#include "region/Pickup.h"
+#include "app/Pickup.h"
 
-#include "shell/MainWindow.h"
-#include "view/ViewPainting.h"
+#include "app/PointEdit.h"
+#include "app/Session.h"
+#include "app/WindowPort.h"
+#include "app/ZoomBox.h"
 #include "view/ViewState.h"
-#include "view/ZoomBox.h"
 
 namespace {
 
@@ -44,17 +45,17 @@ uint32_t ReadBlocks(File& file, BlockChain& chain, uint32_t remaining) {
 
 }  // namespace
 
-void PickupCommand(MainWindow& window) {
-    Session& s = window.session();
+void PickupCommand(WindowPort& w) {
+    Session& s = w.Records();
     Document& doc = s.document;
     if (!doc.IsOpen())
         return;
-    ZoomFromBox(window);
+    ZoomFromBox(w);
 
     uint64_t savedPosition = 0;
     doc.readHandle.Position(&savedPosition);
     const uint32_t rate = doc.rate;
-    const int32_t second = StartSecond(window.slider->value(), doc.totalFrames, rate);
+    const int32_t second = StartSecond(w.SliderSecond(), doc.totalFrames, rate);
     const uint32_t first = static_cast<uint32_t>(second) * rate;
     doc.readHandle.Seek(doc.dataOffset + (uint64_t(first) << doc.frameShift));
 
@@ -67,10 +68,10 @@ void PickupCommand(MainWindow& window) {
     s.view.viewStart = 0;
     s.transport.editPlayStart = 0;
     s.view.dividePoint = 0;
-    window.ShowPoint(s.view.dividePoint);
+    ShowPoint(w, s.view.dividePoint);
 
-    PaintView(window, 1);
+    w.PaintView(Columns::Rebuild);
     const uint32_t seconds = (s.region.regionLength + rate - 1) / rate;
-    window.SetScrollRange(0, ScrollMaximum(seconds, s.view.zoom), window.width(), 0);
-    window.ClickStop();
+    w.SetScrollRange(0, ScrollMaximum(seconds, s.view.zoom), w.ClientWidth(), 0);
+    w.PressStop();
 }

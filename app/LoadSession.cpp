@@ -1,0 +1,21 @@
+#include "app/LoadSession.h"
+
+#include "app/Session.h"
+
+int LoadSession(Session& s, LoadRefusal* why) {
+    LoadRefusal cause = LoadRefusal::None;
+    const int loaded = LoadDocument(s.document, &cause);
+    if (loaded || cause == LoadRefusal::CannotOpen) {
+        const Document& doc = s.document;
+        CloseOutput(s.ring);
+        OpenOutput(s.ring, doc.rate, doc.bits, doc.channels, doc.avgBytesPerSec);
+    }
+    if (why) *why = cause;
+    return loaded;
+}
+
+void CloseSession(Session& s) {
+    CloseDocument(s.document);
+    CloseOutput(s.ring);
+    if (s.chain.count > 0) FreeChain(s.chain);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Opening the document's path into the records and the window, and reopening after a write.
+// UI thread.
+class WindowPort;
+struct Document;
+
+// Copies a path into the document, or refuses (0) one longer than kMaxPathChars.
+int StorePath(Document& doc, const char* path);
+// Stops any play, loads the document's path and resets the window for it. 1 when loaded; an
+// unsupported format is told to the user, and a failed load keeps the previous document.
+int OpenPath(WindowPort& w);
+// After a divide or a join has written: opens the document's path again, or closes the
+// document when the write took its file away; the view and the band then show what is left.
+void ReopenAfterWrite(WindowPort& w);

@@ -1,0 +1,12 @@
+target_sources(marrowcleft_core PRIVATE
+  app/LoadSession.cpp
+  app/Stop.cpp
+  app/PointEdit.cpp
+  app/FilePlay.cpp
+  app/EditPlay.cpp
+  app/Pickup.cpp
+  app/Navigation.cpp
+  app/ZoomBox.cpp)
+# The open flow tells the user of an unsupported format through a message box.
+target_sources(marrowcleft_ui PRIVATE
+  app/OpenFlow.cpp)

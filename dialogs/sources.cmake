@@ -1,0 +1,4 @@
+target_sources(marrowcleft_ui PRIVATE
+  dialogs/ProgressDialog.h
+  dialogs/ProgressDialog.cpp
+  dialogs/WriteFlow.cpp)

@@ -1,0 +1,95 @@
+// The main window's side of the window port: what the handlers ask of the controls, the
+// timers and the view.
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "app/EditPlay.h"
+#include "app/FilePlay.h"
+#include "shell/MainWindow.h"
+#include "view/ViewWidget.h"
+
+namespace {
+
+int IndexOf(TimerId id) { return int(id) - 1; }
+
+}  // namespace
+
+void MainWindow::Timer(TimerId id) {
+    switch (id) {
+    case TimerId::FileRefill: FileRefillTick(*this); break;
+    case TimerId::FileDisplay: FileDisplayTick(*this); break;
+    case TimerId::EditRefill: EditRefillTick(*this); break;
+    case TimerId::EditDisplay: EditDisplayTick(*this); break;
+    }
+}
+
+void MainWindow::StartTimer(TimerId id, int milliseconds) { timers_[IndexOf(id)].start(milliseconds); }
+
+void MainWindow::KillTimer(TimerId id) { timers_[IndexOf(id)].stop(); }
+
+bool MainWindow::TimerRunning(TimerId id) const { return timers_[IndexOf(id)].isActive(); }
+
+void MainWindow::PressStop() { stopButton->click(); }
+
+int MainWindow::SliderSecond() const { return slider->value(); }
+
+void MainWindow::ShowSliderSecond(int second) {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(second);
+}
+
+void MainWindow::SetSliderMaximum(int seconds) { slider->setMaximum(seconds); }
+
+void MainWindow::SetTimeText(const char* text) { timeEdit->setText(QString::fromLatin1(text)); }
+
+void MainWindow::SetPointText(const char* text) { pointEdit->setText(QString::fromLatin1(text)); }
+
+void MainWindow::ShowScrollPosition() {
+    const QSignalBlocker blocker(viewScrollBar);
+    viewScrollBar->setRange(session_.scroll.min, BarTop(session_.scroll));
+    viewScrollBar->setPageStep(std::max(session_.scroll.page, 1));
+    viewScrollBar->setSliderPosition(session_.scroll.pos);
+    viewScrollBar->setValue(session_.scroll.pos);
+}
+
+void MainWindow::SetScrollRange(int min, int max, int page, int pos) {
+    session_.scroll.min = min;
+    session_.scroll.max = std::max(min, max);
+    session_.scroll.page = std::max(page, 0);
+    session_.scroll.pos = pos;
+    SetScrollPosition(pos);
+}
+
+void MainWindow::SetScrollPage(int page) {
+    session_.scroll.page = std::max(page, 0);
+    SetScrollPosition(session_.scroll.pos);
+}
+
+void MainWindow::SetScrollPosition(int pos) {
+    session_.scroll.pos = std::clamp(pos, session_.scroll.min, BarTop(session_.scroll));
+    ShowScrollPosition();
+}
+
+void MainWindow::SetZoomEntries(const std::vector<std::string>& entries, int selected) {
+    zoomBox->clear();
+    for (const std::string& entry : entries)
+        zoomBox->addItem(QString::fromStdString(entry));
+    if (selected >= 0)
+        zoomBox->setCurrentIndex(selected);
+}
+
+std::string MainWindow::ZoomText() const { return zoomBox->currentText().toStdString(); }
+
+void MainWindow::ShowFollow(bool on) {
+    const QSignalBlocker quiet(followButton);
+    followButton->setChecked(on);
+}
+
+ViewRecords MainWindow::PaintRecords() {
+    Session& s = session_;
+    return {s.document, s.chain, s.region, s.view, s.peaks, s.peakHistory, s.surface};
+}
+
+void MainWindow::PaintView(Columns columns) { ::PaintView(PaintRecords(), view, columns); }
+
+void MainWindow::SetTitle(const char* title) { setWindowTitle(QString::fromUtf8(title)); }
