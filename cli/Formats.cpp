@@ -1,7 +1,8 @@
 #include "cli/Formats.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "wave/SampleFormat.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ const char* FormatTagName(uint16_t tag) {
 }
 
 bool SameFormat(const WaveInfo& a, const WaveInfo& b) {
-    if (std::memcmp(&a.format, &b.format, sizeof(WaveFormat)) != 0) return false;
-    const std::optional<ExtensibleFields> ea = ReadExtensible(a), eb = ReadExtensible(b);
-    if (ea.has_value() != eb.has_value()) return false;
-    return !ea || (ea->validBits == eb->validBits && ea->channelMask == eb->channelMask &&
-                   ea->subFormat == eb->subFormat);
+    return SameSampleFormat(a.fmtBody.data(), a.fmtBody.size(), b.fmtBody.data(), b.fmtBody.size());
 }
 
 uint64_t FrameCount(const WaveInfo& info) {

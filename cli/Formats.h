@@ -18,8 +18,8 @@ std::optional<ExtensibleFields> ReadExtensible(const WaveInfo& info);
 // "PCM", "IEEE float", "A-law", "mu-law", "extensible", … or "unknown".
 const char* FormatTagName(uint16_t tag);
 
-// The same format for a join or a comparison: the first 16 bytes of fmt, and for extensible
-// files the extensible fields too (a different channel mask is a different layout).
+// The same samples for a join or a comparison, by the writers' rule (SameSampleFormat): the
+// first 16 bytes of fmt, and for extensible files the extensible fields too.
 bool SameFormat(const WaveInfo& a, const WaveInfo& b);
 
 // Whole frames in the sample bytes that are really there.
