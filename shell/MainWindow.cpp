@@ -21,6 +21,7 @@
 #include "app/Stop.h"
 #include "divide/DivideDialog.h"
 #include "shell/FileEntries.h"
+#include "view/OverviewSlider.h"
 #include "view/ViewWidget.h"
 
 namespace {
@@ -128,7 +129,7 @@ const char* TextOf(int id) {
 
 void MainWindow::MakeControls() {
     const int w = width();
-    slider = new QSlider(Qt::Horizontal, this);
+    slider = new OverviewSlider(session_, this);
     slider->setObjectName("slider");
     slider->setAccessibleName("test");
     slider->setGeometry(0, kSliderTop, w, kSliderHeight);
@@ -358,6 +359,7 @@ void MainWindow::Destroy() {
     // Edit play's timers end with the window; this one outlives its close, so they end here.
     KillTimer(TimerId::EditRefill);
     KillTimer(TimerId::EditDisplay);
+    session_.overview.Stop();
     session_.document.readHandle.Close();
     FreeChain(session_.chain);
     CloseOutput(session_.ring);
