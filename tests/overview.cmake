@@ -1,0 +1,1 @@
+marrowcleft_core_test(overview_tests view/OverviewTest.cpp)
