@@ -44,19 +44,27 @@ void DrawEnvelope(QPainter& p, const Overview& overview, const QRect& strip) {
     }
 }
 
-void DrawMarks(QPainter& p, const Session& s, const QRect& strip) {
-    const uint64_t frames = s.overview.Frames();
-    if (frames == 0) return;
-    const auto at = [&](uint64_t frame) { return strip.left() + ColumnOf(frame, frames, strip.width()); };
-    for (uint64_t cue : s.overview.CueFrames()) {
-        p.setPen(kCueTick);
-        p.drawLine(at(cue), strip.top(), at(cue), strip.top() + kCueTickHeight - 1);
-    }
+// The strip's x of a frame of the document.
+int XOf(uint64_t frame, const Session& s, const QRect& strip) {
+    return strip.left() + ColumnOf(frame, s.overview.Frames(), strip.width());
+}
+
+// Under the envelope, so that the envelope keeps its colour inside the region.
+void DrawRegion(QPainter& p, const Session& s, const QRect& strip) {
     if (s.chain.count == 0) return;
     const uint64_t start = s.region.regionStart;
-    const int left = at(start);
-    const int right = std::max(left + 1, at(start + s.region.regionLength));
+    const int left = XOf(start, s, strip);
+    const int right = std::max(left + 1, XOf(start + s.region.regionLength, s, strip));
     p.fillRect(QRect(left, strip.top(), right - left, strip.height()), kRegionTint);
+}
+
+void DrawMarks(QPainter& p, const Session& s, const QRect& strip) {
+    const auto at = [&](uint64_t frame) { return XOf(frame, s, strip); };
+    p.setPen(kCueTick);
+    for (uint64_t cue : s.overview.CueFrames())
+        p.drawLine(at(cue), strip.top(), at(cue), strip.top() + kCueTickHeight - 1);
+    if (s.chain.count == 0) return;
+    const uint64_t start = s.region.regionStart;
     const uint64_t divide = start + s.view.dividePoint, mark = start + s.view.playMark;
     p.setPen(kDivideLine);
     p.drawLine(at(divide), strip.top(), at(divide), strip.bottom());
@@ -95,6 +103,7 @@ void OverviewSlider::paintEvent(QPaintEvent*) {
     // The strip takes the groove's place; the ticks and the thumb are drawn over it.
     const QRect strip = StripRect();
     painter.fillRect(strip, kStripBackground);
+    DrawRegion(painter, records_, strip);
     DrawEnvelope(painter, records_.overview, strip);
     DrawMarks(painter, records_, strip);
     option.subControls = QStyle::SC_SliderTickmarks | QStyle::SC_SliderHandle;
