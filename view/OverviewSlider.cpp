@@ -5,7 +5,6 @@
 #include <QStylePainter>
 #include <algorithm>
 
-#include "app/Session.h"
 
 namespace {
 
@@ -45,12 +44,12 @@ void DrawEnvelope(QPainter& p, const Overview& overview, const QRect& strip) {
 }
 
 // The strip's x of a frame of the document.
-int XOf(uint64_t frame, const Session& s, const QRect& strip) {
+int XOf(uint64_t frame, const OverviewRecords& s, const QRect& strip) {
     return strip.left() + ColumnOf(frame, s.overview.Frames(), strip.width());
 }
 
 // Under the envelope, so that the envelope keeps its colour inside the region.
-void DrawRegion(QPainter& p, const Session& s, const QRect& strip) {
+void DrawRegion(QPainter& p, const OverviewRecords& s, const QRect& strip) {
     if (s.chain.count == 0) return;
     const uint64_t start = s.region.regionStart;
     const int left = XOf(start, s, strip);
@@ -58,7 +57,7 @@ void DrawRegion(QPainter& p, const Session& s, const QRect& strip) {
     p.fillRect(QRect(left, strip.top(), right - left, strip.height()), kRegionTint);
 }
 
-void DrawMarks(QPainter& p, const Session& s, const QRect& strip) {
+void DrawMarks(QPainter& p, const OverviewRecords& s, const QRect& strip) {
     const auto at = [&](uint64_t frame) { return XOf(frame, s, strip); };
     p.setPen(kCueTick);
     for (uint64_t cue : s.overview.CueFrames())
@@ -76,7 +75,7 @@ void DrawMarks(QPainter& p, const Session& s, const QRect& strip) {
 
 }  // namespace
 
-OverviewSlider::OverviewSlider(const Session& records, QWidget* parent)
+OverviewSlider::OverviewSlider(OverviewRecords records, QWidget* parent)
     : QSlider(Qt::Horizontal, parent), records_(records) {
     connect(&poll_, &QTimer::timeout, this, &OverviewSlider::RepaintWhenChanged);
     poll_.start(kPollMilliseconds);
@@ -111,7 +110,7 @@ void OverviewSlider::paintEvent(QPaintEvent*) {
 }
 
 OverviewSlider::Shown OverviewSlider::Current() const {
-    const Session& s = records_;
+    const OverviewRecords& s = records_;
     const bool loaded = s.chain.count > 0;
     return {.generation = s.overview.Generation(),
             .spansDone = s.overview.SpansDone(),

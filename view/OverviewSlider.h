@@ -9,12 +9,22 @@
 #include <QTimer>
 #include <cstdint>
 
-struct Session;
+#include "region/BlockChain.h"
+#include "view/Overview.h"
+#include "view/ViewState.h"
+
+// The records the strip shows, the window's own (they outlive the slider).
+struct OverviewRecords {
+    const Overview& overview;
+    const BlockChain& chain;
+    const EditRegion& region;
+    const ViewState& view;
+};
 
 class OverviewSlider : public QSlider {
     Q_OBJECT
 public:
-    OverviewSlider(const Session& records, QWidget* parent);
+    OverviewSlider(OverviewRecords records, QWidget* parent);
 
     // Where the strip is drawn: the span the thumb's centre travels, over the slider's height.
     QRect StripRect() const;
@@ -34,7 +44,7 @@ private:
     Shown Current() const;
     void RepaintWhenChanged();
 
-    const Session& records_;
+    OverviewRecords records_;
     QTimer poll_;
     Shown shown_;
 };
