@@ -57,10 +57,14 @@ int OpenPath(WindowPort& w) {
         if (why == LoadRefusal::Unsupported)
             ShowMessageBox(OwnerWidget(w.Owner()), "このファイル形式には対応していません", nullptr,
                            MB_ICONEXCLAMATION);
+        // A file that failed after its header was read has left no document to show.
+        if (!doc.IsOpen())
+            session.overview.Clear();
         RestorePreviousPath(session);
         return 0;
     }
     session.openedPath = doc.path;
+    session.overview.Start(OverviewJobOf(doc));
 
     ShowTitle(w, doc.fileName);
     w.SetSliderMaximum(static_cast<int>(doc.totalFrames / doc.rate));
@@ -81,6 +85,7 @@ void ReopenAfterWrite(WindowPort& w) {
         OpenPath(w);
     } else {
         CloseSession(session);
+        session.overview.Clear();
         w.SetTitle("Marrowcleft");
     }
     // A closed document leaves the view's surface as it was: it must show that no region is left.

@@ -6,8 +6,9 @@ struct Document;
 
 // Copies a path into the document, or refuses (0) one of more than kMaxPathChars characters.
 int StorePath(Document& doc, const char* path);
-// Stops any play, loads the document's path and resets the window for it. 1 when loaded; an
-// unsupported format is told to the user, and a failed load keeps the previous document.
+// Stops any play, loads the document's path, resets the window for it and starts its overview
+// (ending the previous one). 1 when loaded; an unsupported format is told to the user, and a
+// failed load keeps the previous document.
 int OpenPath(WindowPort& w);
 // After a divide or a join has written: opens the document's path again, or closes the
 // document when the write took its file away; the view and the band then show what is left.

@@ -7,6 +7,7 @@
 #include "playback/OutputRing.h"
 #include "playback/Transport.h"
 #include "region/BlockChain.h"
+#include "view/Overview.h"
 #include "view/PeakExtraction.h"
 #include "view/PeakStore.h"
 #include "view/Surface.h"
@@ -24,6 +25,8 @@ struct Session {
     PeakHistory peakHistory;
     Surface surface;
     ScrollInfo scroll;
+    // The whole document at a glance, built by its own worker from each open on.
+    Overview overview;
     // The path of the document that is loaded now, put back when an open fails.
     std::string openedPath;
 };

@@ -21,6 +21,7 @@
 #include "app/Stop.h"
 #include "divide/DivideDialog.h"
 #include "shell/FileEntries.h"
+#include "view/OverviewSlider.h"
 #include "view/ViewWidget.h"
 
 namespace {
@@ -129,7 +130,8 @@ const char* TextOf(int id) {
 
 void MainWindow::MakeControls() {
     const int w = width();
-    slider = new QSlider(Qt::Horizontal, this);
+    slider = new OverviewSlider(
+        {session_.overview, session_.chain, session_.region, session_.view}, this);
     slider->setObjectName("slider");
     slider->setAccessibleName("test");
     slider->setGeometry(0, kSliderTop, w, kSliderHeight);
@@ -359,6 +361,7 @@ void MainWindow::Destroy() {
     // Edit play's timers end with the window; this one outlives its close, so they end here.
     KillTimer(TimerId::EditRefill);
     KillTimer(TimerId::EditDisplay);
+    session_.overview.Stop();
     session_.document.readHandle.Close();
     FreeChain(session_.chain);
     CloseOutput(session_.ring);

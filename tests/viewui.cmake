@@ -1,5 +1,6 @@
 marrowcleft_ui_test(viewui_tests
   view/SurfaceTest.cpp
   view/PaintingTest.cpp
+  view/LanePaintingTest.cpp
   view/NavigationTest.cpp
   region/PickupTest.cpp)

@@ -67,10 +67,41 @@ bool IsVisible(const PaintGeometry& f, uint32_t frame) {
 }
 
 // Row of a 16-bit value in the band centred on `mid`: the product first, truncated toward 0.
-int Row(int16_t value, int mid, int q) { return mid + value * q / 32767; }
+int Row(int16_t value, int mid, int half) { return mid + value * half / 32767; }
 
 // The extreme of larger magnitude; on a tie the maximum.
 int16_t Extreme(int16_t min, int16_t max) { return -int32_t(min) > max ? min : max; }
+
+// Where each channel's lane lies. Mono and stereo keep two bands centred on the quarter
+// lines, mono's lower band flat; more channels share the height equally, one band each, with
+// their full scale inside the band's own rows.
+struct Lanes {
+    int bands;     // bands drawn
+    int channels;  // bands that show a channel; the others show 0
+    int half;      // rows from a band's centre to its full scale
+    int first;     // centre row of band 0
+    int pitch;     // rows from one band's centre to the next
+
+    Lanes(int channels, int height) : channels(channels) {
+        if (channels <= 2) {
+            bands = 2;
+            half = first = height / 4;
+            pitch = 2 * half;
+        } else {
+            bands = channels;
+            pitch = height / channels;
+            half = (pitch - 1) / 2;
+            first = half;
+        }
+    }
+    int Mid(int band) const { return first + band * pitch; }
+    int16_t Min(const PeakStore& p, int band, int32_t i) const {
+        return band < channels ? p.Min(band)[i] : int16_t{0};
+    }
+    int16_t Max(const PeakStore& p, int band, int32_t i) const {
+        return band < channels ? p.Max(band)[i] : int16_t{0};
+    }
+};
 
 void DrawLabel(QPainter& painter, int x, uint32_t frame, uint32_t rate) {
     char text[32];
@@ -104,26 +135,32 @@ void DottedRun(const Surface& surface, int x, int end, uint16_t pixel) {
 }
 
 // Each column shows every row from its minimum to its maximum.
-void DrawBars(const Surface& surface, const PeakStore& p, int q) {
+void DrawBars(const Surface& surface, const PeakStore& p, const Lanes& lanes) {
     const uint16_t pixel = Pixel16(pens.waveformPen.color());
-    for (int32_t i = 0; i < p.peakWidth && p.max1[i] != kPeakEndMarker; ++i) {
-        VerticalRun(surface, i, Row(p.min1[i], q, q), Row(p.max1[i], q, q) + 1, pixel);
-        VerticalRun(surface, i, Row(p.min2[i], 3 * q, q), Row(p.max2[i], 3 * q, q) + 1, pixel);
-    }
+    const int16_t* ends = p.Max(0);
+    for (int32_t i = 0; i < p.peakWidth && ends[i] != kPeakEndMarker; ++i)
+        for (int b = 0; b < lanes.bands; ++b) {
+            const int mid = lanes.Mid(b);
+            VerticalRun(surface, i, Row(lanes.Min(p, b, i), mid, lanes.half),
+                        Row(lanes.Max(p, b, i), mid, lanes.half) + 1, pixel);
+        }
 }
 
-void DrawLines(QPainter& painter, const PeakStore& p, int q) {
+// Joins each column's extreme of larger magnitude to the previous column's, lane by lane.
+void DrawLines(QPainter& painter, const PeakStore& p, const Lanes& lanes) {
     if (p.peakWidth <= 0)
         return;
-    int r1 = Row(Extreme(p.min1[0], p.max1[0]), q, q);
-    int r2 = Row(Extreme(p.min2[0], p.max2[0]), 3 * q, q);
-    for (int32_t i = 0; i < p.peakWidth && p.max1[i] != kPeakEndMarker; ++i) {
-        const int y1 = Row(Extreme(p.min1[i], p.max1[i]), q, q);
-        painter.drawLine(i - 1, r1, i, y1);
-        r1 = y1;
-        const int y2 = Row(Extreme(p.min2[i], p.max2[i]), 3 * q, q);
-        painter.drawLine(i - 1, r2, i, y2);
-        r2 = y2;
+    auto rowAt = [&](int b, int32_t i) {
+        return Row(Extreme(lanes.Min(p, b, i), lanes.Max(p, b, i)), lanes.Mid(b), lanes.half);
+    };
+    const int16_t* ends = p.Max(0);
+    for (int b = 0; b < lanes.bands; ++b) {
+        int previous = rowAt(b, 0);
+        for (int32_t i = 0; i < p.peakWidth && ends[i] != kPeakEndMarker; ++i) {
+            const int y = rowAt(b, i);
+            painter.drawLine(i - 1, previous, i, y);
+            previous = y;
+        }
     }
 }
 
@@ -137,7 +174,7 @@ void DrawSurface(const ViewRecords& s, const PaintGeometry& f) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
     const int h = surface.height;
-    const int q = h / 4;
+    const Lanes lanes(s.document.format.channels, h);
     const uint32_t regionStart = s.region.regionStart;
 
     // The raster engine draws at once, so runs written through the row table between its
@@ -148,9 +185,9 @@ void DrawSurface(const ViewRecords& s, const PaintGeometry& f) {
 
     if (f.rate / f.zoom <= 16) {
         painter.setPen(pens.waveformPen);
-        DrawLines(painter, s.peaks, q);
+        DrawLines(painter, s.peaks, lanes);
     } else {
-        DrawBars(surface, s.peaks, q);
+        DrawBars(surface, s.peaks, lanes);
     }
 
     const uint32_t divide = s.view.dividePoint;
@@ -199,12 +236,11 @@ void PaintView(const ViewRecords& s, ViewWidget* view, Columns columns) {
         return;
     }
     const Document& doc = s.document;
-    const PeakFormat format{doc.rate, doc.bits, doc.channels, doc.frameShift};
     const uint32_t leadBlank =
-        ExtractPeaks(columns, s.view, format, s.chain, s.peaks, s.peakHistory);
+        ExtractPeaks(columns, s.view, doc.format, s.chain, s.peaks, s.peakHistory);
 
     PaintGeometry f;
-    f.rate = doc.rate;
+    f.rate = doc.format.rate;
     f.zoom = s.view.zoom;
     f.viewStart = s.view.viewStart;
     f.leadIn = LeadIn(f.rate, f.zoom);

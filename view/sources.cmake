@@ -9,3 +9,9 @@ target_sources(marrowcleft_ui PRIVATE
   view/ViewWidget.h
   view/ViewWidget.cpp
   view/ViewPainting.cpp)
+# The overview of the whole file behind the slider: the spans (core) and the slider (Qt).
+target_sources(marrowcleft_core PRIVATE
+  view/Overview.cpp)
+target_sources(marrowcleft_ui PRIVATE
+  view/OverviewSlider.h
+  view/OverviewSlider.cpp)

@@ -15,13 +15,14 @@ namespace {
 constexpr uint32_t kRate = 44100;
 constexpr int32_t kWidth = 1920;
 constexpr uint32_t kSeconds = 32;
-const PeakFormat kFormat{kRate, 16, 2, 2};
+const SampleFormat kFormat{.encoding = SampleEncoding::SignedInt, .containerBytes = 2,
+                           .validBits = 16, .channels = 2, .rate = kRate, .blockAlign = 4};
 
 // 32 s of 16-bit stereo noise, made once.
 const BlockChain& Region() {
     static BlockChain chain;
     if (chain.count == 0) {
-        InitChain(chain, kRate << kFormat.frameShift, kSeconds);
+        InitChain(chain, kRate * kFormat.blockAlign, kSeconds);
         std::mt19937 random(7);
         for (Block* b = chain.head.next; b != &chain.head; b = b->next) {
             b->length = chain.blockBytes;

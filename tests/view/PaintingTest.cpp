@@ -123,7 +123,7 @@ TEST_F(PaintingTest, ValuesMapToRowsAroundTheQuarterLines) {
         {2, 16384, -16384, {171, 285}},
         {2, 32767, 0, {228, 342}},
         {1, 16384, 0, {171, 342}},  // mono: a flat line on row 3q
-        {2, -32768, 0, {}},         // all at the negative limit reads as the end of the data
+        {2, -32768, 0, {342}},      // the negative limit is data too: row 0, above the labels' edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
@@ -158,7 +158,7 @@ TEST_F(PaintingTest, AViewWithoutRoomDrawsNothingAndComesBackAtFullSize) {
     EXPECT_EQ(w.ViewWidth(), 800);
     ASSERT_EQ(S().peaks.peakWidth, 800);
     for (int i = 0; i < 800; ++i)
-        ASSERT_EQ(S().peaks.min1[i] | S().peaks.max1[i] | S().peaks.min2[i] | S().peaks.max2[i], 0);
+        ASSERT_EQ(S().peaks.Min(0)[i] | S().peaks.Max(0)[i] | S().peaks.Min(1)[i] | S().peaks.Max(1)[i], 0);
     w.PaintView(Columns::Rebuild);
     EXPECT_FALSE(RowsOf(Picture(), 100, kWaveform).empty());
 

@@ -1,0 +1,187 @@
+// The overview of a 1 GiB wave file (16-bit stereo, pseudo-random samples), warm in the page
+// cache: the worker's whole build against `cat FILE > /dev/null` (target <= 1.1), in pairs of
+// runs in alternating order, the median of the pairs' ratios printed. Then, with the main window
+// open on the file, the longest gap between the UI thread's 1 ms ticks while the overview builds
+// (target <= 16 ms), paired with the same loop on the same window idle; and the longest wait of
+// a stop in the middle of a build (target <= 50 ms).
+//   overview_bench FOLDER [PAIRS]
+// The file lives in FOLDER and is deleted before it returns.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/OpenFlow.h"
+#include "platform/File.h"
+#include "shell/MainWindow.h"
+#include "tests/support/RiffBuilder.h"
+#include "tests/support/VirtualAudioDevice.h"
+#include "view/Overview.h"
+#include "wave/Document.h"
+
+namespace {
+
+constexpr uint32_t kDataBytes = 1u << 30, kRate = 44100;
+
+bool WriteWave(const std::string& path) {
+    // The header alone, its sizes claiming the samples streamed after it.
+    const std::vector<uint8_t> header = RiffBuilder()
+                                            .Format(1, 2, kRate, 16)
+                                            .DataSizeField(kDataBytes)
+                                            .Data({})
+                                            .RiffSizeField(36 + kDataBytes)
+                                            .Bytes();
+    File file = File::CreateAlways(path.c_str());
+    bool ok = file.IsOpen() && file.Write(header.data(), uint32_t(header.size()));
+    std::vector<uint64_t> block(1 << 19);  // 4 MiB
+    uint64_t seed = 88172645463325252ull;
+    for (uint64_t done = 0; ok && done < kDataBytes; done += block.size() * 8) {
+        for (uint64_t& word : block) {
+            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+            word = seed;
+        }
+        ok = file.Write(block.data(), uint32_t(block.size() * 8));
+    }
+    return ok;
+}
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double TimeOverview(const OverviewJob& job) {
+    Overview overview;
+    const double start = Now();
+    overview.Start(job);
+    while (overview.Building()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const double seconds = Now() - start;
+    if (overview.SpansDone() != overview.SpanCount()) {
+        std::fprintf(stderr, "overview_bench: the build did not finish\n");
+        std::exit(1);
+    }
+    return seconds;
+}
+
+double TimeCat(const std::string& path) {
+    const double start = Now();
+    if (std::system(("cat '" + path + "' > /dev/null").c_str()) != 0) std::exit(1);
+    return Now() - start;
+}
+
+// The longest gap between ticks of a 1 ms timer on the UI thread, from now until `done` says
+// so, with the window's own timers and repaints running.
+double LongestTick(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QEventLoop loop;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (done()) loop.quit();
+    });
+    tick.start(1);
+    loop.exec();
+    return double(longest) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: overview_bench FOLDER [PAIRS]\n");
+        return 2;
+    }
+    const std::string path = std::string(argv[1]) + "/overview-bench.wav";
+    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    if (!WriteWave(path) || std::system(("cat '" + path + "' > /dev/null").c_str()) != 0) {
+        std::fprintf(stderr, "overview_bench: could not make %s\n", path.c_str());
+        DeletePath(path.c_str());
+        return 1;
+    }
+
+    Document doc;
+    std::strcpy(doc.path, path.c_str());
+    if (!LoadDocument(doc)) return 1;
+    const OverviewJob job = OverviewJobOf(doc);
+    doc.readHandle.Close();
+    std::vector<double> ratios;
+    double overviewSum = 0, catSum = 0;
+    for (int i = 0; i < pairs; ++i) {
+        double overviewSeconds, catSeconds;
+        if (i % 2 == 0) {
+            overviewSeconds = TimeOverview(job);
+            catSeconds = TimeCat(path);
+        } else {
+            catSeconds = TimeCat(path);
+            overviewSeconds = TimeOverview(job);
+        }
+        overviewSum += overviewSeconds;
+        catSum += catSeconds;
+        ratios.push_back(overviewSeconds / catSeconds);
+    }
+    std::printf("overview_bench: 1 GiB 16-bit stereo, warm, %d alternating pairs: overview / cat = "
+                "%.3f median (target <= 1.1); means %.3f s and %.3f s\n",
+                pairs, Median(ratios), overviewSum / pairs, catSum / pairs);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    VirtualAudioHub hub;
+    SetVirtualAudioHub(&hub);
+    {
+        MainWindow window(OpenVirtualAudioDevice);
+        window.show();
+        QCoreApplication::processEvents();
+        Overview& overview = window.session().overview;
+        std::vector<double> building, idle, stops;
+        for (int i = 0; i < pairs; ++i) {
+            std::strcpy(window.session().document.path, path.c_str());
+            if (!OpenPath(window)) return 1;
+            building.push_back(LongestTick([&] { return !overview.Building(); }));
+            QElapsedTimer idleFor;
+            idleFor.start();
+            const qint64 lasted = qint64(overviewSum / pairs * 1000);
+            idle.push_back(LongestTick([&] { return idleFor.elapsed() >= lasted; }));
+
+            // A stop 100 ms into a build, as another open or a write makes it.
+            std::strcpy(window.session().document.path, path.c_str());
+            if (!OpenPath(window)) return 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const double before = Now();
+            overview.Stop();
+            stops.push_back((Now() - before) * 1000);
+        }
+        const double longest = *std::max_element(building.begin(), building.end());
+        std::printf("overview_bench: UI thread's longest tick gap while building %.2f ms (target "
+                    "<= 16 ms, ratio %.3f); idle, paired %.2f ms; building / idle = %.2f median\n",
+                    longest, longest / 16, *std::max_element(idle.begin(), idle.end()),
+                    Median([&] {
+                        std::vector<double> r;
+                        for (int i = 0; i < pairs; ++i) r.push_back(building[i] / idle[i]);
+                        return r;
+                    }()));
+        const double slowest = *std::max_element(stops.begin(), stops.end());
+        std::printf("overview_bench: longest stop in the middle of a build %.2f ms (target <= 50 "
+                    "ms, ratio %.3f)\n", slowest, slowest / 50);
+    }
+    SetVirtualAudioHub(nullptr);
+    DeletePath(path.c_str());
+    return 0;
+}

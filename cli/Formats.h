@@ -1,0 +1,36 @@
+#pragma once
+// What the command line says about a wave format: names, the extensible fields, whether two
+// files can be joined, whether the window can show and play one.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "wave/WaveInfo.h"
+
+// The extensible fields of a fmt body of 40 bytes or more with tag 0xFFFE; nothing otherwise.
+struct ExtensibleFields {
+    uint16_t validBits = 0;
+    uint32_t channelMask = 0;
+    std::string subFormat;  // the GUID as text: "00000001-0000-0010-8000-00aa00389b71"
+};
+std::optional<ExtensibleFields> ReadExtensible(const WaveInfo& info);
+
+// "PCM", "IEEE float", "A-law", "mu-law", "extensible", … or "unknown".
+const char* FormatTagName(uint16_t tag);
+
+// The same samples for a join or a comparison, by the writers' rule (SameSampleFormat): the
+// first 16 bytes of fmt, and for extensible files the extensible fields too.
+bool SameFormat(const WaveInfo& a, const WaveInfo& b);
+
+// Whole frames in the sample bytes that are really there.
+uint64_t FrameCount(const WaveInfo& info);
+
+// What the window can open and play today: 8- or 16-bit integer PCM, mono or stereo, with
+// a block align of exactly one frame. This widens as the window learns more formats.
+bool WindowPlays(const WaveInfo& info);
+
+// A line for the user about damage, or nothing when the file is sound.
+std::optional<std::string> DamageText(const WaveInfo& info);
+
+// A line for the user about a refused read.
+const char* ReadFaultText(WaveReadResult result);

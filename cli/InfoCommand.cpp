@@ -1,0 +1,164 @@
+// info: the layout of each file, as text for people or as one JSON object a line.
+#include <md5.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "cli/Commands.h"
+#include "cli/DataStream.h"
+#include "cli/Errors.h"
+#include "cli/Formats.h"
+#include "cli/Inputs.h"
+#include "cli/Progress.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The MD5 of the data chunk's bytes as lowercase hex, or nothing when they cannot be read.
+std::optional<std::string> DataMd5(const std::string& path, const WaveInfo& info) {
+    MD5_CTX context;
+    MD5Init(&context);
+    DataStream stream(path, info.dataOffset, info.dataBytes);
+    ProgressBar progress(info.dataBytes, false);
+    std::vector<uint8_t> block;
+    do {
+        if (!stream.Next(&block)) return std::nullopt;
+        MD5Update(&context, block.data(), block.size());
+        progress.Advance(block.size());
+    } while (!block.empty());
+    char hex[MD5_DIGEST_STRING_LENGTH];
+    return std::string(MD5End(&context, hex));
+}
+
+double Seconds(const WaveInfo& info) {
+    const uint32_t rate = info.format.nSamplesPerSec;
+    return rate == 0 ? 0.0 : double(FrameCount(info)) / rate;
+}
+
+Json InfoJson(const std::string& path, const WaveInfo& info,
+              const std::optional<std::string>& md5) {
+    const WaveFormat& f = info.format;
+    const std::optional<ExtensibleFields> ext = ReadExtensible(info);
+    Json format = {{"tag", f.wFormatTag},
+                   {"tagName", FormatTagName(f.wFormatTag)},
+                   {"channels", f.nChannels},
+                   {"rate", f.nSamplesPerSec},
+                   {"bitsPerSample", f.wBitsPerSample},
+                   {"validBits", ext ? ext->validBits : f.wBitsPerSample},
+                   {"blockAlign", f.nBlockAlign},
+                   {"bytesPerSecond", f.nAvgBytesPerSec},
+                   {"channelMask", ext ? Json(ext->channelMask) : Json(nullptr)},
+                   {"subFormat", ext ? Json(ext->subFormat) : Json(nullptr)}};
+    Json chunks = Json::array();
+    for (const ChunkInfo& chunk : info.chunks)
+        chunks.push_back(
+            {{"id", std::string(chunk.id, 4)}, {"offset", chunk.offset}, {"size", chunk.size}});
+    const std::optional<std::string> damage = DamageText(info);
+    Json json = {{"path", path},
+                 {"container", ContainerName(info.container)},
+                 {"fileSize", info.fileSize},
+                 {"format", format},
+                 {"dataOffset", info.dataOffset},
+                 {"dataSize", info.dataSize},
+                 {"frames", FrameCount(info)},
+                 {"seconds", Seconds(info)},
+                 {"chunks", chunks},
+                 {"playable", WindowPlays(info)},
+                 {"damage", damage ? Json(*damage) : Json(nullptr)}};
+    if (md5) json["md5"] = *md5;
+    return json;
+}
+
+// "1:02:03.250" or "2:03.250": hours only when there are any.
+std::string Duration(double seconds) {
+    const uint64_t millis = uint64_t(seconds * 1000 + 0.5);
+    char text[48];
+    if (millis >= 3600000)
+        std::snprintf(
+            text, sizeof text, "%llu:%02llu:%02llu.%03llu", (unsigned long long)(millis / 3600000),
+            (unsigned long long)(millis / 60000 % 60), (unsigned long long)(millis / 1000 % 60),
+            (unsigned long long)(millis % 1000));
+    else
+        std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", (unsigned long long)(millis / 60000),
+                      (unsigned long long)(millis / 1000 % 60),
+                      (unsigned long long)(millis % 1000));
+    return text;
+}
+
+// A chunk id as text for a terminal: bytes outside printable ASCII (a damaged file's id may
+// hold control codes that a terminal would act on) are shown as \xNN.
+std::string ChunkIdText(const char* id) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char c = static_cast<unsigned char>(id[i]);
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", unsigned(c));
+        text += c >= 0x20 && c < 0x7f ? std::string(1, char(c)) : std::string(escaped);
+    }
+    return text;
+}
+
+void PrintText(const std::string& path, const WaveInfo& info,
+               const std::optional<std::string>& md5) {
+    const WaveFormat& f = info.format;
+    const std::optional<ExtensibleFields> ext = ReadExtensible(info);
+    std::printf("%s\n", path.c_str());
+    std::printf("  container  %s, %llu bytes\n", ContainerName(info.container),
+                (unsigned long long)info.fileSize);
+    std::printf(
+        "  format     %s (tag %u), %u ch, %u Hz, %u bits (%u valid), block %u, %u bytes/s\n",
+        FormatTagName(f.wFormatTag), unsigned(f.wFormatTag), unsigned(f.nChannels),
+        unsigned(f.nSamplesPerSec), unsigned(f.wBitsPerSample),
+        unsigned(ext ? ext->validBits : f.wBitsPerSample), unsigned(f.nBlockAlign),
+        unsigned(f.nAvgBytesPerSec));
+    if (ext)
+        std::printf("  extensible channel mask 0x%x, sub-format %s\n", unsigned(ext->channelMask),
+                    ext->subFormat.c_str());
+    std::printf("  frames     %llu (%s)\n", (unsigned long long)FrameCount(info),
+                Duration(Seconds(info)).c_str());
+    std::printf("  data       %llu bytes at offset %llu\n", (unsigned long long)info.dataSize,
+                (unsigned long long)info.dataOffset);
+    for (size_t i = 0; i < info.chunks.size(); ++i) {
+        const ChunkInfo& chunk = info.chunks[i];
+        std::printf("  %s \"%s\" at %llu, %llu bytes\n", i == 0 ? "chunks    " : "          ",
+                    ChunkIdText(chunk.id).c_str(), (unsigned long long)chunk.offset,
+                    (unsigned long long)chunk.size);
+    }
+    std::printf("  playable   %s\n",
+                WindowPlays(info) ? "yes, in the window" : "no, not in the window");
+    const std::optional<std::string> damage = DamageText(info);
+    std::printf("  damage     %s\n", damage ? damage->c_str() : "none");
+    if (md5) std::printf("  md5        %s\n", md5->c_str());
+}
+
+}  // namespace
+
+int RunInfo(const InfoOptions& o) {
+    int exitCode = kExitOk;
+    bool first = true;
+    for (const std::string& path : o.files) {
+        WaveInfo info;
+        if (ReadInput(path, &info) != kExitOk) {
+            exitCode = kExitFailure;
+            continue;
+        }
+        std::optional<std::string> md5;
+        if (o.md5 && !(md5 = DataMd5(path, info))) {
+            exitCode = FailOn(kExitFailure, path, "cannot read its samples");
+            continue;
+        }
+        if (o.json) {
+            // A path or chunk id that is not UTF-8 is shown with replacement marks, not refused.
+            const Json json = InfoJson(path, info, md5);
+            std::printf("%s\n", json.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+        } else {
+            if (!first) std::printf("\n");
+            PrintText(path, info, md5);
+        }
+        first = false;
+        std::fflush(stdout);
+    }
+    return exitCode;
+}

@@ -1,0 +1,19 @@
+#include "cli/Inputs.h"
+
+#include "cli/Errors.h"
+#include "cli/Formats.h"
+
+int ReadInput(const std::string& path, WaveInfo* info) {
+    const WaveReadResult result = ReadWaveInfo(path.c_str(), info);
+    if (result != WaveReadResult::Read) return FailOn(kExitFailure, path, ReadFaultText(result));
+    return kExitOk;
+}
+
+int ReadSoundInput(const std::string& path, WaveInfo* info) {
+    if (const int code = ReadInput(path, info)) return code;
+    if (const std::optional<std::string> damage = DamageText(*info))
+        return FailOn(kExitFailure, path, *damage + "; repair it first");
+    if (info->format.nBlockAlign == 0)
+        return FailOn(kExitFailure, path, "its block align is 0: no frame size");
+    return kExitOk;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Reading the files a command was given, with the user's line for each refusal.
+#include <string>
+
+#include "wave/WaveInfo.h"
+
+// Reads the layout of `path` into *info. On a refusal prints a line naming the file and
+// returns 1; else 0.
+int ReadInput(const std::string& path, WaveInfo* info);
+
+// ReadInput, and refuses a file whose samples cannot be taken as they are: damaged sizes
+// (repair fixes those first) or a block align of 0.
+int ReadSoundInput(const std::string& path, WaveInfo* info);

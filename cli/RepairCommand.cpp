@@ -1,0 +1,26 @@
+// repair: read the damaged file, leave a sound one alone, refuse what must be refused, then
+// hand the plan to the writer.
+#include <cstdio>
+
+#include "cli/Commands.h"
+#include "cli/Errors.h"
+#include "cli/Inputs.h"
+#include "cli/OutputChecks.h"
+#include "cli/Writes.h"
+
+int RunRepair(const RepairOptions& o) {
+    if (o.inPlace == !o.output.empty())
+        return Fail(kExitUsage, "repair needs one of -o OUTPUT or --in-place");
+    RepairPlan plan;
+    plan.source = o.file;
+    plan.output = o.inPlace ? o.file : o.output;
+    plan.inPlace = o.inPlace;
+    if (const int code = ReadInput(o.file, &plan.info)) return code;
+    if (plan.info.damage == DataDamage::None) {
+        std::printf("%s: nothing to repair\n", o.file.c_str());
+        return kExitOk;
+    }
+    if (!o.inPlace)
+        if (const int code = CheckOutputs({o.output}, {o.file}, o.force)) return code;
+    return WriteRepair(plan, o);
+}

@@ -1,0 +1,31 @@
+find_package(CLI11 CONFIG REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+pkg_check_modules(MD REQUIRED IMPORTED_TARGET libmd)
+
+# marrowcleft_cli: the commands, apart from main() so that tests reach the units.
+add_library(marrowcleft_cli STATIC
+  cli/Errors.cpp
+  cli/Points.cpp
+  cli/PartNames.cpp
+  cli/SplitParts.cpp
+  cli/Cues.cpp
+  cli/Formats.cpp
+  cli/Inputs.cpp
+  cli/OutputChecks.cpp
+  cli/Progress.cpp
+  cli/DataStream.cpp
+  cli/DataHash.cpp
+  cli/InfoCommand.cpp
+  cli/VerifyCommand.cpp
+  cli/SplitCommand.cpp
+  cli/JoinCommand.cpp
+  cli/RepairCommand.cpp
+  cli/Writes.cpp)
+target_link_libraries(marrowcleft_cli PUBLIC marrowcleft_core nlohmann_json::nlohmann_json
+  PkgConfig::XXHASH PkgConfig::MD)
+
+add_executable(marrowcleft-cli cli/Main.cpp)
+target_link_libraries(marrowcleft-cli PRIVATE marrowcleft_cli CLI11::CLI11)
+marrowcleft_ship_program(marrowcleft-cli)

@@ -1,0 +1,17 @@
+# The command line: its parsing units, and the program driven as a user drives it.
+marrowcleft_core_test(cli_unit_tests
+  cli/PointsTest.cpp
+  cli/PartNamesTest.cpp
+  cli/SplitPartsTest.cpp
+  cli/CuesTest.cpp
+  cli/ProgressTest.cpp)
+target_link_libraries(cli_unit_tests PRIVATE marrowcleft_cli)
+
+marrowcleft_core_test(cli_program_tests
+  cli/CliRunner.cpp
+  cli/CommandLineTest.cpp
+  cli/InfoTest.cpp
+  cli/VerifyTest.cpp)
+target_link_libraries(cli_program_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::MD)
+target_compile_definitions(cli_program_tests PRIVATE MARROWCLEFT_CLI="$<TARGET_FILE:marrowcleft-cli>")
+add_dependencies(cli_program_tests marrowcleft-cli)

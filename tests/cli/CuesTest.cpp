@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "cli/Cues.h"
+#include "tests/cli/CueChunks.h"
+
+namespace {
+
+TEST(Cues, SplitPointsComeInOrderWithoutZeroTheEndOrRepeats) {
+    std::vector<uint8_t> adtl;
+    AddLabel(adtl, 2, "Verse");
+    AddLabel(adtl, 9, "no such cue");
+    AddLabel(adtl, 3, "Bridge");
+    const CuePoints cues =
+        ParseCues(CueBody({{1, 700}, {2, 300}, {3, 0}, {4, 700}, {5, 1000}}), adtl);
+    EXPECT_EQ(CueSplitPoints(cues, 1000), (std::vector<uint64_t>{300, 700}));
+    EXPECT_EQ(cues.labels.at(300), "Verse");
+    EXPECT_EQ(cues.labels.at(0), "Bridge");
+    EXPECT_EQ(cues.labels.size(), 2u);
+}
+
+TEST(Cues, ACountPastTheBodyReadsOnlyTheEntriesThere) {
+    std::vector<uint8_t> body = CueBody({{1, 50}, {2, 60}});
+    body[0] = 200;
+    body.resize(body.size() - 3);
+    EXPECT_EQ(ParseCues(body, {}).frames, (std::vector<uint64_t>{50}));
+    std::vector<uint8_t> adtl;
+    AddLabel(adtl, 1, "cut short");
+    adtl.resize(adtl.size() - 4);
+    EXPECT_TRUE(ParseCues(CueBody({{1, 50}}), adtl).labels.empty());
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+marrowcleft_core_test(overview_tests view/OverviewTest.cpp)
+marrowcleft_ui_test(overview_ui_tests view/OverviewSliderTest.cpp)
