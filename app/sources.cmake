@@ -1,7 +1,9 @@
 target_sources(marrowcleft_core PRIVATE
   app/LoadSession.cpp
   app/Stop.cpp
+  app/TypedTime.cpp
   app/PointEdit.cpp
+  app/TimeEdit.cpp
   app/FilePlay.cpp
   app/EditPlay.cpp
   app/Pickup.cpp

@@ -9,6 +9,7 @@
 #include "app/Navigation.h"
 #include "app/PointEdit.h"
 #include "app/ScrollCodes.h"
+#include "app/TimeEdit.h"
 #include "shell/MainWindow.h"
 #include "view/ViewWidget.h"
 

@@ -1,4 +1,4 @@
 # The handlers behind the window port, on a recording window, and the path texts they check.
 marrowcleft_core_test(app_tests
-  app/PointEditTest.cpp
+  app/TypedTimeTest.cpp
   app/PathTextTest.cpp)

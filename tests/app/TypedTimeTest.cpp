@@ -1,6 +1,8 @@
 // The texts typed into the time edit and the point edit, and what Enter does with them, on a
 // recording window.
 #include "app/PointEdit.h"
+#include "app/TimeEdit.h"
+#include "app/TypedTime.h"
 
 #include <gtest/gtest.h>
 
