@@ -7,13 +7,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
+
+thread_local int lastError = 0;
+
+// Records errno (or `error`) as the cause of a failure and returns 0.
+int Failed(int error = 0) {
+    lastError = error ? error : errno;
+    return 0;
+}
 
 enum class Sharing { Readers, Nobody };
 
@@ -29,10 +40,11 @@ public:
         Key key{uint64_t(st.st_dev), uint64_t(st.st_ino)};
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = files_.find(key);
-        if (it != files_.end() && (sharing == Sharing::Nobody || it->second.exclusive)) return 0;
+        if (it != files_.end() && (sharing == Sharing::Nobody || it->second.exclusive))
+            return Failed(EBUSY);
         int operation = sharing == Sharing::Nobody ? LOCK_EX : LOCK_SH;
         while (flock(fd, operation | LOCK_NB) != 0) {
-            if (errno != EINTR) return 0;
+            if (errno != EINTR) return Failed(errno == EWOULDBLOCK ? EBUSY : errno);
         }
         Entry& entry = files_[key];
         entry.opens += 1;
@@ -70,12 +82,24 @@ OpenFiles& Registry() {
     return files;
 }
 
+// Opens without blocking (a FIFO would wait for a writer for ever), refuses anything that is
+// not a regular file, then makes the descriptor blocking again for ordinary reads and writes.
 int OpenDescriptor(const char* path, int flags) {
-    if (path == nullptr) return -1;
+    if (path == nullptr) return Failed(EINVAL), -1;
     int fd;
     do {
-        fd = open(path, flags | O_CLOEXEC, 0666);
+        fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Failed(), -1;
+    struct stat st;
+    const int ok = fstat(fd, &st) != 0                                    ? Failed()
+                   : !S_ISREG(st.st_mode)                                 ? Failed(EINVAL)
+                   : fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) ? Failed()
+                                                                          : 1;
+    if (!ok) {
+        close(fd);
+        return -1;
+    }
     return fd;
 }
 
@@ -90,7 +114,32 @@ int OpenAdmitted(const char* path, int flags, Sharing sharing) {
     return fd;
 }
 
+void StampOf(const struct stat& st, FileStamp* stamp) {
+    stamp->device = uint64_t(st.st_dev);
+    stamp->inode = uint64_t(st.st_ino);
+    stamp->size = uint64_t(st.st_size);
+    stamp->modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The bounce buffer of a copy that the kernel will not do itself.
+constexpr uint64_t kCopyBufferBytes = 1 << 20;
+
+int CopyThroughBuffer(const File& source, uint64_t from, File& target, uint64_t to,
+                      uint64_t bytes) {
+    std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
+    for (uint64_t done = 0; done < bytes;) {
+        const uint32_t piece = uint32_t(std::min<uint64_t>(buffer.size(), bytes - done));
+        if (!source.ReadAt(from + done, buffer.data(), piece) ||
+            !target.WriteAt(to + done, buffer.data(), piece))
+            return 0;
+        done += piece;
+    }
+    return 1;
+}
+
 }  // namespace
+
+int LastFileError() { return lastError; }
 
 File::~File() { Close(); }
 
@@ -131,7 +180,7 @@ int File::Read(void* buffer, uint32_t bytes, uint32_t* got) {
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            ok = 0;
+            ok = Failed();
         }
     }
     if (got != nullptr) *got = done;
@@ -139,21 +188,38 @@ int File::Read(void* buffer, uint32_t bytes, uint32_t* got) {
 }
 
 int File::Write(const void* buffer, uint32_t bytes) {
-    if (fd_ < 0) return 0;
+    if (fd_ < 0) return Failed(EBADF);
     uint32_t done = 0;
     while (done < bytes) {
         ssize_t n = write(fd_, static_cast<const uint8_t*>(buffer) + done, bytes - done);
         if (n > 0) {
             done += uint32_t(n);
         } else if (n == 0 || errno != EINTR) {
-            return 0;
+            return Failed(n == 0 ? EIO : errno);
+        }
+    }
+    return 1;
+}
+
+int File::ReadAt(uint64_t position, void* buffer, uint32_t bytes) const {
+    if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return Failed(EINVAL);
+    uint32_t done = 0;
+    while (done < bytes) {
+        ssize_t n = pread(fd_, static_cast<uint8_t*>(buffer) + done, bytes - done,
+                          off_t(position + done));
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n == 0) {
+            return Failed(ENODATA);
+        } else if (errno != EINTR) {
+            return Failed();
         }
     }
     return 1;
 }
 
 int File::WriteAt(uint64_t position, const void* buffer, uint32_t bytes) {
-    if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return 0;
+    if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return Failed(EINVAL);
     uint32_t done = 0;
     while (done < bytes) {
         ssize_t n = pwrite(fd_, static_cast<const uint8_t*>(buffer) + done, bytes - done,
@@ -161,7 +227,7 @@ int File::WriteAt(uint64_t position, const void* buffer, uint32_t bytes) {
         if (n > 0) {
             done += uint32_t(n);
         } else if (n == 0 || errno != EINTR) {
-            return 0;
+            return Failed(n == 0 ? EIO : errno);
         }
     }
     return 1;
@@ -189,10 +255,10 @@ int File::Size(uint64_t* size) const {
 int File::CutHere() {
     uint64_t at = 0;
     if (!Position(&at)) return 0;
-    return ftruncate(fd_, off_t(at)) == 0;
+    return ftruncate(fd_, off_t(at)) == 0 ? 1 : Failed();
 }
 
-int File::Sync() { return fd_ >= 0 && fsync(fd_) == 0; }
+int File::Sync() { return fd_ >= 0 && fsync(fd_) == 0 ? 1 : Failed(); }
 
 void File::ReserveSpace(uint64_t offset, uint64_t bytes) {
     if (fd_ >= 0 && bytes > 0) fallocate(fd_, FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(bytes));
@@ -208,6 +274,13 @@ int File::Identity(uint64_t* device, uint64_t* inode) const {
     if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
     *device = uint64_t(st.st_dev);
     *inode = uint64_t(st.st_ino);
+    return 1;
+}
+
+int File::Stamp(FileStamp* stamp) const {
+    struct stat st;
+    if (fd_ < 0 || fstat(fd_, &st) != 0) return Failed();
+    StampOf(st, stamp);
     return 1;
 }
 
@@ -274,21 +347,76 @@ void MappedView::Unmap() {
     valid_ = false;
 }
 
+int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes) {
+    uint64_t sourceDevice = 0, sourceInode = 0, targetDevice = 0, targetInode = 0;
+    if (!source.Identity(&sourceDevice, &sourceInode) ||
+        !target.Identity(&targetDevice, &targetInode))
+        return Failed(EBADF);
+    // Within one file the kernel's copy is refused for overlapping ranges; a buffer serves.
+    if (sourceDevice == targetDevice && sourceInode == targetInode)
+        return CopyThroughBuffer(source, from, target, to, bytes);
+    uint64_t done = 0;
+    while (done < bytes) {
+        loff_t in = loff_t(from + done), out = loff_t(to + done);
+        const ssize_t n = copy_file_range(source.Descriptor(), &in, target.Descriptor(), &out,
+                                          size_t(std::min<uint64_t>(bytes - done, 1u << 30)), 0);
+        if (n > 0) {
+            done += uint64_t(n);
+        } else if (n == 0) {
+            return Failed(ENODATA);
+        } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+            return CopyThroughBuffer(source, from + done, target, to + done, bytes - done);
+        } else if (errno != EINTR) {
+            return Failed();
+        }
+    }
+    return 1;
+}
+
+int StampOfPath(const char* path, FileStamp* stamp) {
+    struct stat st;
+    if (path == nullptr || stat(path, &st) != 0) return Failed();
+    StampOf(st, stamp);
+    return 1;
+}
+
+int IsFolder(const char* path) {
+    struct stat st;
+    return path != nullptr && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int LinkPath(const char* existing, const char* added) {
+    if (existing == nullptr || added == nullptr) return Failed(EINVAL);
+    return link(existing, added) == 0 ? 1 : Failed();
+}
+
 int PathExists(const char* path) {
     struct stat st;
     return path != nullptr && stat(path, &st) == 0;
 }
 
 int MovePath(const char* from, const char* to) {
-    return from != nullptr && to != nullptr && rename(from, to) == 0;
+    if (from == nullptr || to == nullptr) return Failed(EINVAL);
+    return rename(from, to) == 0 ? 1 : Failed();
 }
 
-int DeletePath(const char* path) { return path != nullptr && unlink(path) == 0; }
+int DeletePath(const char* path) {
+    if (path == nullptr) return Failed(EINVAL);
+    return unlink(path) == 0 ? 1 : Failed();
+}
 
 int SameFile(const char* a, const char* b) {
     struct stat sa, sb;
     if (a == nullptr || b == nullptr || stat(a, &sa) != 0 || stat(b, &sb) != 0) return 0;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int SamePath(const char* a, const char* b) {
+    struct stat sa, sb;
+    if (a == nullptr || b == nullptr) return 0;
+    if (stat(a, &sa) == 0 && stat(b, &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return std::strcmp(a, b) == 0;
 }
 
 int ComparePathsNoCase(const char* a, const char* b) {

@@ -4,6 +4,7 @@
 
 #include "playback/OutputRing.h"
 #include "region/BlockChain.h"
+#include "wave/InPlaceChange.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -30,6 +31,8 @@ void Refuse(LoadRefusal* why, LoadRefusal cause) {
 }  // namespace
 
 int LoadDocument(Document& doc, OutputRing& ring, LoadRefusal* why) {
+    // An interrupted in-place divide or join of the file is finished or undone before it is read.
+    if (RecoverInterruptedWrite(doc.path) == Recovery::Failed) return Refuse(why, LoadRefusal::NotWave), 0;
     WaveFormat format{};
     uint32_t dataSize = 0;
     uint32_t dataOffset = 0;

@@ -24,13 +24,18 @@ struct JoinFixture {
         EXPECT_TRUE(WriteFileBytes(first, firstBytes));
         EXPECT_TRUE(WriteFileBytes(second, secondBytes));
     }
+    // In place the output is the first file itself, so that it keeps its name.
+    const std::string& Target(int overwrite) const { return overwrite ? first : output; }
     int Join(int overwrite, ProgressTarget* progress = nullptr) {
-        return JoinWave(progress, output.c_str(), first.c_str(), second.c_str(), overwrite);
+        return JoinWave(progress, Target(overwrite).c_str(), first.c_str(), second.c_str(),
+                        overwrite);
+    }
+    WriteOutcome Checked(int overwrite) {
+        return JoinWaveChecked(nullptr, Target(overwrite).c_str(), first.c_str(), second.c_str(),
+                               overwrite, nullptr);
     }
     // What the join wrote: the output, or the first file extended in place.
-    std::vector<uint8_t> Result(int overwrite) const {
-        return ReadFileBytes(overwrite ? first : output);
-    }
+    std::vector<uint8_t> Result(int overwrite) const { return ReadFileBytes(Target(overwrite)); }
 };
 
 // The joined file in both modes: the first file's header and trailing chunks, the second
@@ -117,7 +122,7 @@ TEST(JoinWriter, PostsProgressThroughTheJoinedFile) {
                                                    ? std::vector<uint32_t>{0, 170, 256, 256}
                                                    : std::vector<uint32_t>{0, 0, 0, 170, 256, 256};
         EXPECT_EQ(progress.Values(), expected);
-        for (const auto& post : progress.posts) EXPECT_EQ(post.first, f.output.c_str());
+        for (const auto& post : progress.posts) EXPECT_EQ(post.first, f.Target(overwrite).c_str());
     }
 }
 

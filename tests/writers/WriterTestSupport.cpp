@@ -137,7 +137,10 @@ std::vector<uint8_t> SourceWave::Around(const std::vector<uint8_t>& otherSamples
     ReadWaveLayoutFromMemory(bytes.data(), bytes.size(), &format, &dataSize, &dataOffset);
     std::vector<uint8_t> file = Slice(bytes, 0, dataOffset);
     file.insert(file.end(), otherSamples.begin(), otherSamples.end());
-    file.insert(file.end(), bytes.begin() + dataOffset + samples.size(), bytes.end());
+    if (otherSamples.size() % 2 == 1) file.push_back(0);
+    // The builder pads odd samples: the chunks after them begin past that byte.
+    const size_t trailing = dataOffset + samples.size() + samples.size() % 2;
+    file.insert(file.end(), bytes.begin() + std::min(trailing, bytes.size()), bytes.end());
     const auto store = [&](size_t at, size_t value) {
         for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
     };
