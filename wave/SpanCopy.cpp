@@ -37,7 +37,11 @@ int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t 
 
 namespace {
 
-bool NotPermitted(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+// A filesystem that refuses the change: read-only, not ours to write, or another filesystem
+// than the file that would have to move there.
+bool NotPermitted(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == EXDEV;
+}
 
 }  // namespace
 

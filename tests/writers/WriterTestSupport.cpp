@@ -148,3 +148,12 @@ std::vector<uint8_t> SourceWave::Around(const std::vector<uint8_t>& otherSamples
     store(dataOffset - 4, otherSamples.size());
     return file;
 }
+
+WriteOutcome SplitChecked(const std::string& source, uint32_t divideFrame, uint32_t endFrame,
+                          const std::string& firstPath, const std::string& secondPath,
+                          bool overwrite, const FileStamp* expected, ProgressTarget* progress) {
+    std::string first = firstPath, second = secondPath;
+    SplitOutput outputs[2] = {{0, divideFrame, first.data(), 0},
+                              {divideFrame, endFrame, second.data(), secondPath.empty()}};
+    return SplitWaveChecked(progress, source.c_str(), outputs, 2, overwrite, expected);
+}

@@ -96,3 +96,10 @@ inline int SplitInTwo(ProgressTarget* progress, const std::string& source, uint3
                               {divideFrame, endFrame, second, discardSecond}};
     return SplitWave(progress, source.c_str(), outputs, 2, overwrite);
 }
+
+// SplitWaveChecked over the same two records, both kept but for an empty second path, with an
+// optional stamp the source must have.
+WriteOutcome SplitChecked(const std::string& source, uint32_t divideFrame, uint32_t endFrame,
+                          const std::string& firstPath, const std::string& secondPath,
+                          bool overwrite, const FileStamp* expected = nullptr,
+                          ProgressTarget* progress = nullptr);
