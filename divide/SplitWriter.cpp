@@ -60,7 +60,8 @@ WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* s
     const Span span = SpanOf(output, facts);
     const OutputLayout layout = LayoutFor(facts, span.bytes);
     file.ReserveSpace(0, layout.Total());
-    if (!CopyRange(source, 0, file, 0, facts.dataOffset)) return CopyFailure(sourcePath, output.path);
+    if (!CopyRange(source, 0, file, 0, facts.dataOffset))
+        return CopyFailure(sourcePath, output.path);
     const WriteProgress progress(target, output.path, span.bytes);
     progress.At(0);
     const auto afterPiece = [&](uint32_t p) { progress.At(p); };
@@ -109,8 +110,7 @@ InPlaceRecord PlanCut(const File& source, const char* sourcePath, const WaveFact
 // once the cut is on disk. The rename is made sure of first, through a second name of the
 // source beside the first output's path: a failure before the journal changes nothing.
 WriteOutcome CutInPlace(File& source, const char* sourcePath, const WaveFacts& facts,
-                        const SplitOutput& first,
-                        std::vector<std::unique_ptr<TempOutput>>& parts,
+                        const SplitOutput& first, std::vector<std::unique_ptr<TempOutput>>& parts,
                         const std::vector<const SplitOutput*>& partOutputs) {
     InPlaceRecord r = PlanCut(source, sourcePath, facts, SpanOf(first, facts).bytes);
     if (!SamePath(first.path, sourcePath)) {
@@ -132,8 +132,7 @@ WriteOutcome CutInPlace(File& source, const char* sourcePath, const WaveFacts& f
     if (needsCopy &&
         (!SaveTrailingBytes(source, r) || !SetJournalState(journal, JournalState::Saved))) {
         const WriteOutcome failed = OutputFailure(sourcePath);
-        UndoCut(source, r);
-        DropNames(r, journal);
+        if (UndoCut(source, r)) DropNames(r, journal);  // else the next open undoes it
         return failed;
     }
     // From here on the change is finished, now or by the recovery at the next open.
@@ -177,7 +176,7 @@ int SplitWave(ProgressTarget* progressWindow, const char* sourcePath, SplitOutpu
               int outputCount, int overwrite) {
     return SplitWaveChecked(progressWindow, sourcePath, outputs, outputCount, overwrite != 0,
                             nullptr)
-               .Ok()
+                   .Ok()
                ? 1
                : 0;
 }

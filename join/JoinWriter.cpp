@@ -69,8 +69,8 @@ WriteOutcome JoinFresh(const char* outputPath, const JoinPlan& plan,
         return CopyFailure(plan.firstPath, outputPath);
     progress.At(first.dataOffset);
     const auto afterPiece = [&](uint32_t p) { progress.At(uint64_t{first.dataOffset} + p); };
-    if (!CopySpanInPieces(plan.firstFile, first.dataOffset, first.dataSize, file,
-                          first.dataOffset, afterPiece) ||
+    if (!CopySpanInPieces(plan.firstFile, first.dataOffset, first.dataSize, file, first.dataOffset,
+                          afterPiece) ||
         !CopyRange(plan.firstFile, first.trailingFrom, file, plan.layout.TrailingAt(),
                    plan.layout.trailingBytes))
         return CopyFailure(plan.firstPath, outputPath);
@@ -123,7 +123,8 @@ WriteOutcome WriteExtension(JoinPlan& plan, const InPlaceRecord& r, const std::s
     progress.At(plan.SamplesEnd1());
     const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
     if (!copied.Ok()) return copied;
-    if (r.savedAt != r.trailingTo && !CopyRange(file, r.savedAt, file, r.trailingTo, r.trailingBytes))
+    if (r.savedAt != r.trailingTo &&
+        !CopyRange(file, r.savedAt, file, r.trailingTo, r.trailingBytes))
         return OutputFailure(plan.firstPath);
     if (!WritePadAndSizes(file, plan.layout) || !file.Sync() ||
         !SetJournalState(journal, JournalState::Committed))
@@ -155,8 +156,8 @@ WriteOutcome JoinInPlace(const char* outputPath, JoinPlan& plan, const WriteProg
     bool saved = false;
     const WriteOutcome written = WriteExtension(plan, r, journal, outputPath, progress, &saved);
     if (!written.Ok()) {
-        UndoExtension(plan.firstFile, r, saved);
-        DropNames(r, journal);
+        // An undo that fails keeps the journal, so that the next open undoes it again.
+        if (UndoExtension(plan.firstFile, r, saved)) DropNames(r, journal);
         return written;
     }
     if (!FinishExtension(plan.firstFile, r)) return OutputFailure(plan.firstPath);
@@ -178,9 +179,8 @@ WriteOutcome CheckFreshOutput(const char* outputPath, const JoinPlan& plan) {
 
 }  // namespace
 
-WriteOutcome JoinWaveChecked(ProgressTarget* progressWindow, const char* output,
-                             const char* first, const char* second, bool overwrite,
-                             const FileStamp* expectedFirst) {
+WriteOutcome JoinWaveChecked(ProgressTarget* progressWindow, const char* output, const char* first,
+                             const char* second, bool overwrite, const FileStamp* expectedFirst) {
     JoinPlan plan;
     WriteOutcome outcome = OpenInputs(first, second, overwrite, expectedFirst, &plan);
     if (!outcome.Ok()) return outcome;
@@ -197,7 +197,7 @@ int JoinWave(ProgressTarget* progressWindow, const char* outputPath, const char*
              const char* secondPath, int overwrite) {
     return JoinWaveChecked(progressWindow, outputPath, firstPath, secondPath, overwrite != 0,
                            nullptr)
-               .Ok()
+                   .Ok()
                ? 1
                : 0;
 }

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,21 +120,8 @@ void StampOf(const struct stat& st, FileStamp* stamp) {
     stamp->modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// The bounce buffer of a copy that the kernel will not do itself.
+// The buffer of a copy: large enough that the calls cost nothing, small enough for any thread.
 constexpr uint64_t kCopyBufferBytes = 1 << 20;
-
-int CopyThroughBuffer(const File& source, uint64_t from, File& target, uint64_t to,
-                      uint64_t bytes) {
-    std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
-    for (uint64_t done = 0; done < bytes;) {
-        const uint32_t piece = uint32_t(std::min<uint64_t>(buffer.size(), bytes - done));
-        if (!source.ReadAt(from + done, buffer.data(), piece) ||
-            !target.WriteAt(to + done, buffer.data(), piece))
-            return 0;
-        done += piece;
-    }
-    return 1;
-}
 
 }  // namespace
 
@@ -205,8 +191,8 @@ int File::ReadAt(uint64_t position, void* buffer, uint32_t bytes) const {
     if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return Failed(EINVAL);
     uint32_t done = 0;
     while (done < bytes) {
-        ssize_t n = pread(fd_, static_cast<uint8_t*>(buffer) + done, bytes - done,
-                          off_t(position + done));
+        ssize_t n =
+            pread(fd_, static_cast<uint8_t*>(buffer) + done, bytes - done, off_t(position + done));
         if (n > 0) {
             done += uint32_t(n);
         } else if (n == 0) {
@@ -290,85 +276,16 @@ void File::Close() {
     fd_ = -1;
 }
 
-MappedView::~MappedView() { Unmap(); }
-
-MappedView::MappedView(MappedView&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      valid_(std::exchange(other.valid_, false)) {}
-
-MappedView& MappedView::operator=(MappedView&& other) noexcept {
-    if (this != &other) {
-        Unmap();
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        valid_ = std::exchange(other.valid_, false);
-    }
-    return *this;
-}
-
-MappedView MappedView::Map(const File& file) {
-    MappedView view;
-    uint64_t size = 0;
-    if (!file.Size(&size) || size > uint64_t(SIZE_MAX)) return view;
-    if (size > 0) {
-        void* at = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, file.Descriptor(), 0);
-        if (at == MAP_FAILED) return view;
-        view.data_ = static_cast<const uint8_t*>(at);
-    }
-    view.size_ = size;
-    view.valid_ = true;
-    return view;
-}
-
-void MappedView::Advise(uint64_t offset, uint64_t bytes, int advice) const {
-    if (data_ == nullptr || offset >= size_ || bytes == 0) return;
-    if (bytes > size_ - offset) bytes = size_ - offset;
-    // madvise wants a page-aligned start.
-    uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
-    uint64_t start = offset - offset % page;
-    madvise(const_cast<uint8_t*>(data_) + start, size_t(offset + bytes - start), advice);
-}
-
-void MappedView::PopulatePages(uint64_t offset, uint64_t bytes) const {
-    // Failure (a kernel without MADV_POPULATE_READ) only means the pages fault in one by one.
-    Advise(offset, bytes, MADV_POPULATE_READ);
-}
-
-void MappedView::ReleasePages(uint64_t offset, uint64_t bytes) const {
-    // The pages are re-read from the file if touched again.
-    Advise(offset, bytes, MADV_DONTNEED);
-}
-
-void MappedView::Unmap() {
-    if (data_ != nullptr) munmap(const_cast<uint8_t*>(data_), size_t(size_));
-    data_ = nullptr;
-    size_ = 0;
-    valid_ = false;
-}
-
 int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes) {
-    uint64_t sourceDevice = 0, sourceInode = 0, targetDevice = 0, targetInode = 0;
-    if (!source.Identity(&sourceDevice, &sourceInode) ||
-        !target.Identity(&targetDevice, &targetInode))
-        return Failed(EBADF);
-    // Within one file the kernel's copy is refused for overlapping ranges; a buffer serves.
-    if (sourceDevice == targetDevice && sourceInode == targetInode)
-        return CopyThroughBuffer(source, from, target, to, bytes);
-    uint64_t done = 0;
-    while (done < bytes) {
-        loff_t in = loff_t(from + done), out = loff_t(to + done);
-        const ssize_t n = copy_file_range(source.Descriptor(), &in, target.Descriptor(), &out,
-                                          size_t(std::min<uint64_t>(bytes - done, 1u << 30)), 0);
-        if (n > 0) {
-            done += uint64_t(n);
-        } else if (n == 0) {
-            return Failed(ENODATA);
-        } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-            return CopyThroughBuffer(source, from + done, target, to + done, bytes - done);
-        } else if (errno != EINTR) {
-            return Failed();
-        }
+    // Through a buffer rather than copy_file_range: measured faster here for large spans, and
+    // it serves copies within one file alike.
+    std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
+    for (uint64_t done = 0; done < bytes;) {
+        const uint32_t piece = uint32_t(std::min<uint64_t>(buffer.size(), bytes - done));
+        if (!source.ReadAt(from + done, buffer.data(), piece) ||
+            !target.WriteAt(to + done, buffer.data(), piece))
+            return 0;
+        done += piece;
     }
     return 1;
 }

@@ -84,39 +84,8 @@ private:
     int fd_ = -1;
 };
 
-// A read-only mapping of a whole open file. An empty file maps to an empty view.
-class MappedView {
-public:
-    MappedView() = default;
-    ~MappedView();
-    MappedView(MappedView&& other) noexcept;
-    MappedView& operator=(MappedView&& other) noexcept;
-    MappedView(const MappedView&) = delete;
-    MappedView& operator=(const MappedView&) = delete;
-
-    static MappedView Map(const File& file);
-    bool IsValid() const { return valid_; }
-    const uint8_t* Data() const { return data_; }
-    uint64_t Size() const { return size_; }
-    // Maps these pages in one call, so that a long copy does not stop for a page fault every
-    // few pages. Only a hint.
-    void PopulatePages(uint64_t offset, uint64_t bytes) const;
-    // Tells the kernel that these pages will not be read again, so that a long copy does not
-    // keep the whole source resident.
-    void ReleasePages(uint64_t offset, uint64_t bytes) const;
-    void Unmap();
-
-private:
-    // madvise over the pages that hold `bytes` bytes from `offset`, cut to the view.
-    void Advise(uint64_t offset, uint64_t bytes, int advice) const;
-
-    const uint8_t* data_ = nullptr;
-    uint64_t size_ = 0;
-    bool valid_ = false;
-};
-
-// Copies `bytes` bytes at `from` in `source` to `to` in `target`, in the kernel where it can.
-// The two may be one file when the ranges do not overlap. 0 on failure, ENODATA when the
+// Copies `bytes` bytes at `from` in `source` to `to` in `target`, through a buffer of at most
+// 1 MiB. The two may be one file when the ranges do not overlap. 0 on failure, ENODATA when the
 // source ends first (it shrank under the copy).
 int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes);
 

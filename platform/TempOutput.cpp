@@ -69,7 +69,8 @@ TempOutput::~TempOutput() {
 
 int TempOutput::Create(const char* path) {
     path_ = path;
-    if (!ReserveUniqueName(ParentFolderOf(path_), FileNameOf(path_), CreateExclusive, &tempPath_)) return 0;
+    if (!ReserveUniqueName(ParentFolderOf(path_), FileNameOf(path_), CreateExclusive, &tempPath_))
+        return 0;
     file_ = File::CreateAlways(tempPath_.c_str());
     return file_.IsOpen() ? 1 : 0;
 }

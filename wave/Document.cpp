@@ -32,7 +32,10 @@ void Refuse(LoadRefusal* why, LoadRefusal cause) {
 
 int LoadDocument(Document& doc, OutputRing& ring, LoadRefusal* why) {
     // An interrupted in-place divide or join of the file is finished or undone before it is read.
-    if (RecoverInterruptedWrite(doc.path) == Recovery::Failed) return Refuse(why, LoadRefusal::NotWave), 0;
+    if (RecoverInterruptedWrite(doc.path) == Recovery::Failed) {
+        Refuse(why, LoadRefusal::NotWave);
+        return 0;
+    }
     WaveFormat format{};
     uint32_t dataSize = 0;
     uint32_t dataOffset = 0;

@@ -76,6 +76,9 @@ int UndoCut(File& file, const InPlaceRecord& r) {
 }
 
 int FinishExtension(File& file, const InPlaceRecord& r) {
+    // Only a copy of the trailing bytes past the new end needs the cut: a cut that changes
+    // nothing still costs the filesystem a truncation.
+    if (SizeOf(file) <= r.newFileSize) return 1;
     return CutAt(file, r.newFileSize) && file.Sync();
 }
 
@@ -110,10 +113,11 @@ Recovery RecoverInterruptedWrite(const char* path) {
     InPlaceRecord r;
     JournalState state{};
     switch (ReadJournal(journalPath, &r, &state)) {
-    case JournalRead::Absent: return Recovery::NothingToDo;
-    case JournalRead::Failed: return Recovery::Failed;
-    case JournalRead::Torn: return RemoveJournal(journalPath) ? Recovery::Undone : Recovery::Failed;
-    case JournalRead::Read: break;
+        case JournalRead::Absent: return Recovery::NothingToDo;
+        case JournalRead::Failed: return Recovery::Failed;
+        case JournalRead::Torn:
+            return RemoveJournal(journalPath) ? Recovery::Undone : Recovery::Failed;
+        case JournalRead::Read: break;
     }
     File file = OpenChangedFile(r, held);
     if (!file.IsOpen()) return Recovery::Failed;

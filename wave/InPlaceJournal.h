@@ -27,7 +27,7 @@ struct InPlaceRecord {
     uint64_t trailingFrom = 0;  // where the trailing bytes begin in the old file
     uint64_t trailingTo = 0;    // where they begin in the new one
     uint64_t trailingBytes = 0;
-    uint64_t savedAt = 0;  // where a whole copy of them lies while the change runs
+    uint64_t savedAt = 0;   // where a whole copy of them lies while the change runs
     std::string filePath;   // the file's name when the change began
     std::string linkPath;   // a second name of it beside finalPath ("" when it keeps its name)
     std::string finalPath;  // its name once the change is complete
@@ -50,5 +50,4 @@ int SetJournalState(const std::string& journalPath, JournalState state);
 int RemoveJournal(const std::string& journalPath);
 
 enum class JournalRead { Absent, Torn, Read, Failed };
-JournalRead ReadJournal(const std::string& journalPath, InPlaceRecord* record,
-                        JournalState* state);
+JournalRead ReadJournal(const std::string& journalPath, InPlaceRecord* record, JournalState* state);

@@ -37,35 +37,44 @@ int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t 
 
 namespace {
 
-// A filesystem that refuses the change: read-only, not ours to write, or another filesystem
-// than the file that would have to move there.
-bool NotPermitted(int error) {
-    return error == EACCES || error == EPERM || error == EROFS || error == EXDEV;
+WriteResult InputCause(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return WriteResult::SourceMissing;
+    case EBUSY: return WriteResult::SourceInUse;
+    case EINVAL: return WriteResult::NotWave;  // not a regular file
+    case ENODATA: return WriteResult::SourceChanged;
+    case EACCES:
+    case EPERM:
+    case EROFS: return WriteResult::NotPermitted;
+    default: return WriteResult::IoFailed;
+    }
+}
+
+WriteResult OutputCause(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return WriteResult::FolderMissing;
+    case EBUSY: return WriteResult::OutputInUse;
+    case EISDIR:
+    case EINVAL: return WriteResult::BadRequest;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return WriteResult::DiskFull;  // EFBIG: past the file size limit
+    // EXDEV: another filesystem than the file that would have to move there.
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EXDEV: return WriteResult::NotPermitted;
+    default: return WriteResult::IoFailed;
+    }
 }
 
 }  // namespace
 
-WriteOutcome InputFailure(const char* path) {
-    const int error = LastFileError();
-    WriteResult result = WriteResult::IoFailed;
-    if (error == ENOENT || error == ENOTDIR) result = WriteResult::SourceMissing;
-    else if (error == EBUSY) result = WriteResult::SourceInUse;
-    else if (error == EINVAL) result = WriteResult::NotWave;
-    else if (error == ENODATA) result = WriteResult::SourceChanged;
-    else if (NotPermitted(error)) result = WriteResult::NotPermitted;
-    return Outcome(result, path);
-}
+WriteOutcome InputFailure(const char* path) { return Outcome(InputCause(LastFileError()), path); }
 
-WriteOutcome OutputFailure(const char* path) {
-    const int error = LastFileError();
-    WriteResult result = WriteResult::IoFailed;
-    if (error == ENOENT || error == ENOTDIR) result = WriteResult::FolderMissing;
-    else if (error == EBUSY) result = WriteResult::OutputInUse;
-    else if (error == EISDIR || error == EINVAL) result = WriteResult::BadRequest;
-    else if (error == ENOSPC || error == EDQUOT || error == EFBIG) result = WriteResult::DiskFull;
-    else if (NotPermitted(error)) result = WriteResult::NotPermitted;
-    return Outcome(result, path);
-}
+WriteOutcome OutputFailure(const char* path) { return Outcome(OutputCause(LastFileError()), path); }
 
 WriteOutcome CopyFailure(const char* sourcePath, const char* outputPath) {
     return LastFileError() == ENODATA ? Outcome(WriteResult::SourceChanged, sourcePath)

@@ -14,8 +14,8 @@
 struct WaveFacts {
     WaveFormat format;
     uint32_t dataSize, dataOffset, fileSize;
-    uint32_t riffField;      // the RIFF size field as stored
-    uint64_t trailingFrom;   // first byte of the chunks after the samples, past a pad byte
+    uint32_t riffField;     // the RIFF size field as stored
+    uint64_t trailingFrom;  // first byte of the chunks after the samples, past a pad byte
     // File offset of the first byte after the samples.
     uint64_t SamplesEnd() const { return uint64_t{dataOffset} + dataSize; }
     uint64_t TrailingBytes() const { return fileSize - trailingFrom; }

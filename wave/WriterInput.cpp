@@ -2,8 +2,8 @@
 
 #include "wave/InPlaceChange.h"
 
-WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* expected,
-                             File* file, WaveFacts* facts) {
+WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* expected, File* file,
+                             WaveFacts* facts) {
     if (!path) return Outcome(WriteResult::BadRequest);
     if (RecoverInterruptedWrite(path) == Recovery::Failed) return InputFailure(path);
     *file = File::OpenExclusive(path, writable);

@@ -6,5 +6,5 @@
 #include "wave/SpanCopy.h"
 #include "wave/WriteResult.h"
 
-WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* expected,
-                             File* file, WaveFacts* facts);
+WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* expected, File* file,
+                             WaveFacts* facts);

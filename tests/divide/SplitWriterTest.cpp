@@ -215,8 +215,7 @@ TEST(SplitWriter, RefusesAndLeavesEverythingAsItWas) {
          WriteResult::SourceDamaged},
         {"data chunk claims more, in place", 1, "src.wav", "b.wav", 100, 0, false,
          WriteResult::SourceDamaged},
-        {"second part past the samples", 0, "a.wav", "b.wav", 0, 1, false,
-         WriteResult::BadRequest},
+        {"second part past the samples", 0, "a.wav", "b.wav", 0, 1, false, WriteResult::BadRequest},
     };
     const SourceWave source = MakeSource({2, 16}, 300);
     for (const auto& c : cases) {
@@ -241,9 +240,9 @@ TEST(SplitWriter, RefusesAndLeavesEverythingAsItWas) {
         EXPECT_EQ(SplitInTwo(nullptr, src, 100, source.Frames() + c.endExtra, first, false, second,
                              false, c.overwrite),
                   0);
-        EXPECT_EQ(SplitChecked(src, 100, source.Frames() + c.endExtra, first, second, c.overwrite)
-                      .result,
-                  c.cause);
+        EXPECT_EQ(
+            SplitChecked(src, 100, source.Frames() + c.endExtra, first, second, c.overwrite).result,
+            c.cause);
         EXPECT_EQ(ListFolder(dir.Path()), before);
         if (!c.removeSource) {
             EXPECT_EQ(ReadFileBytes(src), bytes);
@@ -294,9 +293,9 @@ TEST(SplitWriter, FullDiskFailsCleanly) {
         ASSERT_TRUE(WriteFileBytes(b, old));
         const int result = RunInChild(
             [&] {
-                return int(SplitChecked(src, c.point, total, a, c.discardSecond ? "" : b,
-                                        c.overwrite)
-                               .result);
+                return int(
+                    SplitChecked(src, c.point, total, a, c.discardSecond ? "" : b, c.overwrite)
+                        .result);
             },
             c.limit);
         EXPECT_EQ(result, int(WriteResult::DiskFull));
@@ -382,7 +381,8 @@ TEST(SplitWriter, LongOutputNamesWork) {
             TempDir dir;
             const std::string name = std::string(length - 4, 'n') + ".wav";
             const std::string src = dir.File(overwrite ? name : "src.wav");
-            const std::string a = dir.File("a" + name.substr(1)), b = dir.File("b" + name.substr(1));
+            const std::string a = dir.File("a" + name.substr(1)),
+                              b = dir.File("b" + name.substr(1));
             ASSERT_TRUE(WriteFileBytes(src, source.Bytes()));
             ASSERT_TRUE(SplitChecked(src, 100, 301, overwrite ? src : a, b, overwrite).Ok());
             EXPECT_EQ(ReadFileBytes(overwrite ? src : a), source.Part(0, 100));
@@ -419,8 +419,9 @@ TEST(SplitWriter, SourceShrinkingUnderTheWriteFailsCleanly) {
         ASSERT_TRUE(WriteFileBytes(src, source.Bytes()));
         Truncating shrink;
         shrink.path = src;
-        const WriteOutcome outcome = SplitChecked(src, 100000, 300000, overwrite ? src : dir.File("a.wav"),
-                                                  dir.File("b.wav"), overwrite, nullptr, &shrink);
+        const WriteOutcome outcome =
+            SplitChecked(src, 100000, 300000, overwrite ? src : dir.File("a.wav"),
+                         dir.File("b.wav"), overwrite, nullptr, &shrink);
         EXPECT_EQ(outcome.result, WriteResult::SourceChanged);
         EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"src.wav"});
     }

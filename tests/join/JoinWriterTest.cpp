@@ -305,9 +305,9 @@ TEST(JoinWriter, RefusesAFirstFileThatChangedSinceItsStamp) {
         ASSERT_EQ(StampOfPath(f.first.c_str(), &opened), 1);
         f.firstBytes = MakeSource({2, 16}, 500).Bytes();
         ASSERT_TRUE(WriteFileBytes(f.first, f.firstBytes));
-        const WriteOutcome outcome = JoinWaveChecked(nullptr, f.Target(overwrite).c_str(),
-                                                     f.first.c_str(), f.second.c_str(), overwrite,
-                                                     &opened);
+        const WriteOutcome outcome =
+            JoinWaveChecked(nullptr, f.Target(overwrite).c_str(), f.first.c_str(), f.second.c_str(),
+                            overwrite, &opened);
         EXPECT_EQ(outcome.result, WriteResult::SourceChanged);
         EXPECT_EQ(ReadFileBytes(f.first), f.firstBytes);
         EXPECT_EQ(ListFolder(f.dir.Path()).size(), 2u);
@@ -326,7 +326,8 @@ TEST(JoinWriter, InputShrinkingUnderTheJoinFailsCleanly) {
         bool shrinkFirst;
     } cases[] = {{0, true}, {0, false}, {1, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "overwrite " << c.overwrite << " first " << c.shrinkFirst);
+        SCOPED_TRACE(testing::Message()
+                     << "overwrite " << c.overwrite << " first " << c.shrinkFirst);
         JoinFixture f(MakeSource({2, 16}, 300000), MakeSource({2, 16}, 300000, 0, 5));
         Truncating shrink;
         shrink.path = c.shrinkFirst ? f.first : f.second;

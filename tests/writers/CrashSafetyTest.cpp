@@ -38,14 +38,20 @@ struct Scenario {
 };
 
 const char* const kFileCalls[] = {"pwrite64", "fsync",  "ftruncate", "fallocate",
-                                  "rename",   "unlink", "link",      "copy_file_range"};
+                                  "rename",   "unlink", "link"};
 
 // Runs the writer, under strace when `call` is set; true when it was killed.
 bool RunWriter(const std::string& folder, const Scenario& s, const char* call, int n, int* rc) {
     std::vector<std::string> words;
     if (call)
-        words = {"strace", "-f", "-qq", "-o", "/dev/null", std::string("-e") + "trace=" + call,
-                 std::string("-e") + "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n)};
+        words = {
+            "strace",
+            "-f",
+            "-qq",
+            "-o",
+            "/dev/null",
+            std::string("-e") + "trace=" + call,
+            std::string("-e") + "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n)};
     words.push_back(WRITER_CLI);
     for (const std::string& arg : s.args)
         words.push_back(arg == "@" ? folder : arg[0] == '@' ? folder + arg.substr(1) : arg);
@@ -151,7 +157,8 @@ std::vector<Bytes> RunsOf(const SourceWave& source,
     std::vector<Bytes> runs = {Slice(bytes, 0, 4), Slice(bytes, 8, offset - 4),
                                Slice(bytes, offset + samples + samples % 2, bytes.size())};
     for (const auto& [from, to] : keptFrames)
-        runs.push_back(Slice(source.samples, size_t{from} * source.align, size_t{to} * source.align));
+        runs.push_back(
+            Slice(source.samples, size_t{from} * source.align, size_t{to} * source.align));
     return runs;
 }
 
@@ -162,8 +169,13 @@ const Bytes kOld = {'o', 'l', 'd'};
 
 std::vector<std::string> SplitArgs(int overwrite, uint32_t d, const char* first, int discardFirst,
                                    const char* second, int discardSecond) {
-    return {"split", "@/src.wav", std::to_string(overwrite), std::to_string(d),
-            std::string("@/") + first, std::to_string(discardFirst), std::string("@/") + second,
+    return {"split",
+            "@/src.wav",
+            std::to_string(overwrite),
+            std::to_string(d),
+            std::string("@/") + first,
+            std::to_string(discardFirst),
+            std::string("@/") + second,
             std::to_string(discardSecond)};
 }
 

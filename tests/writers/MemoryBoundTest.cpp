@@ -56,8 +56,9 @@ TEST(WriterMemory, InPlaceWritesStayBoundedWhateverTheTrailingBytes) {
     long peak = 0;
     // Cut to the first half (the trailing bytes move down by half a mebibyte), then extend by
     // 1000 frames (they move up onto themselves, through a copy past the end).
-    ASSERT_EQ(RunMeasured([&] { return int(SplitChecked(src, frames / 2, frames, src, "", true).result); },
-                          &peak),
+    ASSERT_EQ(RunMeasured(
+                  [&] { return int(SplitChecked(src, frames / 2, frames, src, "", true).result); },
+                  &peak),
               int(WriteResult::Written));
     EXPECT_LT(peak, kBoundKiB);
     EXPECT_EQ(SizeOf(src), 44 + frames / 2 * 4 + 8 + kJunkBytes);
