@@ -1,10 +1,11 @@
 #pragma once
 // Divides a wave file into parts without touching a sample. Runs on the worker thread of a
-// divide; shows nothing itself. Returns 1 when every kept output was written (and, in
-// overwrite mode, the source cut or deleted), 0 on any failure.
+// divide; shows nothing itself.
 #include <cstdint>
 
+#include "platform/File.h"
 #include "platform/Progress.h"
+#include "wave/WriteResult.h"
 
 struct SplitOutput {
     uint32_t firstFrame;
@@ -13,5 +14,13 @@ struct SplitOutput {
     int32_t discard;    // 1: not kept
 };
 
+// Writes every kept output and, in overwrite mode, cuts the source down to the first output
+// (renamed to its path) or deletes it when the first is not kept. With `expectedSource`, the
+// source must still be the file of that stamp. Refusals change nothing; see WriteResult.
+WriteOutcome SplitWaveChecked(ProgressTarget* progressWindow, const char* sourcePath,
+                              SplitOutput* outputs, int outputCount, bool overwrite,
+                              const FileStamp* expectedSource);
+
+// SplitWaveChecked without a stamp: 1 when it gave Written, else 0.
 int SplitWave(ProgressTarget* progressWindow, const char* sourcePath, SplitOutput* outputs,
               int outputCount, int overwrite);

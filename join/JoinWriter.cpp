@@ -1,164 +1,203 @@
 #include "join/JoinWriter.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
-#include "platform/File.h"
 #include "platform/TempOutput.h"
+#include "wave/InPlaceChange.h"
 #include "wave/SpanCopy.h"
+#include "wave/WriterInput.h"
 
 namespace {
 
-// The two inputs and the joined file's size, in bytes.
+// The two inputs, open, and where the joined file's pieces lie: the first file's header and
+// samples, the second's samples, a pad byte when the sum is odd, the first's trailing bytes.
 struct JoinPlan {
+    const char *firstPath, *secondPath;
+    File firstFile, secondFile;
     WaveFacts first, second;
-    uint64_t samplesEnd1;  // end of the first file's samples: where the second's go
-    uint64_t total;        // size of the joined file
+    OutputLayout layout;
+    bool sameInput = false;  // both inputs are one file (a fresh join only)
+    const File& Second() const { return sameInput ? firstFile : secondFile; }
+    uint64_t SamplesEnd1() const { return first.SamplesEnd(); }
 };
 
-// Reads both layouts; refuses formats that differ in any of their 16 bytes, a data chunk that
-// claims more than its file holds, and a joined file too big for the 32-bit size fields.
-int PlanJoin(const char* firstPath, const char* secondPath, JoinPlan* plan) {
-    if (!ReadWaveFacts(firstPath, &plan->first) || !ReadWaveFacts(secondPath, &plan->second))
-        return 0;
-    if (std::memcmp(&plan->first.format, &plan->second.format, sizeof(WaveFormat)) != 0) return 0;
-    plan->samplesEnd1 = plan->first.SamplesEnd();
-    plan->total = uint64_t{plan->first.fileSize} + plan->second.dataSize;
-    return plan->total <= UINT32_MAX ? 1 : 0;
+// Opens both inputs; refuses formats that differ in any of their 16 bytes and a joined file too
+// big for the 32-bit size fields. In place, the second file must be another file than the first.
+WriteOutcome OpenInputs(const char* firstPath, const char* secondPath, bool overwrite,
+                        const FileStamp* expectedFirst, JoinPlan* plan) {
+    plan->firstPath = firstPath;
+    plan->secondPath = secondPath;
+    WriteOutcome outcome =
+        OpenWriterInput(firstPath, overwrite, expectedFirst, &plan->firstFile, &plan->first);
+    if (!outcome.Ok()) return outcome;
+    plan->sameInput = SameFile(firstPath, secondPath);
+    if (plan->sameInput && overwrite) return Outcome(WriteResult::OutputIsInput, secondPath);
+    if (plan->sameInput) {
+        plan->second = plan->first;
+    } else {
+        outcome = OpenWriterInput(secondPath, false, nullptr, &plan->secondFile, &plan->second);
+        if (!outcome.Ok()) return outcome;
+    }
+    if (std::memcmp(&plan->first.format, &plan->second.format, sizeof(WaveFormat)) != 0)
+        return Outcome(WriteResult::FormatsDiffer, secondPath);
+    plan->layout = LayoutFor(plan->first, uint64_t{plan->first.dataSize} + plan->second.dataSize);
+    if (plan->layout.Total() > UINT32_MAX) return Outcome(WriteResult::TooLarge, firstPath);
+    return Outcome(WriteResult::Written);
 }
 
-// Opens an input without sharing and maps it whole; refuses one that changed since its layout
-// was read.
-int OpenInput(const char* path, const WaveFacts& facts, bool writable, File* file,
-              MappedView* view) {
-    *file = File::OpenExclusive(path, writable);
-    if (!file->IsOpen()) return 0;
-    *view = MappedView::Map(*file);
-    return ViewMatches(*view, facts);
-}
-
-int CopySecondSamples(const JoinPlan& plan, const MappedView& second, File& out,
-                      const WriteProgress& progress) {
-    const uint64_t at = plan.samplesEnd1;
+WriteOutcome CopySecondSamples(const JoinPlan& plan, File& out, const char* outPath,
+                               const WriteProgress& progress) {
+    const uint64_t at = plan.SamplesEnd1();
     const auto afterPiece = [&](uint32_t p) { progress.At(at + p); };
-    if (!CopySpanInPieces(second, plan.second.dataOffset, plan.second.dataSize, out, at,
+    if (!CopySpanInPieces(plan.Second(), plan.second.dataOffset, plan.second.dataSize, out, at,
                           afterPiece))
-        return 0;
+        return CopyFailure(plan.secondPath, outPath);
     progress.At(at + plan.second.dataSize);
-    return 1;
+    return Outcome(WriteResult::Written);
 }
 
-// Normal mode: a new file from the first file's header and samples, the second file's samples
-// and the first file's trailing bytes, put in place by a rename when complete. The first file
-// is closed before the second is opened, so both may be the same file.
-int JoinFresh(const char* outputPath, const char* firstPath, const char* secondPath,
-              const JoinPlan& plan, const WriteProgress& progress) {
+// Normal mode: a new file under a temporary name, put in place by a rename when complete.
+WriteOutcome JoinFresh(const char* outputPath, const JoinPlan& plan,
+                       const WriteProgress& progress) {
     const WaveFacts& first = plan.first;
-    File input;
-    MappedView view;
-    if (!OpenInput(firstPath, first, false, &input, &view)) return 0;
     TempOutput out;
-    if (!out.Create(outputPath)) return 0;
+    if (!out.Create(outputPath)) return OutputFailure(outputPath);
     File& file = out.Handle();
-    file.ReserveSpace(0, plan.total);
-    if (!CopyBytes(view, 0, first.dataOffset, file, 0)) return 0;
+    file.ReserveSpace(0, plan.layout.Total());
+    if (!CopyRange(plan.firstFile, 0, file, 0, first.dataOffset))
+        return CopyFailure(plan.firstPath, outputPath);
     progress.At(first.dataOffset);
     const auto afterPiece = [&](uint32_t p) { progress.At(uint64_t{first.dataOffset} + p); };
-    if (!CopySpanInPieces(view, first.dataOffset, first.dataSize, file, first.dataOffset,
-                          afterPiece))
-        return 0;
-    const std::vector<uint8_t> trailing(view.Data() + plan.samplesEnd1,
-                                        view.Data() + first.fileSize);
-    view.Unmap();
-    input.Close();
-    progress.At(plan.samplesEnd1);
-    if (!OpenInput(secondPath, plan.second, false, &input, &view)) return 0;
-    if (!CopySecondSamples(plan, view, file, progress)) return 0;
-    const uint64_t trailingAt = plan.samplesEnd1 + plan.second.dataSize;
-    if (!trailing.empty() && !file.WriteAt(trailingAt, trailing.data(), trailing.size())) return 0;
+    if (!CopySpanInPieces(plan.firstFile, first.dataOffset, first.dataSize, file, first.dataOffset,
+                          afterPiece) ||
+        !CopyRange(plan.firstFile, first.trailingFrom, file, plan.layout.TrailingAt(),
+                   plan.layout.trailingBytes))
+        return CopyFailure(plan.firstPath, outputPath);
+    progress.At(plan.SamplesEnd1());
+    const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
+    if (!copied.Ok()) return copied;
     progress.Done();
-    if (!WriteSizeFields(file, first.dataOffset, first.dataSize + plan.second.dataSize,
-                         static_cast<uint32_t>(plan.total - 8)))
-        return 0;
-    return out.Commit();
+    if (!WritePadAndSizes(file, plan.layout) || !out.Commit()) return OutputFailure(outputPath);
+    return Outcome(WriteResult::Written);
 }
 
-// What an in-place join must be able to put back: the first file's trailing bytes and sizes.
-struct FirstFileState {
-    std::vector<uint8_t> trailing;
-    uint32_t dataSize, riffSize;
-};
+// The journal record of extending the first file. While the trailing bytes move onto a place
+// that overlaps their own, a whole copy of them lies past the new end.
+InPlaceRecord PlanExtension(const JoinPlan& plan) {
+    InPlaceRecord r;
+    FileStamp stamp;
+    plan.firstFile.Stamp(&stamp);
+    r.kind = ChangeKind::Extend;
+    r.device = stamp.device;
+    r.inode = stamp.inode;
+    r.oldFileSize = plan.first.fileSize;
+    r.newFileSize = plan.layout.Total();
+    r.dataOffset = plan.first.dataOffset;
+    r.oldDataSize = plan.first.dataSize;
+    r.newDataSize = uint32_t(plan.layout.dataBytes);
+    r.oldRiffField = plan.first.riffField;
+    r.trailingFrom = plan.first.trailingFrom;
+    r.trailingTo = plan.layout.TrailingAt();
+    r.trailingBytes = plan.layout.trailingBytes;
+    const bool overlaps =
+        r.trailingTo != r.trailingFrom && r.trailingTo < r.trailingFrom + r.trailingBytes;
+    r.savedAt = overlaps ? r.newFileSize : r.trailingTo;
+    r.filePath = plan.firstPath;
+    r.finalPath = plan.firstPath;
+    return r;
+}
 
-// Extends the first file in place. The order keeps every byte on disk at every moment (the
-// second file is only read): the saved trailing bytes go to their new place first — after an
-// extra copy past the new end when the new place overlaps the old one — and are synced; then
-// the second file's samples over the old trailing area, synced; then the size fields, synced;
-// last the cut of the extra copy.
-int ExtendInPlace(File& file, const MappedView& second, const JoinPlan& plan,
-                  const FirstFileState& saved, const WriteProgress& progress) {
-    const uint32_t count = static_cast<uint32_t>(saved.trailing.size());
-    const uint64_t trailingAt = plan.samplesEnd1 + plan.second.dataSize;
-    const bool overlaps = plan.second.dataSize > 0 && plan.second.dataSize < count;
-    // The trailing bytes go far out first; blocks for the gap they leave are taken now, so that
-    // the samples fill one allocation rather than splitting a hole.
-    file.ReserveSpace(plan.first.fileSize, plan.total - plan.first.fileSize);
-    if (count > 0 && plan.second.dataSize > 0) {
-        if (overlaps && (!file.WriteAt(plan.total, saved.trailing.data(), count) || !file.Sync()))
-            return 0;
-        if (!file.WriteAt(trailingAt, saved.trailing.data(), count) || !file.Sync()) return 0;
+// The bytes of an extension, after the journal: the saved trailing bytes, the second file's
+// samples over the old trailing area, the trailing bytes' final place, the pad byte and sizes,
+// each synced before the journal says so.
+WriteOutcome WriteExtension(JoinPlan& plan, const InPlaceRecord& r, const std::string& journal,
+                            const char* outputPath, const WriteProgress& progress, bool* saved) {
+    File& file = plan.firstFile;
+    // Blocks for the whole new end are taken now, so that the samples fill one allocation.
+    file.ReserveSpace(r.oldFileSize,
+                      std::max(r.newFileSize, r.savedAt + r.trailingBytes) - r.oldFileSize);
+    if (!SaveTrailingBytes(file, r) || !SetJournalState(journal, JournalState::Saved))
+        return OutputFailure(plan.firstPath);
+    *saved = true;
+    progress.At(plan.SamplesEnd1());
+    const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
+    if (!copied.Ok()) return copied;
+    if (r.savedAt != r.trailingTo &&
+        !CopyRange(file, r.savedAt, file, r.trailingTo, r.trailingBytes))
+        return OutputFailure(plan.firstPath);
+    if (!WritePadAndSizes(file, plan.layout) || !file.Sync() ||
+        !SetJournalState(journal, JournalState::Committed))
+        return OutputFailure(plan.firstPath);
+    progress.Done();
+    return Outcome(WriteResult::Written);
+}
+
+// Overwrite mode: the first file grows by the second file's samples and then takes the output's
+// name. Until the journal says committed, any failure puts it back as it was; from then on the
+// change is finished, now or by the recovery at the next open.
+WriteOutcome JoinInPlace(const char* outputPath, JoinPlan& plan, const WriteProgress& progress) {
+    InPlaceRecord r = PlanExtension(plan);
+    const bool rename = outputPath && !SamePath(outputPath, plan.firstPath);
+    if (rename) {
+        if (SameFile(outputPath, plan.secondPath))
+            return Outcome(WriteResult::OutputIsInput, outputPath);
+        if (IsFolder(outputPath)) return Outcome(WriteResult::BadRequest, outputPath);
+        if (!LinkUnderTemporaryName(plan.firstPath, outputPath, &r.linkPath))
+            return OutputFailure(outputPath);
+        r.finalPath = outputPath;
     }
-    if (!CopySecondSamples(plan, second, file, progress) || !file.Sync()) return 0;
-    progress.Done();
-    if (!WriteSizeFields(file, plan.first.dataOffset, plan.first.dataSize + plan.second.dataSize,
-                         static_cast<uint32_t>(plan.total - 8)) ||
-        !file.Sync())
-        return 0;
-    if (overlaps && (!file.Seek(plan.total) || !file.CutHere() || !file.Sync())) return 0;
-    return 1;
+    const std::string journal = JournalPathOf(plan.firstPath);
+    if (!WriteJournal(journal, r, JournalState::Prepared)) {
+        const WriteOutcome failed = OutputFailure(plan.firstPath);
+        DropNames(r, journal);
+        return failed;
+    }
+    bool saved = false;
+    const WriteOutcome written = WriteExtension(plan, r, journal, outputPath, progress, &saved);
+    if (!written.Ok()) {
+        // An undo that fails keeps the journal, so that the next open undoes it again.
+        if (UndoExtension(plan.firstFile, r, saved)) DropNames(r, journal);
+        return written;
+    }
+    if (!FinishExtension(plan.firstFile, r)) return OutputFailure(plan.firstPath);
+    if (!FinishNames(r, journal)) return OutputFailure(r.finalPath.c_str());
+    return Outcome(WriteResult::Written);
 }
 
-// Puts the first file back as it was: its old end, its trailing bytes, its sizes.
-void RestoreFirstFile(File& file, const JoinPlan& plan, const FirstFileState& saved) {
-    if (file.Seek(plan.first.fileSize)) file.CutHere();
-    if (!saved.trailing.empty())
-        file.WriteAt(plan.samplesEnd1, saved.trailing.data(), saved.trailing.size());
-    WriteSizeFields(file, plan.first.dataOffset, saved.dataSize, saved.riffSize);
-    file.Sync();
-}
-
-// Overwrite mode: the first file grows by the second file's samples; on any failure it is put
-// back as it was.
-int JoinInPlace(const char* firstPath, const char* secondPath, const JoinPlan& plan,
-                const WriteProgress& progress) {
-    File file;
-    MappedView view;
-    if (!OpenInput(firstPath, plan.first, true, &file, &view)) return 0;
-    const uint8_t* bytes = view.Data();
-    FirstFileState saved{
-        std::vector<uint8_t>(bytes + plan.samplesEnd1, bytes + plan.first.fileSize),
-        LoadLittle32(bytes + plan.first.dataOffset - 4), LoadLittle32(bytes + 4)};
-    view.Unmap();
-    progress.At(plan.samplesEnd1);
-    File second;
-    if (!OpenInput(secondPath, plan.second, false, &second, &view)) return 0;
-    if (ExtendInPlace(file, view, plan, saved, progress)) return 1;
-    RestoreFirstFile(file, plan, saved);
-    return 0;
+// A fresh output must not be one of the inputs (it would be replaced while read), nor a folder,
+// and its folder must exist.
+WriteOutcome CheckFreshOutput(const char* outputPath, const JoinPlan& plan) {
+    if (!outputPath) return Outcome(WriteResult::BadRequest);
+    if (SameFile(outputPath, plan.firstPath) || SameFile(outputPath, plan.secondPath))
+        return Outcome(WriteResult::OutputIsInput, outputPath);
+    if (IsFolder(outputPath)) return Outcome(WriteResult::BadRequest, outputPath);
+    if (!IsFolder(ParentFolderOf(outputPath).c_str()))
+        return Outcome(WriteResult::FolderMissing, outputPath);
+    return Outcome(WriteResult::Written);
 }
 
 }  // namespace
 
+WriteOutcome JoinWaveChecked(ProgressTarget* progressWindow, const char* output, const char* first,
+                             const char* second, bool overwrite, const FileStamp* expectedFirst) {
+    JoinPlan plan;
+    WriteOutcome outcome = OpenInputs(first, second, overwrite, expectedFirst, &plan);
+    if (!outcome.Ok()) return outcome;
+    if (!overwrite) {
+        outcome = CheckFreshOutput(output, plan);
+        if (!outcome.Ok()) return outcome;
+    }
+    const WriteProgress progress(progressWindow, output, plan.layout.Total());
+    progress.At(0);
+    return overwrite ? JoinInPlace(output, plan, progress) : JoinFresh(output, plan, progress);
+}
+
 int JoinWave(ProgressTarget* progressWindow, const char* outputPath, const char* firstPath,
              const char* secondPath, int overwrite) {
-    JoinPlan plan;
-    if (!PlanJoin(firstPath, secondPath, &plan)) return 0;
-    // An output that is one of the inputs would be replaced while it is read. In overwrite
-    // mode the first file is the output and must not also be the second input.
-    if (overwrite ? SameFile(firstPath, secondPath)
-                  : SameFile(outputPath, firstPath) || SameFile(outputPath, secondPath))
-        return 0;
-    const WriteProgress progress(progressWindow, outputPath, plan.total);
-    progress.At(0);
-    return overwrite ? JoinInPlace(firstPath, secondPath, plan, progress)
-                     : JoinFresh(outputPath, firstPath, secondPath, plan, progress);
+    return JoinWaveChecked(progressWindow, outputPath, firstPath, secondPath, overwrite != 0,
+                           nullptr)
+                   .Ok()
+               ? 1
+               : 0;
 }

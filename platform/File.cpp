@@ -3,17 +3,27 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
+
+thread_local int lastError = 0;
+
+// Records errno (or `error`) as the cause of a failure and returns 0.
+int Failed(int error = 0) {
+    lastError = error ? error : errno;
+    return 0;
+}
 
 enum class Sharing { Readers, Nobody };
 
@@ -29,10 +39,11 @@ public:
         Key key{uint64_t(st.st_dev), uint64_t(st.st_ino)};
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = files_.find(key);
-        if (it != files_.end() && (sharing == Sharing::Nobody || it->second.exclusive)) return 0;
+        if (it != files_.end() && (sharing == Sharing::Nobody || it->second.exclusive))
+            return Failed(EBUSY);
         int operation = sharing == Sharing::Nobody ? LOCK_EX : LOCK_SH;
         while (flock(fd, operation | LOCK_NB) != 0) {
-            if (errno != EINTR) return 0;
+            if (errno != EINTR) return Failed(errno == EWOULDBLOCK ? EBUSY : errno);
         }
         Entry& entry = files_[key];
         entry.opens += 1;
@@ -70,12 +81,24 @@ OpenFiles& Registry() {
     return files;
 }
 
+// Opens without blocking (a FIFO would wait for a writer for ever), refuses anything that is
+// not a regular file, then makes the descriptor blocking again for ordinary reads and writes.
 int OpenDescriptor(const char* path, int flags) {
-    if (path == nullptr) return -1;
+    if (path == nullptr) return Failed(EINVAL), -1;
     int fd;
     do {
-        fd = open(path, flags | O_CLOEXEC, 0666);
+        fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Failed(), -1;
+    struct stat st;
+    const int ok = fstat(fd, &st) != 0                                    ? Failed()
+                   : !S_ISREG(st.st_mode)                                 ? Failed(EINVAL)
+                   : fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) ? Failed()
+                                                                          : 1;
+    if (!ok) {
+        close(fd);
+        return -1;
+    }
     return fd;
 }
 
@@ -90,7 +113,19 @@ int OpenAdmitted(const char* path, int flags, Sharing sharing) {
     return fd;
 }
 
+void StampOf(const struct stat& st, FileStamp* stamp) {
+    stamp->device = uint64_t(st.st_dev);
+    stamp->inode = uint64_t(st.st_ino);
+    stamp->size = uint64_t(st.st_size);
+    stamp->modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The buffer of a copy: large enough that the calls cost nothing, small enough for any thread.
+constexpr uint64_t kCopyBufferBytes = 1 << 20;
+
 }  // namespace
+
+int LastFileError() { return lastError; }
 
 File::~File() { Close(); }
 
@@ -131,7 +166,7 @@ int File::Read(void* buffer, uint32_t bytes, uint32_t* got) {
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            ok = 0;
+            ok = Failed();
         }
     }
     if (got != nullptr) *got = done;
@@ -139,21 +174,38 @@ int File::Read(void* buffer, uint32_t bytes, uint32_t* got) {
 }
 
 int File::Write(const void* buffer, uint32_t bytes) {
-    if (fd_ < 0) return 0;
+    if (fd_ < 0) return Failed(EBADF);
     uint32_t done = 0;
     while (done < bytes) {
         ssize_t n = write(fd_, static_cast<const uint8_t*>(buffer) + done, bytes - done);
         if (n > 0) {
             done += uint32_t(n);
         } else if (n == 0 || errno != EINTR) {
-            return 0;
+            return Failed(n == 0 ? EIO : errno);
+        }
+    }
+    return 1;
+}
+
+int File::ReadAt(uint64_t position, void* buffer, uint32_t bytes) const {
+    if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return Failed(EINVAL);
+    uint32_t done = 0;
+    while (done < bytes) {
+        ssize_t n =
+            pread(fd_, static_cast<uint8_t*>(buffer) + done, bytes - done, off_t(position + done));
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n == 0) {
+            return Failed(ENODATA);
+        } else if (errno != EINTR) {
+            return Failed();
         }
     }
     return 1;
 }
 
 int File::WriteAt(uint64_t position, const void* buffer, uint32_t bytes) {
-    if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return 0;
+    if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return Failed(EINVAL);
     uint32_t done = 0;
     while (done < bytes) {
         ssize_t n = pwrite(fd_, static_cast<const uint8_t*>(buffer) + done, bytes - done,
@@ -161,7 +213,7 @@ int File::WriteAt(uint64_t position, const void* buffer, uint32_t bytes) {
         if (n > 0) {
             done += uint32_t(n);
         } else if (n == 0 || errno != EINTR) {
-            return 0;
+            return Failed(n == 0 ? EIO : errno);
         }
     }
     return 1;
@@ -189,10 +241,10 @@ int File::Size(uint64_t* size) const {
 int File::CutHere() {
     uint64_t at = 0;
     if (!Position(&at)) return 0;
-    return ftruncate(fd_, off_t(at)) == 0;
+    return ftruncate(fd_, off_t(at)) == 0 ? 1 : Failed();
 }
 
-int File::Sync() { return fd_ >= 0 && fsync(fd_) == 0; }
+int File::Sync() { return fd_ >= 0 && fsync(fd_) == 0 ? 1 : Failed(); }
 
 void File::ReserveSpace(uint64_t offset, uint64_t bytes) {
     if (fd_ >= 0 && bytes > 0) fallocate(fd_, FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(bytes));
@@ -211,67 +263,48 @@ int File::Identity(uint64_t* device, uint64_t* inode) const {
     return 1;
 }
 
+int File::Stamp(FileStamp* stamp) const {
+    struct stat st;
+    if (fd_ < 0 || fstat(fd_, &st) != 0) return Failed();
+    StampOf(st, stamp);
+    return 1;
+}
+
 void File::Close() {
     if (fd_ < 0) return;
     Registry().Close(fd_);
     fd_ = -1;
 }
 
-MappedView::~MappedView() { Unmap(); }
-
-MappedView::MappedView(MappedView&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      valid_(std::exchange(other.valid_, false)) {}
-
-MappedView& MappedView::operator=(MappedView&& other) noexcept {
-    if (this != &other) {
-        Unmap();
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        valid_ = std::exchange(other.valid_, false);
+int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes) {
+    // Through a buffer rather than copy_file_range: measured faster here for large spans, and
+    // it serves copies within one file alike.
+    std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
+    for (uint64_t done = 0; done < bytes;) {
+        const uint32_t piece = uint32_t(std::min<uint64_t>(buffer.size(), bytes - done));
+        if (!source.ReadAt(from + done, buffer.data(), piece) ||
+            !target.WriteAt(to + done, buffer.data(), piece))
+            return 0;
+        done += piece;
     }
-    return *this;
+    return 1;
 }
 
-MappedView MappedView::Map(const File& file) {
-    MappedView view;
-    uint64_t size = 0;
-    if (!file.Size(&size) || size > uint64_t(SIZE_MAX)) return view;
-    if (size > 0) {
-        void* at = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, file.Descriptor(), 0);
-        if (at == MAP_FAILED) return view;
-        view.data_ = static_cast<const uint8_t*>(at);
-    }
-    view.size_ = size;
-    view.valid_ = true;
-    return view;
+int StampOfPath(const char* path, FileStamp* stamp) {
+    struct stat st;
+    if (path == nullptr || stat(path, &st) != 0) return Failed();
+    StampOf(st, stamp);
+    return 1;
 }
 
-void MappedView::Advise(uint64_t offset, uint64_t bytes, int advice) const {
-    if (data_ == nullptr || offset >= size_ || bytes == 0) return;
-    if (bytes > size_ - offset) bytes = size_ - offset;
-    // madvise wants a page-aligned start.
-    uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
-    uint64_t start = offset - offset % page;
-    madvise(const_cast<uint8_t*>(data_) + start, size_t(offset + bytes - start), advice);
+int IsFolder(const char* path) {
+    struct stat st;
+    return path != nullptr && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void MappedView::PopulatePages(uint64_t offset, uint64_t bytes) const {
-    // Failure (a kernel without MADV_POPULATE_READ) only means the pages fault in one by one.
-    Advise(offset, bytes, MADV_POPULATE_READ);
-}
-
-void MappedView::ReleasePages(uint64_t offset, uint64_t bytes) const {
-    // The pages are re-read from the file if touched again.
-    Advise(offset, bytes, MADV_DONTNEED);
-}
-
-void MappedView::Unmap() {
-    if (data_ != nullptr) munmap(const_cast<uint8_t*>(data_), size_t(size_));
-    data_ = nullptr;
-    size_ = 0;
-    valid_ = false;
+int LinkPath(const char* existing, const char* added) {
+    if (existing == nullptr || added == nullptr) return Failed(EINVAL);
+    return link(existing, added) == 0 ? 1 : Failed();
 }
 
 int PathExists(const char* path) {
@@ -280,15 +313,27 @@ int PathExists(const char* path) {
 }
 
 int MovePath(const char* from, const char* to) {
-    return from != nullptr && to != nullptr && rename(from, to) == 0;
+    if (from == nullptr || to == nullptr) return Failed(EINVAL);
+    return rename(from, to) == 0 ? 1 : Failed();
 }
 
-int DeletePath(const char* path) { return path != nullptr && unlink(path) == 0; }
+int DeletePath(const char* path) {
+    if (path == nullptr) return Failed(EINVAL);
+    return unlink(path) == 0 ? 1 : Failed();
+}
 
 int SameFile(const char* a, const char* b) {
     struct stat sa, sb;
     if (a == nullptr || b == nullptr || stat(a, &sa) != 0 || stat(b, &sb) != 0) return 0;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int SamePath(const char* a, const char* b) {
+    struct stat sa, sb;
+    if (a == nullptr || b == nullptr) return 0;
+    if (stat(a, &sa) == 0 && stat(b, &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return std::strcmp(a, b) == 0;
 }
 
 int ComparePathsNoCase(const char* a, const char* b) {

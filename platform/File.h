@@ -6,15 +6,29 @@
 // open, and any open of a file that is open exclusively; flock() carries the same rule to
 // other processes (shared lock for readers, exclusive lock otherwise).
 //
-// Paths are NUL-terminated UTF-8 byte strings of at most kMaxPathChars characters.
+// Paths are NUL-terminated byte strings of at most kMaxPathChars characters, used as they came.
+// Only regular files open: a FIFO or a device is refused without blocking.
 // Positions are 64-bit here; callers keep the file format's 32-bit values.
-// Every operation returns 1 on success and 0 on failure; nothing throws.
+// Every operation returns 1 on success and 0 on failure; nothing throws. After a failure,
+// LastFileError() tells why.
 #include <cstddef>
 #include <cstdint>
 
 constexpr size_t kMaxPathChars = 259;
 // Room for kMaxPathChars characters of up to four UTF-8 bytes each, and the NUL.
 constexpr size_t kPathBufferBytes = kMaxPathChars * 4 + 1;
+
+// The errno of this thread's last failed file operation. Besides the system's values:
+// EBUSY when another open (in this process or another) holds the file, EINVAL when the path
+// names something other than a regular file, ENODATA when a file ended before a copy did.
+int LastFileError();
+
+// What identifies one version of a file: a file replaced, grown or rewritten gets another stamp.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedNs = 0;  // modification time, nanoseconds since the epoch
+    bool operator==(const FileStamp&) const = default;
+};
 
 class File {
 public:
@@ -36,6 +50,9 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
 
+    // Reads all `bytes` at `position` without moving the current position; 0 (ENODATA) when the
+    // file ends first.
+    int ReadAt(uint64_t position, void* buffer, uint32_t bytes) const;
     // Reads up to `bytes` at the current position; *got receives what was read (0 at the end).
     // Returns 0 only on an I/O error (*got then holds what arrived before it).
     int Read(void* buffer, uint32_t bytes, uint32_t* got);
@@ -60,6 +77,7 @@ public:
     void StartWriteback(uint64_t offset, uint64_t bytes);
     // Identity of the open file (device and inode), for "is this the same file" checks.
     int Identity(uint64_t* device, uint64_t* inode) const;
+    int Stamp(FileStamp* stamp) const;
     void Close();
 
 private:
@@ -67,43 +85,26 @@ private:
     int fd_ = -1;
 };
 
-// A read-only mapping of a whole open file. An empty file maps to an empty view.
-class MappedView {
-public:
-    MappedView() = default;
-    ~MappedView();
-    MappedView(MappedView&& other) noexcept;
-    MappedView& operator=(MappedView&& other) noexcept;
-    MappedView(const MappedView&) = delete;
-    MappedView& operator=(const MappedView&) = delete;
+// Copies `bytes` bytes at `from` in `source` to `to` in `target`, through a buffer of at most
+// 1 MiB. The two may be one file when the ranges do not overlap. 0 on failure, ENODATA when the
+// source ends first (it shrank under the copy).
+int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes);
 
-    static MappedView Map(const File& file);
-    bool IsValid() const { return valid_; }
-    const uint8_t* Data() const { return data_; }
-    uint64_t Size() const { return size_; }
-    // Maps these pages in one call, so that a long copy does not stop for a page fault every
-    // few pages. Only a hint.
-    void PopulatePages(uint64_t offset, uint64_t bytes) const;
-    // Tells the kernel that these pages will not be read again, so that a long copy does not
-    // keep the whole source resident.
-    void ReleasePages(uint64_t offset, uint64_t bytes) const;
-    void Unmap();
-
-private:
-    // madvise over the pages that hold `bytes` bytes from `offset`, cut to the view.
-    void Advise(uint64_t offset, uint64_t bytes, int advice) const;
-
-    const uint8_t* data_ = nullptr;
-    uint64_t size_ = 0;
-    bool valid_ = false;
-};
-
+// The stamp of the file a path names (following symbolic links).
+int StampOfPath(const char* path, FileStamp* stamp);
 // 1 when the path names an existing file or folder.
 int PathExists(const char* path);
+// 1 when the path names an existing folder.
+int IsFolder(const char* path);
 // Renames `from` to `to`, replacing a file at `to`.
 int MovePath(const char* from, const char* to);
+// Gives the file at `existing` a second name `added` (a hard link); fails when `added` exists.
+int LinkPath(const char* existing, const char* added);
 int DeletePath(const char* path);
 // 1 when both paths name the same existing file (same device and inode), whatever the spelling.
 int SameFile(const char* a, const char* b);
+// 1 when two paths name one file: by identity when both exist, by their exact bytes otherwise
+// (the filesystem is case-sensitive; no spelling is folded).
+int SamePath(const char* a, const char* b);
 // ASCII-case-insensitive comparison of two paths (0 when equal), as the program compares names.
 int ComparePathsNoCase(const char* a, const char* b);

@@ -5,22 +5,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string UniqueSuffix() {
     static std::atomic<unsigned> counter{0};
@@ -31,15 +21,16 @@ std::string UniqueSuffix() {
     return text;
 }
 
-// Reserves a name nobody else holds (O_EXCL); the mode follows the umask like any new file.
-int ReserveUniqueName(const std::string& folder, const std::string& name, std::string* tempPath) {
+// Finds a name nobody else holds: `make` creates it and fails with EEXIST when it is taken.
+int ReserveUniqueName(const std::string& folder, const std::string& name,
+                      const std::function<bool(const std::string&)>& make, std::string* tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = folder + "/." + name + "." + UniqueSuffix();
-        // A very long output name still gets a temporary name that fits a path buffer.
-        if (candidate.size() > kMaxPathChars) candidate = folder + "/." + UniqueSuffix();
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
+        std::string hidden = "." + name + "." + UniqueSuffix();
+        // A long output name still gets a temporary name that fits one name and a path buffer.
+        if (hidden.size() > NAME_MAX || folder.size() + 1 + hidden.size() > kMaxPathChars)
+            hidden = ".mc-" + UniqueSuffix();
+        const std::string candidate = folder + "/" + hidden;
+        if (make(candidate)) {
             *tempPath = candidate;
             return 1;
         }
@@ -48,7 +39,27 @@ int ReserveUniqueName(const std::string& folder, const std::string& name, std::s
     return 0;
 }
 
+// Creates the file (O_EXCL); the mode follows the umask like any new file.
+bool CreateExclusive(const std::string& candidate) {
+    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
 }  // namespace
+
+std::string ParentFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 TempOutput::~TempOutput() {
     if (tempPath_.empty()) return;
@@ -58,21 +69,35 @@ TempOutput::~TempOutput() {
 
 int TempOutput::Create(const char* path) {
     path_ = path;
-    if (!ReserveUniqueName(FolderOf(path_), NameOf(path_), &tempPath_)) return 0;
+    if (!ReserveUniqueName(ParentFolderOf(path_), FileNameOf(path_), CreateExclusive, &tempPath_))
+        return 0;
     file_ = File::CreateAlways(tempPath_.c_str());
     return file_.IsOpen() ? 1 : 0;
 }
 
-int TempOutput::Commit() {
+int TempOutput::Finish() {
     if (!file_.IsOpen() || !file_.Sync()) return 0;
     file_.Close();
-    if (!MovePath(tempPath_.c_str(), path_.c_str())) return 0;
+    return 1;
+}
+
+int TempOutput::Place() {
+    if (tempPath_.empty() || !MovePath(tempPath_.c_str(), path_.c_str())) return 0;
     tempPath_.clear();
     return SyncParentFolder(path_.c_str());
 }
 
+int LinkUnderTemporaryName(const char* existing, const char* beside, std::string* linkPath) {
+    const std::string target = beside;
+    const auto link = [&](const std::string& candidate) {
+        return LinkPath(existing, candidate.c_str()) == 1;
+    };
+    if (!ReserveUniqueName(ParentFolderOf(target), FileNameOf(target), link, linkPath)) return 0;
+    return SyncParentFolder(linkPath->c_str());
+}
+
 int SyncParentFolder(const char* path) {
-    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(ParentFolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
     const int ok = fsync(fd) == 0;
     close(fd);

@@ -2,6 +2,8 @@
 marrowcleft_core_test(writer_tests
   divide/SplitWriterTest.cpp
   join/JoinWriterTest.cpp
+  writers/MemoryBoundTest.cpp
+  writers/RecoveryTest.cpp
   writers/WriterTestSupport.cpp)
 
 # A writer in a process of its own, for the crash tests.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "wave/InPlaceChange.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -28,6 +29,11 @@ void Refuse(LoadRefusal* why, LoadRefusal cause) {
 }  // namespace
 
 int LoadDocument(Document& doc, LoadRefusal* why) {
+    // An interrupted in-place divide or join of the file is finished or undone before it is read.
+    if (RecoverInterruptedWrite(doc.path) == Recovery::Failed) {
+        Refuse(why, LoadRefusal::NotWave);
+        return 0;
+    }
     WaveFormat format{};
     uint32_t dataSize = 0;
     uint32_t dataOffset = 0;

@@ -1,28 +1,57 @@
 #pragma once
 // Byte copying shared by the split and join writers. Nothing here looks at a sample: spans of
-// bytes go from a mapped source to a position in a file, in the pieces that progress counts.
+// bytes go from an open source file to a position in another file, in the pieces that progress
+// counts, and every output is laid out in one place (OutputLayout).
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/File.h"
 #include "platform/Progress.h"
 #include "wave/WaveLayout.h"
+#include "wave/WriteResult.h"
 
-// What a writer knows of one input, read afresh by ReadWaveFacts.
+// What a writer knows of one input, read from its own open handle.
 struct WaveFacts {
     WaveFormat format;
     uint32_t dataSize, dataOffset, fileSize;
+    uint32_t riffField;     // the RIFF size field as stored
+    uint64_t trailingFrom;  // first byte of the chunks after the samples, past a pad byte
     // File offset of the first byte after the samples.
     uint64_t SamplesEnd() const { return uint64_t{dataOffset} + dataSize; }
-    uint32_t TrailingBytes() const { return static_cast<uint32_t>(fileSize - SamplesEnd()); }
+    uint64_t TrailingBytes() const { return fileSize - trailingFrom; }
 };
 
-// Reads the layout of `path`; refuses (0) a data chunk that claims more bytes than the file
-// holds, so that no span reaches past the end.
-int ReadWaveFacts(const char* path, WaveFacts* facts);
-// 1 when the mapped view is still the file the facts were read from (same size).
-inline int ViewMatches(const MappedView& view, const WaveFacts& facts) {
-    return view.IsValid() && view.Size() == facts.fileSize ? 1 : 0;
+// Reads the layout of an open file: Written, NotWave, or SourceDamaged for a data chunk that
+// claims more bytes than the file holds. The samples' pad byte is skipped as the reader skips
+// it: when the data size is odd and the byte after the samples is 0.
+WriteResult ReadWaveFacts(const File& file, WaveFacts* facts);
+
+// Where the pieces of an output lie: the source's header bytes, `dataBytes` sample bytes, a 0
+// pad byte when they are odd, then the source's trailing chunks.
+struct OutputLayout {
+    uint32_t dataOffset;
+    uint64_t dataBytes;
+    uint64_t trailingBytes;
+    uint64_t DataEnd() const { return dataOffset + dataBytes; }
+    uint64_t TrailingAt() const { return DataEnd() + (dataBytes & 1); }
+    uint64_t Total() const { return TrailingAt() + trailingBytes; }
+};
+inline OutputLayout LayoutFor(const WaveFacts& source, uint64_t dataBytes) {
+    return OutputLayout{source.dataOffset, dataBytes, source.TrailingBytes()};
+}
+
+// Writes the pad byte (when the data is odd) and the two size fields of `layout`. 1 on success.
+int WritePadAndSizes(File& out, const OutputLayout& layout);
+// Rewrites the RIFF size (offset 4) and the data chunk's size (dataOffset − 4), little-endian.
+int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t riffSize);
+
+// The outcome of a failed file operation on an input or an output, from LastFileError().
+WriteOutcome InputFailure(const char* path);
+WriteOutcome OutputFailure(const char* path);
+// A failed copy: the source's fault when it ended early, else the output's.
+WriteOutcome CopyFailure(const char* sourcePath, const char* outputPath);
+inline WriteOutcome Outcome(WriteResult result, const char* path = nullptr) {
+    return WriteOutcome{result, path && result != WriteResult::Written ? path : ""};
 }
 
 // Reports positions within an output of `total` bytes as 0…256. An output under 256 bytes has
@@ -48,41 +77,30 @@ private:
 
 // Sample bytes are written in pieces of this size, so that progress moves during long writes.
 constexpr uint32_t kPieceBytes = 0x40000;
-// A long copy works in strides of this many bytes: each stride's source pages are mapped in one
-// call before it and let go after it (one madvise per piece costs more than it saves), and its
-// output bytes are sent to disk while the next stride is copied.
-constexpr uint32_t kReleaseStride = 128 * kPieceBytes;
+// A long copy sends its output to disk in strides of this many bytes while the next stride is
+// copied, so that the closing sync finds little left to do.
+constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
 
-// Writes `bytes` bytes of `view` from `from` at `to` in `out`. 1 on success.
-int CopyBytes(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to);
-
-// Writes a span of `bytes` bytes like CopyBytes, in pieces: when the span is longer than one
-// piece, whole pieces at span offsets p = 0, kPieceBytes, ... while p + 2 × kPieceBytes < bytes,
-// calling afterPiece(p) after each; then the rest (the whole span, possibly empty, when it is
-// at most one piece) as the last piece, after which nothing is called. 1 on success.
+// Writes a span of `bytes` bytes of `source` from `from` at `to` in `out`, in pieces: when the
+// span is longer than one piece, whole pieces at span offsets p = 0, kPieceBytes, ... while
+// p + 2 × kPieceBytes < bytes, calling afterPiece(p) after each; then the rest (the whole span,
+// possibly empty, when it is at most one piece) as the last piece, after which nothing is
+// called. 1 on success.
 template <typename AfterPiece>
-int CopySpanInPieces(const MappedView& view, uint64_t from, uint32_t bytes, File& out, uint64_t to,
+int CopySpanInPieces(const File& source, uint64_t from, uint32_t bytes, File& out, uint64_t to,
                      AfterPiece afterPiece) {
-    uint64_t done = 0, released = 0;
+    uint64_t done = 0, flushed = 0;
     if (bytes > kPieceBytes) {
         for (uint64_t p = 0;; p += kPieceBytes) {
-            if (p % kReleaseStride == 0)
-                view.PopulatePages(from + p, std::min<uint64_t>(kReleaseStride, bytes - p));
-            if (!CopyBytes(view, from + p, kPieceBytes, out, to + p)) return 0;
+            if (!CopyRange(source, from + p, out, to + p, kPieceBytes)) return 0;
             afterPiece(static_cast<uint32_t>(p));
             done = p + kPieceBytes;
-            if (done - released >= kReleaseStride) {
-                view.ReleasePages(from + released, done - released);
-                out.StartWriteback(to + released, done - released);
-                released = done;
+            if (done - flushed >= kWritebackStride) {
+                out.StartWriteback(to + flushed, done - flushed);
+                flushed = done;
             }
             if (!(p + 2 * uint64_t{kPieceBytes} < bytes)) break;
         }
     }
-    if (!CopyBytes(view, from + done, static_cast<uint32_t>(bytes - done), out, to + done)) return 0;
-    view.ReleasePages(from + released, bytes - released);
-    return 1;
+    return CopyRange(source, from + done, out, to + done, bytes - done);
 }
-
-// Rewrites the RIFF size (offset 4) and the data chunk's size (dataOffset − 4), little-endian.
-int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t riffSize);

@@ -27,14 +27,13 @@ private:
 
 class FileSource : public ByteSource {
 public:
-    FileSource(File& file, uint64_t size) : ByteSource(size), file_(file) {}
+    FileSource(const File& file, uint64_t size) : ByteSource(size), file_(file) {}
 
 private:
     int Fetch(uint64_t position, void* buffer, uint32_t bytes) override {
-        uint32_t got = 0;
-        return file_.Seek(position) && file_.Read(buffer, bytes, &got) && got == bytes;
+        return file_.ReadAt(position, buffer, bytes);
     }
-    File& file_;
+    const File& file_;
 };
 
 class MemorySource : public ByteSource {
@@ -98,8 +97,9 @@ int ScanWave(ByteSource& source, WaveFormat* format, uint32_t* dataSize, uint32_
     uint64_t position = 12;
     uint32_t size = 0;
     if (!FindChunk(source, "fmt ", &position, &size)) return 0;
-    // Always 16 bytes, even from a shorter chunk (the rest then comes from what follows it);
-    // a format that the file cannot fill is refused rather than returned half-written.
+    // A fmt chunk too short for the 16 format bytes is no wave file: its fields would come from
+    // whatever follows it.
+    if (size < 16) return 0;
     uint8_t formatBytes[16];
     if (!source.ReadAt(position, formatBytes, 16)) return 0;
     *format = DecodeFormat(formatBytes);
@@ -118,7 +118,11 @@ constexpr uint64_t kMaxWaveBytes = 0xFFFFFFFFu;  // sizes and offsets in the fil
 int ReadWaveLayout(const char* path, WaveFormat* format, uint32_t* dataSize, uint32_t* dataOffset,
                    uint32_t* fileSize) {
     File file = File::OpenShared(path);
-    if (!file.IsOpen()) return 0;
+    return file.IsOpen() ? ReadWaveLayoutOf(file, format, dataSize, dataOffset, fileSize) : 0;
+}
+
+int ReadWaveLayoutOf(const File& file, WaveFormat* format, uint32_t* dataSize,
+                     uint32_t* dataOffset, uint32_t* fileSize) {
     uint64_t size = 0;
     if (!file.Size(&size) || size > kMaxWaveBytes) return 0;
     if (fileSize != nullptr) *fileSize = uint32_t(size);

@@ -16,6 +16,11 @@ static_assert(sizeof(WaveFormat) == 16);
 int ReadWaveLayout(const char* path, WaveFormat* format, uint32_t* dataSize, uint32_t* dataOffset,
                    uint32_t* fileSize);
 
+class File;
+// The same scan over a file that is already open (a writer's own exclusive handle).
+int ReadWaveLayoutOf(const File& file, WaveFormat* format, uint32_t* dataSize,
+                     uint32_t* dataOffset, uint32_t* fileSize);
+
 // The same scan over bytes in memory (`bytes` long), as the fuzz target and tests use it.
 int ReadWaveLayoutFromMemory(const uint8_t* data, uint64_t bytes, WaveFormat* format,
                              uint32_t* dataSize, uint32_t* dataOffset);

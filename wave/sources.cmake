@@ -6,8 +6,13 @@ target_sources(marrowcleft_core PRIVATE
   wave/SampleFormat.cpp
   wave/FormatLine.cpp
   wave/DisplaySamples.cpp
-  wave/PlayConversion.cpp)
+  wave/PlayConversion.cpp
+  wave/InPlaceJournal.cpp
+  wave/InPlaceChange.cpp
+  wave/WriterInput.cpp)
 # The peak scans are loops the compiler vectorises only from -O3 on (GCC 12 at -O2 does not):
 # about seven times faster on 16-bit stereo, which lets a whole-file overview keep up with the
 # page cache.
 set_source_files_properties(wave/DisplaySamples.cpp PROPERTIES COMPILE_OPTIONS -O3)
+# The in-place journal's checksum.
+target_link_libraries(marrowcleft_core PUBLIC xxhash)

@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
     // Against cp of the second file's samples alone: half the source.
     const double extend = MedianRatio(
         pairs, b, copy, [&] { return CopyAndSync(small, work); },
-        [&] { return JoinWave(nullptr, joined.c_str(), work.c_str(), b.c_str(), 1) == 1; },
+        // The output is the first file itself: a rename over another name would make the run
+        // pay for deleting the file it replaces.
+        [&] { return JoinWave(nullptr, work.c_str(), work.c_str(), b.c_str(), 1) == 1; },
         drop(work));
     std::printf("  join in place (vs cp of the second)  %.3f  (target <= 1.1)\n", extend);
 

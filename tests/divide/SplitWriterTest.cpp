@@ -9,7 +9,8 @@
 
 namespace {
 
-const WaveShape kShapes[] = {{1, 8}, {1, 16}, {2, 16}};
+// 8-bit and 24-bit mono give odd spans and odd sources, whose pad bytes the parts must get right.
+const WaveShape kShapes[] = {{1, 8}, {1, 16}, {2, 16}, {1, 24}};
 
 std::string Describe(const WaveShape& shape) {
     return std::to_string(shape.channels) + "ch " + std::to_string(shape.bits) + "-bit";
@@ -180,7 +181,8 @@ TEST(SplitWriter, TwoOutputsOnOnePathLeaveTheSecond) {
     EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"out.wav", "src.wav"}));
 }
 
-// Refused before anything is written: the source and the folder stay exactly as they were.
+// Refused before anything is written: the source and the folder stay exactly as they were, and
+// the cause names what is wrong.
 TEST(SplitWriter, RefusesAndLeavesEverythingAsItWas) {
     const struct {
         const char* name;
@@ -190,17 +192,30 @@ TEST(SplitWriter, RefusesAndLeavesEverythingAsItWas) {
         uint32_t claimExtra;  // the data chunk claims this many bytes more than it holds
         uint32_t endExtra;    // the second record runs this many frames past the samples
         bool removeSource;
+        WriteResult cause;
     } cases[] = {
-        {"missing source", 0, "a.wav", "b.wav", 0, 0, true},
-        {"missing output folder", 0, "none/a.wav", "b.wav", 0, 0, false},
-        {"output is the source", 0, "src.wav", "b.wav", 0, 0, false},
-        {"output is the source spelled with ./", 0, "./src.wav", "b.wav", 0, 0, false},
-        {"output is a symlink to the source", 0, "a.wav", "link.wav", 0, 0, false},
-        {"output is a hard link to the source", 0, "hard.wav", "b.wav", 0, 0, false},
-        {"in place, second output is the source", 1, "src.wav", "link.wav", 0, 0, false},
-        {"data chunk claims more than the file", 0, "a.wav", "b.wav", 1, 0, false},
-        {"data chunk claims more, in place", 1, "src.wav", "b.wav", 100, 0, false},
-        {"second part past the samples", 0, "a.wav", "b.wav", 0, 1, false},
+        {"missing source", 0, "a.wav", "b.wav", 0, 0, true, WriteResult::SourceMissing},
+        {"missing output folder", 0, "none/a.wav", "b.wav", 0, 0, false,
+         WriteResult::FolderMissing},
+        {"missing folder of the second output", 0, "a.wav", "none/b.wav", 0, 0, false,
+         WriteResult::FolderMissing},
+        {"output is a folder", 0, "a.wav", "sub", 0, 0, false, WriteResult::BadRequest},
+        {"output is the source", 0, "src.wav", "b.wav", 0, 0, false, WriteResult::OutputIsInput},
+        {"output is the source spelled with ./", 0, "./src.wav", "b.wav", 0, 0, false,
+         WriteResult::OutputIsInput},
+        {"output is a symlink to the source", 0, "a.wav", "link.wav", 0, 0, false,
+         WriteResult::OutputIsInput},
+        {"output is a hard link to the source", 0, "hard.wav", "b.wav", 0, 0, false,
+         WriteResult::OutputIsInput},
+        {"in place, second output is the source", 1, "src.wav", "link.wav", 0, 0, false,
+         WriteResult::OutputIsInput},
+        {"in place, second output where the source goes", 1, "a.wav", "a.wav", 0, 0, false,
+         WriteResult::BadRequest},
+        {"data chunk claims more than the file", 0, "a.wav", "b.wav", 1, 0, false,
+         WriteResult::SourceDamaged},
+        {"data chunk claims more, in place", 1, "src.wav", "b.wav", 100, 0, false,
+         WriteResult::SourceDamaged},
+        {"second part past the samples", 0, "a.wav", "b.wav", 0, 1, false, WriteResult::BadRequest},
     };
     const SourceWave source = MakeSource({2, 16}, 300);
     for (const auto& c : cases) {
@@ -216,14 +231,18 @@ TEST(SplitWriter, RefusesAndLeavesEverythingAsItWas) {
         ASSERT_TRUE(WriteFileBytes(src, bytes));
         ASSERT_EQ(symlink("src.wav", dir.File("link.wav").c_str()), 0);
         ASSERT_EQ(link(src.c_str(), dir.File("hard.wav").c_str()), 0);
+        ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
         if (c.removeSource) {
             ASSERT_EQ(unlink(src.c_str()), 0);
         }
         const std::vector<std::string> before = ListFolder(dir.Path());
-        const std::string firstPath = dir.Path() + "/" + c.firstName;
-        EXPECT_EQ(SplitInTwo(nullptr, src, 100, source.Frames() + c.endExtra, firstPath, false,
-                             dir.Path() + "/" + c.secondName, false, c.overwrite),
+        const std::string first = dir.File(c.firstName), second = dir.File(c.secondName);
+        EXPECT_EQ(SplitInTwo(nullptr, src, 100, source.Frames() + c.endExtra, first, false, second,
+                             false, c.overwrite),
                   0);
+        EXPECT_EQ(
+            SplitChecked(src, 100, source.Frames() + c.endExtra, first, second, c.overwrite).result,
+            c.cause);
         EXPECT_EQ(ListFolder(dir.Path()), before);
         if (!c.removeSource) {
             EXPECT_EQ(ReadFileBytes(src), bytes);
@@ -240,8 +259,8 @@ TEST(SplitWriter, RefusesASourceHeldByAnotherProcess) {
         ASSERT_TRUE(WriteFileBytes(src, source.Bytes()));
         ForeignLock lock(src);
         ASSERT_TRUE(lock.Held());
-        EXPECT_EQ(
-            SplitInTwo(nullptr, src, 100, 300, src, false, dir.File("b.wav"), false, overwrite), 0);
+        EXPECT_EQ(SplitChecked(src, 100, 300, src, dir.File("b.wav"), overwrite).result,
+                  WriteResult::SourceInUse);
         EXPECT_EQ(ReadFileBytes(src), source.Bytes());
         EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"src.wav"});
     }
@@ -274,15 +293,137 @@ TEST(SplitWriter, FullDiskFailsCleanly) {
         ASSERT_TRUE(WriteFileBytes(b, old));
         const int result = RunInChild(
             [&] {
-                return SplitInTwo(nullptr, src, c.point, total, a, false, b, c.discardSecond,
-                                  c.overwrite);
+                return int(
+                    SplitChecked(src, c.point, total, a, c.discardSecond ? "" : b, c.overwrite)
+                        .result);
             },
             c.limit);
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, int(WriteResult::DiskFull));
         EXPECT_EQ(ReadFileBytes(src), source.Bytes());
         EXPECT_EQ(ReadFileBytes(a), old);
         EXPECT_EQ(ReadFileBytes(b), old);
         EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"a.wav", "b.wav", "src.wav"}));
+    }
+}
+
+// The window keeps the stamp of the file it opened; a source replaced or rewritten since then
+// is refused before anything is written, in both modes, and the matching stamp goes through.
+TEST(SplitWriter, RefusesASourceThatChangedSinceItsStamp) {
+    const SourceWave before = MakeSource({2, 16}, 300), after = MakeSource({2, 16}, 600);
+    for (int overwrite : {0, 1}) {
+        SCOPED_TRACE(overwrite);
+        TempDir dir;
+        const std::string src = dir.File("src.wav"), b = dir.File("b.wav");
+        const std::string first = overwrite ? src : dir.File("a.wav");
+        ASSERT_TRUE(WriteFileBytes(src, before.Bytes()));
+        FileStamp opened;
+        ASSERT_EQ(StampOfPath(src.c_str(), &opened), 1);
+        ASSERT_TRUE(WriteFileBytes(dir.File("new.wav"), after.Bytes()));
+        ASSERT_EQ(rename(dir.File("new.wav").c_str(), src.c_str()), 0);
+        const WriteOutcome refused = SplitChecked(src, 100, 300, first, b, overwrite, &opened);
+        EXPECT_EQ(refused.result, WriteResult::SourceChanged);
+        EXPECT_EQ(refused.path, src);
+        EXPECT_EQ(ReadFileBytes(src), after.Bytes());
+        EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"src.wav"});
+
+        FileStamp now;
+        ASSERT_EQ(StampOfPath(src.c_str(), &now), 1);
+        EXPECT_TRUE(SplitChecked(src, 100, 600, first, b, overwrite, &now).Ok());
+        EXPECT_EQ(ReadFileBytes(b), after.Part(100, 600));
+    }
+}
+
+// An in-place divide whose first output is on another filesystem cannot rename the cut source
+// there: refused before the cut, the source whole, an older second part of that name intact,
+// and no temporary file, link or journal left in either folder.
+TEST(SplitWriter, InPlaceRenameThatCannotWorkChangesNothing) {
+    TempDir dir;
+    const char* other = "/dev/shm";
+    FileStamp here, there;
+    if (!StampOfPath(dir.Path().c_str(), &here) || !StampOfPath(other, &there) ||
+        here.device == there.device)
+        GTEST_SKIP() << "no second filesystem";
+    const std::string elsewhere = std::string(other) + "/mc-split-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+    const SourceWave source = MakeSource({1, 8}, 501);
+    const std::string src = dir.File("src.wav"), b = dir.File("b.wav");
+    ASSERT_TRUE(WriteFileBytes(src, source.Bytes()));
+    ASSERT_TRUE(WriteFileBytes(b, {'o', 'l', 'd'}));
+    const WriteOutcome outcome = SplitChecked(src, 101, 501, elsewhere + "/a.wav", b, true);
+    EXPECT_EQ(outcome.result, WriteResult::NotPermitted);
+    EXPECT_EQ(outcome.path, elsewhere + "/a.wav");
+    EXPECT_EQ(ReadFileBytes(src), source.Bytes());
+    EXPECT_EQ(ReadFileBytes(b), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"b.wav", "src.wav"}));
+    EXPECT_TRUE(ListFolder(elsewhere).empty());
+    rmdir(elsewhere.c_str());
+}
+
+// Names are compared as the filesystem does: a first output that differs from the source only
+// in letter case is another file, so the cut source takes that name.
+TEST(SplitWriter, FirstNameDifferingOnlyInCaseIsAnotherName) {
+    TempDir dir;
+    const SourceWave source = MakeSource({2, 16}, 300);
+    const std::string src = dir.File("Song.wav"), first = dir.File("song.wav");
+    ASSERT_TRUE(WriteFileBytes(src, source.Bytes()));
+    ASSERT_TRUE(SplitChecked(src, 100, 300, first, dir.File("b.wav"), true).Ok());
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"b.wav", "song.wav"}));
+    EXPECT_EQ(ReadFileBytes(first), source.Part(0, 100));
+}
+
+// Names of up to 255 bytes, as the filesystem allows, in both modes: the temporary files and the
+// journal fall back to short names of their own.
+TEST(SplitWriter, LongOutputNamesWork) {
+    const SourceWave source = MakeSource({1, 8}, 301);
+    for (size_t length : {247u, 248u, 255u}) {
+        for (int overwrite : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << length << " bytes, overwrite " << overwrite);
+            TempDir dir;
+            const std::string name = std::string(length - 4, 'n') + ".wav";
+            const std::string src = dir.File(overwrite ? name : "src.wav");
+            const std::string a = dir.File("a" + name.substr(1)),
+                              b = dir.File("b" + name.substr(1));
+            ASSERT_TRUE(WriteFileBytes(src, source.Bytes()));
+            ASSERT_TRUE(SplitChecked(src, 100, 301, overwrite ? src : a, b, overwrite).Ok());
+            EXPECT_EQ(ReadFileBytes(overwrite ? src : a), source.Part(0, 100));
+            EXPECT_EQ(ReadFileBytes(b), source.Part(100, 301));
+            EXPECT_EQ(ListFolder(dir.Path()).size(), 2u + (overwrite ? 0 : 1));
+        }
+    }
+}
+
+// A FIFO named like a wave file is refused at once instead of waiting for a writer for ever.
+TEST(SplitWriter, RefusesAFifoWithoutWaiting) {
+    TempDir dir;
+    const std::string fifo = dir.File("pipe.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int result = RunInChild([&] {
+        alarm(5);
+        return int(SplitChecked(fifo, 1, 2, dir.File("a.wav"), dir.File("b.wav"), false).result);
+    });
+    EXPECT_EQ(result, int(WriteResult::NotWave));
+}
+
+// Another program cuts the source short while the parts are written: the write fails with the
+// cause, no part is left, and nothing is read out of a mapping that would end the program.
+TEST(SplitWriter, SourceShrinkingUnderTheWriteFailsCleanly) {
+    struct Truncating : ProgressTarget {
+        std::string path;
+        void Post(const char*, uint32_t) override { (void)!truncate(path.c_str(), 100); }
+    };
+    for (int overwrite : {0, 1}) {
+        SCOPED_TRACE(overwrite);
+        TempDir dir;
+        const SourceWave source = MakeSource({2, 16}, 300000);
+        const std::string src = dir.File("src.wav");
+        ASSERT_TRUE(WriteFileBytes(src, source.Bytes()));
+        Truncating shrink;
+        shrink.path = src;
+        const WriteOutcome outcome =
+            SplitChecked(src, 100000, 300000, overwrite ? src : dir.File("a.wav"),
+                         dir.File("b.wav"), overwrite, nullptr, &shrink);
+        EXPECT_EQ(outcome.result, WriteResult::SourceChanged);
+        EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"src.wav"});
     }
 }
 

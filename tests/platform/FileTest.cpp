@@ -1,11 +1,12 @@
-#include "platform/File.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "platform/File.h"
+#include "platform/TempOutput.h"
 #include "tests/support/RiffBuilder.h"
 
 namespace {
@@ -14,10 +15,10 @@ enum class Mode { Shared, ExclusiveRead, ExclusiveWrite, Create };
 
 File OpenIn(Mode mode, const std::string& path) {
     switch (mode) {
-    case Mode::Shared: return File::OpenShared(path.c_str());
-    case Mode::ExclusiveRead: return File::OpenExclusive(path.c_str(), false);
-    case Mode::ExclusiveWrite: return File::OpenExclusive(path.c_str(), true);
-    case Mode::Create: return File::CreateAlways(path.c_str());
+        case Mode::Shared: return File::OpenShared(path.c_str());
+        case Mode::ExclusiveRead: return File::OpenExclusive(path.c_str(), false);
+        case Mode::ExclusiveWrite: return File::OpenExclusive(path.c_str(), true);
+        case Mode::Create: return File::CreateAlways(path.c_str());
     }
     return File();
 }
@@ -165,23 +166,6 @@ TEST_F(FileTest, ReadWriteSeekAndCut) {
     EXPECT_EQ((std::vector<uint8_t>{'k', 'e', 'E', 'P', ' ', 'M'}), ReadFileBytes(path));
 }
 
-TEST_F(FileTest, MappedViewShowsTheWholeFile) {
-    File file = File::OpenShared(path.c_str());
-    MappedView view = MappedView::Map(file);
-    ASSERT_TRUE(view.IsValid());
-    ASSERT_EQ(kContent.size(), view.Size());
-    EXPECT_EQ(0, memcmp(view.Data(), kContent.data(), kContent.size()));
-    view.ReleasePages(3, 100);
-    EXPECT_EQ(0, memcmp(view.Data(), kContent.data(), kContent.size()));
-
-    std::string empty = dir.File("empty.wav");
-    ASSERT_EQ(1, WriteFileBytes(empty, {}));
-    MappedView none = MappedView::Map(File::OpenShared(empty.c_str()));
-    EXPECT_TRUE(none.IsValid());
-    EXPECT_EQ(0u, none.Size());
-    EXPECT_FALSE(MappedView::Map(File()).IsValid());
-}
-
 TEST_F(FileTest, PathOperations) {
     std::string other = dir.File("b.wav");
     ASSERT_EQ(1, WriteFileBytes(other, {'x'}));
@@ -208,12 +192,95 @@ TEST(ComparePathsNoCase, FoldsOnlyAsciiLetters) {
         {"/x/a.wav", "/x/b.wav", -1},
         {"/x/a.wav", "/x/a.wa", 1},
         {"", "", 0},
-        {"A", "_", 1},                   // letters compare as lower case
+        {"A", "_", 1},                 // letters compare as lower case
         {"\xc3\x89", "\xc3\xa9", -1},  // É and é: not ASCII, compared as bytes
     };
     for (const Case& c : cases) {
         int r = ComparePathsNoCase(c.a, c.b);
         EXPECT_EQ(c.sign, (r > 0) - (r < 0)) << c.a << " vs " << c.b;
+    }
+}
+
+// A FIFO or a folder is refused by every open at once (a FIFO would block until a writer came),
+// with EINVAL as the cause; a missing file gives ENOENT.
+TEST_F(FileTest, OnlyRegularFilesOpenAndNothingBlocks) {
+    const std::string fifo = dir.File("pipe.wav");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    for (const std::string& p : {fifo, dir.Path()}) {
+        for (Mode mode : {Mode::Shared, Mode::ExclusiveRead, Mode::ExclusiveWrite, Mode::Create}) {
+            SCOPED_TRACE(testing::Message() << p << " mode " << int(mode));
+            // A folder opened for writing fails before the check, with EISDIR.
+            if (p == dir.Path() && (mode == Mode::Create || mode == Mode::ExclusiveWrite)) continue;
+            EXPECT_FALSE(OpenIn(mode, p).IsOpen());
+            EXPECT_EQ(EINVAL, LastFileError());
+        }
+    }
+    EXPECT_FALSE(File::OpenShared(dir.File("missing.wav").c_str()).IsOpen());
+    EXPECT_EQ(ENOENT, LastFileError());
+}
+
+// The stamp changes when the file is rewritten in place or replaced, and not when it is read.
+TEST_F(FileTest, StampTellsVersionsApart) {
+    FileStamp first, again, rewritten, replaced;
+    ASSERT_EQ(1, StampOfPath(path.c_str(), &first));
+    ReadFileBytes(path);
+    ASSERT_EQ(1, File::OpenShared(path.c_str()).Stamp(&again));
+    EXPECT_EQ(first, again);
+    ASSERT_EQ(1, WriteFileBytes(path, {'l', 'o', 'n', 'g', 'e', 'r', '!', '!'}));
+    ASSERT_EQ(1, StampOfPath(path.c_str(), &rewritten));
+    EXPECT_FALSE(first == rewritten);
+    const std::string other = dir.File("other.wav");
+    ASSERT_EQ(1, WriteFileBytes(other, {'l', 'o', 'n', 'g', 'e', 'r', '!', '!'}));
+    ASSERT_EQ(1, MovePath(other.c_str(), path.c_str()));
+    ASSERT_EQ(1, StampOfPath(path.c_str(), &replaced));
+    EXPECT_FALSE(rewritten == replaced);
+}
+
+// A copy from a file that ends too soon fails with ENODATA; within one file it copies too.
+TEST_F(FileTest, CopyRangeBetweenAndWithinFiles) {
+    File source = File::OpenShared(path.c_str());
+    File target = File::CreateAlways(dir.File("copy.wav").c_str());
+    ASSERT_EQ(1, CopyRange(source, 1, target, 2, 4));
+    EXPECT_EQ(0, CopyRange(source, 5, target, 0, 3));
+    EXPECT_EQ(ENODATA, LastFileError());
+    ASSERT_EQ(1, CopyRange(target, 2, target, 6, 4));
+    target.Close();
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 'e', 'e', 'p', ' ', 'e', 'e', 'p', ' '}),
+              ReadFileBytes(dir.File("copy.wav")));
+}
+
+// One file whatever the spelling when both exist; otherwise the exact bytes decide, letter case
+// included.
+TEST_F(FileTest, SamePathByIdentityOrExactBytes) {
+    const std::string link = dir.File("link.wav");
+    ASSERT_EQ(0, symlink("a.wav", link.c_str()));
+    const struct {
+        std::string a, b;
+        int same;
+    } cases[] = {
+        {path, dir.Path() + "/./a.wav", 1},
+        {path, link, 1},
+        {path, dir.File("A.wav"), 0},
+        {dir.File("new.wav"), dir.File("new.wav"), 1},
+        {dir.File("new.wav"), dir.File("NEW.wav"), 0},
+        {dir.File("bad\xff\xfe.wav"), dir.File("bad\xff\xfe.wav"), 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.same, SamePath(c.a.c_str(), c.b.c_str())) << c.a << " " << c.b;
+}
+
+// A temporary output beside a name of 248 to 255 bytes falls back to a short name of its own.
+TEST_F(FileTest, TemporaryOutputsBesideLongNames) {
+    for (size_t length : {200u, 248u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string target = dir.File(std::string(length, 'x'));
+        TempOutput out;
+        ASSERT_EQ(1, out.Create(target.c_str()));
+        EXPECT_LE(FileNameOf(out.TempPath()).size(), 255u);
+        ASSERT_EQ(1, out.Handle().Write("abc", 3));
+        ASSERT_EQ(1, out.Commit());
+        EXPECT_EQ((std::vector<uint8_t>{'a', 'b', 'c'}), ReadFileBytes(target));
+        DeletePath(target.c_str());
     }
 }
 

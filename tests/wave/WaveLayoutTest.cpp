@@ -95,18 +95,20 @@ TEST(ReadWaveLayout, DataSizeIsTakenAsStoredAndTheFirstFmtCounts) {
     EXPECT_EQ(2u, layout.format.nChannels);
 }
 
-TEST(ReadWaveLayout, ShortFmtChunkTakesSixteenBytesButEndsWhereItsSizeSays) {
-    WaveFormat stored{1, 2, 44100, 176400, 4, 16};
-    RiffBuilder file = RiffBuilder().FormatRaw(stored, 14).DataFrames(0);
-    Layout layout = Scan(file.Bytes());
-    ASSERT_EQ(1, layout.result);
-    EXPECT_EQ(file.DataOffset(), layout.dataOffset);
-    EXPECT_EQ(stored.nBlockAlign, layout.format.nBlockAlign);
-    EXPECT_EQ(uint16_t('d' | 'a' << 8), layout.format.wBitsPerSample);  // from the "data" id
-
-    // With nothing after it to fill the sixteen bytes the format is refused, not half-written.
-    Bytes tiny = RiffBuilder().FormatRaw(stored, 0).Data({}).Bytes();
-    EXPECT_EQ(0, Scan(tiny).result);
+// A fmt chunk too short for the format is no wave file, even when the bytes after it (the data
+// chunk's header) would fill the sixteen; 16 bytes and more are read.
+TEST(ReadWaveLayout, FmtChunkShorterThanSixteenBytesIsNoWaveFile) {
+    const WaveFormat stored{1, 2, 44100, 176400, 4, 16};
+    for (uint32_t fmtBytes : {0u, 1u, 14u, 15u, 16u, 18u}) {
+        SCOPED_TRACE(fmtBytes);
+        RiffBuilder file = RiffBuilder().FormatRaw(stored, fmtBytes).DataFrames(10);
+        Layout layout = Scan(file.Bytes());
+        ASSERT_EQ(fmtBytes >= 16 ? 1 : 0, layout.result);
+        if (layout.result) {
+            EXPECT_EQ(file.DataOffset(), layout.dataOffset);
+            EXPECT_EQ(stored.wBitsPerSample, layout.format.wBitsPerSample);
+        }
+    }
 }
 
 TEST(ReadWaveLayout, RefusesFilesWithoutBothChunks) {

@@ -7,6 +7,7 @@
 
 #include "join/JoinWriter.h"
 #include "tests/writers/WriterTestSupport.h"
+#include "wave/InPlaceChange.h"
 #include "wave/WaveLayout.h"
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 int Split(char** args) {
     WaveFormat format;
     uint32_t dataSize = 0, dataOffset = 0;
+    // The end frame comes from the source as it will be read: after any recovery.
+    if (RecoverInterruptedWrite(args[0]) == Recovery::Failed) return 1;
     if (!ReadWaveLayout(args[0], &format, &dataSize, &dataOffset, nullptr) || !format.nBlockAlign)
         return 1;
     const uint32_t divide = static_cast<uint32_t>(std::strtoul(args[2], nullptr, 10));

@@ -137,11 +137,23 @@ std::vector<uint8_t> SourceWave::Around(const std::vector<uint8_t>& otherSamples
     ReadWaveLayoutFromMemory(bytes.data(), bytes.size(), &format, &dataSize, &dataOffset);
     std::vector<uint8_t> file = Slice(bytes, 0, dataOffset);
     file.insert(file.end(), otherSamples.begin(), otherSamples.end());
-    file.insert(file.end(), bytes.begin() + dataOffset + samples.size(), bytes.end());
+    if (otherSamples.size() % 2 == 1) file.push_back(0);
+    // The builder pads odd samples: the chunks after them begin past that byte.
+    const size_t trailing = dataOffset + samples.size() + samples.size() % 2;
+    file.insert(file.end(), bytes.begin() + std::min(trailing, bytes.size()), bytes.end());
     const auto store = [&](size_t at, size_t value) {
         for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
     };
     store(4, file.size() - 8);
     store(dataOffset - 4, otherSamples.size());
     return file;
+}
+
+WriteOutcome SplitChecked(const std::string& source, uint32_t divideFrame, uint32_t endFrame,
+                          const std::string& firstPath, const std::string& secondPath,
+                          bool overwrite, const FileStamp* expected, ProgressTarget* progress) {
+    std::string first = firstPath, second = secondPath;
+    SplitOutput outputs[2] = {{0, divideFrame, first.data(), 0},
+                              {divideFrame, endFrame, second.data(), secondPath.empty()}};
+    return SplitWaveChecked(progress, source.c_str(), outputs, 2, overwrite, expected);
 }

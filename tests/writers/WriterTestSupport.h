@@ -69,8 +69,8 @@ struct SourceWave {
 
     uint32_t Frames() const { return static_cast<uint32_t>(samples.size() / align); }
     std::vector<uint8_t> Bytes() const { return BuildWave(shape, samples); }
-    // This file's header bytes and trailing bytes (its pad byte, when the samples are odd,
-    // included) around other samples, with the two size fields set for them.
+    // This file's header bytes and trailing chunks around other samples, with a pad byte after
+    // them when they are odd and the two size fields set for them.
     std::vector<uint8_t> Around(const std::vector<uint8_t>& otherSamples) const;
     // The file a divide yields for frames [from, to).
     std::vector<uint8_t> Part(uint32_t from, uint32_t to) const {
@@ -96,3 +96,10 @@ inline int SplitInTwo(ProgressTarget* progress, const std::string& source, uint3
                               {divideFrame, endFrame, second, discardSecond}};
     return SplitWave(progress, source.c_str(), outputs, 2, overwrite);
 }
+
+// SplitWaveChecked over the same two records, both kept but for an empty second path, with an
+// optional stamp the source must have.
+WriteOutcome SplitChecked(const std::string& source, uint32_t divideFrame, uint32_t endFrame,
+                          const std::string& firstPath, const std::string& secondPath,
+                          bool overwrite, const FileStamp* expected = nullptr,
+                          ProgressTarget* progress = nullptr);

@@ -1,0 +1,71 @@
+// What the recovery does with what it finds beside a file: nothing, a journal cut short while
+// it was written, or the journal of a change that another process is still making.
+#include <gtest/gtest.h>
+
+#include "tests/writers/WriterTestSupport.h"
+#include "wave/InPlaceChange.h"
+
+namespace {
+
+struct RecoveryFixture {
+    TempDir dir;
+    std::string path = dir.File("song.wav");
+    std::vector<uint8_t> bytes = MakeSource({2, 16, false}, 300).Bytes();  // data at byte 44
+    RecoveryFixture() { EXPECT_TRUE(WriteFileBytes(path, bytes)); }
+    std::string Journal() const { return JournalPathOf(path); }
+};
+
+TEST(Recovery, WithoutAJournalNothingHappens) {
+    RecoveryFixture f;
+    EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::NothingToDo);
+    EXPECT_EQ(RecoverInterruptedWrite(f.dir.File("missing.wav").c_str()), Recovery::NothingToDo);
+    EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
+}
+
+// A journal that does not check out was cut short before the file was touched: it goes, the
+// file stays as it is.
+TEST(Recovery, TornJournalIsRemovedAndTheFileLeftAlone) {
+    const std::vector<std::vector<uint8_t>> torn = {
+        {}, {'M', 'C', 'J'}, std::vector<uint8_t>(24, 0), SeededBytes(4, 300)};
+    for (const auto& journal : torn) {
+        SCOPED_TRACE(journal.size());
+        RecoveryFixture f;
+        ASSERT_TRUE(WriteFileBytes(f.Journal(), journal));
+        EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Undone);
+        EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"song.wav"});
+        EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
+    }
+}
+
+// While another process holds the file, its journal may belong to a change still under way:
+// the recovery leaves it and says so; once the file is free, it undoes the change.
+TEST(Recovery, LeavesTheJournalOfAFileInUse) {
+    RecoveryFixture f;
+    InPlaceRecord r;
+    FileStamp stamp;
+    ASSERT_EQ(StampOfPath(f.path.c_str(), &stamp), 1);
+    r.kind = ChangeKind::Extend;
+    r.device = stamp.device;
+    r.inode = stamp.inode;
+    r.oldFileSize = f.bytes.size();
+    r.newFileSize = f.bytes.size() + 400;
+    r.dataOffset = 44;
+    r.oldDataSize = 1200;
+    r.newDataSize = 1600;
+    r.oldRiffField = uint32_t(f.bytes.size() - 8);
+    r.trailingFrom = r.trailingTo = r.savedAt = f.bytes.size();
+    r.filePath = r.finalPath = f.path;
+    ASSERT_EQ(WriteJournal(f.Journal(), r, JournalState::Prepared), 1);
+    ASSERT_EQ(truncate(f.path.c_str(), off_t(f.bytes.size() + 100)), 0);  // a half-made end
+    {
+        ForeignLock lock(f.path);
+        ASSERT_TRUE(lock.Held());
+        EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Failed);
+        EXPECT_TRUE(PathExists(f.Journal().c_str()));
+    }
+    EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Undone);
+    EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
+    EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"song.wav"});
+}
+
+}  // namespace
