@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/PathText.h"
 #include "platform/TempOutput.h"
 #include "wave/InPlaceChange.h"
 #include "wave/SpanCopy.h"
@@ -40,7 +41,7 @@ WriteOutcome CheckOutputs(const char* sourcePath, const WaveFacts& source,
             SpanOf(output, source).start + SpanOf(output, source).bytes > source.dataSize ||
             IsFolder(output.path))
             return Outcome(WriteResult::BadRequest, output.path);
-        if (!IsFolder(ParentFolderOf(output.path).c_str()))
+        if (!IsFolder(FolderToOpen(output.path).c_str()))
             return Outcome(WriteResult::FolderMissing, output.path);
         const bool fresh = !overwrite || i > 0;
         if (fresh && SameFile(output.path, sourcePath))

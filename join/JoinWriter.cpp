@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/PathText.h"
 #include "platform/TempOutput.h"
 #include "wave/InPlaceChange.h"
 #include "wave/SpanCopy.h"
@@ -172,7 +173,7 @@ WriteOutcome CheckFreshOutput(const char* outputPath, const JoinPlan& plan) {
     if (SameFile(outputPath, plan.firstPath) || SameFile(outputPath, plan.secondPath))
         return Outcome(WriteResult::OutputIsInput, outputPath);
     if (IsFolder(outputPath)) return Outcome(WriteResult::BadRequest, outputPath);
-    if (!IsFolder(ParentFolderOf(outputPath).c_str()))
+    if (!IsFolder(FolderToOpen(outputPath).c_str()))
         return Outcome(WriteResult::FolderMissing, outputPath);
     return Outcome(WriteResult::Written);
 }

@@ -12,6 +12,11 @@ std::string FolderOf(const std::string& path) {
 
 std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
 
+std::string FolderToOpen(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
 int EndsInWav(const char* path) {
     const char* dot = std::strrchr(path, '.');
     return dot && ComparePathsNoCase(dot, ".wav") == 0;

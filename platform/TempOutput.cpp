@@ -10,6 +10,8 @@
 #include <functional>
 #include <random>
 
+#include "platform/PathText.h"
+
 namespace {
 
 std::string UniqueSuffix() {
@@ -21,15 +23,16 @@ std::string UniqueSuffix() {
     return text;
 }
 
-// Finds a name nobody else holds: `make` creates it and fails with EEXIST when it is taken.
+// Finds a name nobody else holds in `folder` (FolderOf: "" or ending in '/'): `make` creates it
+// and fails with EEXIST when it is taken.
 int ReserveUniqueName(const std::string& folder, const std::string& name,
                       const std::function<bool(const std::string&)>& make, std::string* tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string hidden = "." + name + "." + UniqueSuffix();
         // A long output name still gets a temporary name that fits one name and a path buffer.
-        if (hidden.size() > NAME_MAX || folder.size() + 1 + hidden.size() > kMaxPathChars)
+        if (hidden.size() > NAME_MAX || !PathFits(folder + hidden))
             hidden = ".mc-" + UniqueSuffix();
-        const std::string candidate = folder + "/" + hidden;
+        const std::string candidate = folder + hidden;
         if (make(candidate)) {
             *tempPath = candidate;
             return 1;
@@ -49,18 +52,6 @@ bool CreateExclusive(const std::string& candidate) {
 
 }  // namespace
 
-std::string ParentFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 TempOutput::~TempOutput() {
     if (tempPath_.empty()) return;
     file_.Close();
@@ -69,7 +60,7 @@ TempOutput::~TempOutput() {
 
 int TempOutput::Create(const char* path) {
     path_ = path;
-    if (!ReserveUniqueName(ParentFolderOf(path_), FileNameOf(path_), CreateExclusive, &tempPath_))
+    if (!ReserveUniqueName(FolderOf(path_), NameOf(path_), CreateExclusive, &tempPath_))
         return 0;
     file_ = File::CreateAlways(tempPath_.c_str());
     return file_.IsOpen() ? 1 : 0;
@@ -92,12 +83,12 @@ int LinkUnderTemporaryName(const char* existing, const char* beside, std::string
     const auto link = [&](const std::string& candidate) {
         return LinkPath(existing, candidate.c_str()) == 1;
     };
-    if (!ReserveUniqueName(ParentFolderOf(target), FileNameOf(target), link, linkPath)) return 0;
+    if (!ReserveUniqueName(FolderOf(target), NameOf(target), link, linkPath)) return 0;
     return SyncParentFolder(linkPath->c_str());
 }
 
 int SyncParentFolder(const char* path) {
-    const int fd = open(ParentFolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(FolderToOpen(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
     const int ok = fsync(fd) == 0;
     close(fd);

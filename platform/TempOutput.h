@@ -44,6 +44,3 @@ int LinkUnderTemporaryName(const char* existing, const char* beside, std::string
 // Syncs the folder that holds `path`, so that a rename or a delete in it is on disk. 1 on success.
 int SyncParentFolder(const char* path);
 
-// The folder part of a path ("." when it has none) and the name after its last '/'.
-std::string ParentFolderOf(const std::string& path);
-std::string FileNameOf(const std::string& path);

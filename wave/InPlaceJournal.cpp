@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/File.h"
+#include "platform/PathText.h"
 #include "platform/TempOutput.h"
 
 namespace {
@@ -108,7 +109,7 @@ bool KnownState(uint32_t value) {
 }  // namespace
 
 std::string JournalPathOf(const std::string& path) {
-    const std::string name = FileNameOf(path), folder = ParentFolderOf(path);
+    const std::string name = NameOf(path), folder = FolderOf(path);
     std::string journal = "." + name + ".mcjournal";
     if (journal.size() > NAME_MAX) {
         char hash[32];
@@ -116,7 +117,7 @@ std::string JournalPathOf(const std::string& path) {
                       static_cast<unsigned long long>(XXH64(name.data(), name.size(), 0)));
         journal = hash;
     }
-    return folder + "/" + journal;
+    return folder + journal;
 }
 
 int WriteJournal(const std::string& journalPath, const InPlaceRecord& record, JournalState state) {

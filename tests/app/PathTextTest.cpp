@@ -42,3 +42,31 @@ TEST(PathTextTest, APathFitsByItsCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialogs compose folder + name from these; the writers open the folder to sync it.
+TEST(PathTextTest, FolderAndNameTakeAPathApartAtItsLastSlash) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* toOpen;
+    };
+    const Case cases[] = {
+        {"/rec/take.wav", "/rec/", "take.wav", "/rec/"},
+        {"take.wav", "", "take.wav", "."},
+        {"/take.wav", "/", "take.wav", "/"},
+        {"rec/", "rec/", "", "rec/"},
+        {"a/b\xff/c.wav", "a/b\xff/", "c.wav", "a/b\xff/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FolderOf(c.path), c.folder);
+        EXPECT_EQ(NameOf(c.path), c.name);
+        EXPECT_EQ(FolderToOpen(c.path), c.toOpen);
+        EXPECT_EQ(FolderOf(c.path) + NameOf(c.path), c.path);
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/File.h"
+#include "platform/PathText.h"
 #include "platform/TempOutput.h"
 #include "tests/support/RiffBuilder.h"
 
@@ -276,7 +277,7 @@ TEST_F(FileTest, TemporaryOutputsBesideLongNames) {
         const std::string target = dir.File(std::string(length, 'x'));
         TempOutput out;
         ASSERT_EQ(1, out.Create(target.c_str()));
-        EXPECT_LE(FileNameOf(out.TempPath()).size(), 255u);
+        EXPECT_LE(NameOf(out.TempPath()).size(), 255u);
         ASSERT_EQ(1, out.Handle().Write("abc", 3));
         ASSERT_EQ(1, out.Commit());
         EXPECT_EQ((std::vector<uint8_t>{'a', 'b', 'c'}), ReadFileBytes(target));
