@@ -64,6 +64,9 @@ int OpenPath(WindowPort& w) {
         return 0;
     }
     session.openedPath = doc.path;
+    // What a divide or a join later checks the file against: the one read now.
+    doc.stamp = {};
+    doc.readHandle.Stamp(&doc.stamp);
     session.overview.Start(OverviewJobOf(doc));
 
     ShowTitle(w, doc.fileName);

@@ -100,13 +100,21 @@ ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker) {
     return ProgressEnd(dialog.exec());
 }
 
-ProgressWorker SavingWorker(std::function<int(ProgressTarget* progress)> write) {
+std::string SaveFailedText(const WriteOutcome& outcome) {
+    std::string text = std::string(texts::kSaveFailed) + "\n" + texts::CauseText(outcome.result);
+    if (!outcome.path.empty())
+        text += ": " + outcome.path;
+    return text;
+}
+
+ProgressWorker SavingWorker(std::function<WriteOutcome(ProgressTarget* progress)> write) {
     return [write = std::move(write)](ProgressChannel& channel) {
-        if (write(&channel)) {
+        const WriteOutcome outcome = write(&channel);
+        if (outcome.Ok()) {
             channel.End(ProgressEnd::Done);
             return;
         }
-        channel.ShowMessage(texts::kSaveFailed, nullptr, MB_OK);
+        channel.ShowMessage(SaveFailedText(outcome).c_str(), nullptr, MB_OK);
         channel.End(ProgressEnd::Failed);
     };
 }

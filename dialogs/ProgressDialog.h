@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/File.h"
 #include "platform/Progress.h"
+#include "wave/WriteResult.h"
 
 // How a progress dialog ended: its worker wrote, its worker failed (and has said so), or the
 // worker's thread never started (and the user has been told).
@@ -70,6 +72,9 @@ private:
 // a message). The thread has been joined when this returns. UI thread only.
 ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker);
 
-// A worker that runs `write` and ends with Done when it returns 1; otherwise it shows
-// "saving failed" over the dialog and ends with Failed.
-ProgressWorker SavingWorker(std::function<int(ProgressTarget* progress)> write);
+// A worker that runs `write` and ends with Done when it wrote; otherwise it shows "saving
+// failed" over the dialog, with a second line that names the cause and the file, and ends with
+// Failed.
+ProgressWorker SavingWorker(std::function<WriteOutcome(ProgressTarget* progress)> write);
+// The text of that message: texts::kSaveFailed, then "cause: path" on a line of its own.
+std::string SaveFailedText(const WriteOutcome& outcome);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 #include <string>
 
 #include "app/Session.h"
@@ -134,18 +135,22 @@ int RunDivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, S
     return dialog.exec();
 }
 
-ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], bool overwrite) {
+ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], bool overwrite,
+                           const FileStamp* expectedSource) {
     struct Job {
         PathBuffer source, first, second;
         SplitOutput outputs[2];
         bool overwrite;
+        std::optional<FileStamp> stamp;
     };
     Job job{PathCopy(sourcePath), PathCopy(outputs[0].path), PathCopy(outputs[1].path),
-            {outputs[0], outputs[1]}, overwrite};
+            {outputs[0], outputs[1]}, overwrite,
+            expectedSource ? std::optional(*expectedSource) : std::nullopt};
     return SavingWorker([job](ProgressTarget* progress) mutable {
         job.outputs[0].path = job.first.data();
         job.outputs[1].path = job.second.data();
-        return SplitWave(progress, job.source.data(), job.outputs, 2, job.overwrite ? 1 : 0);
+        return SplitWaveChecked(progress, job.source.data(), job.outputs, 2, job.overwrite,
+                                job.stamp ? &*job.stamp : nullptr);
     });
 }
 
@@ -159,5 +164,5 @@ void DivideCommand(WindowPort& w) {
     bool overwrite = false;
     if (RunDivideDialog(OwnerWidget(w.Owner()), doc, divideFrame, job, &overwrite) != 0)
         return;
-    WriteDocument(w, SplitWorker(doc.path, job.outputs, overwrite));
+    WriteDocument(w, SplitWorker(doc.path, job.outputs, overwrite, &doc.stamp));
 }

@@ -27,6 +27,7 @@ void DivideCommand(WindowPort& w);
 int RunDivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, SplitJob& job,
                     bool* overwrite);
 
-// A divide: SplitWave on the source with two outputs, behind the progress dialog. The values
-// are copied now.
-ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], bool overwrite);
+// A divide of the source with two outputs, behind the progress dialog; with `expectedSource`,
+// only while the source is still the file of that stamp. The values are copied now.
+ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], bool overwrite,
+                           const FileStamp* expectedSource = nullptr);

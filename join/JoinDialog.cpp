@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <optional>
 #include <string>
 
 #include "app/OpenFlow.h"
@@ -109,11 +110,9 @@ void OpenInstead(WindowPort& w, const std::string& path) {
     OpenPath(w);
 }
 
-// After a successful join: the rename of an in-place join and the deletion of the second file.
+// After a successful join (the writer has given an in-place result its output name): the
+// deletion of the second file.
 void FinishJoin(WindowPort& w, const JoinJob& job) {
-    const char* first = w.Records().document.path;
-    if (job.joinOverwrite && ComparePathsNoCase(job.outputPath, first) != 0)
-        MovePath(first, job.outputPath);
     if (job.deleteSecond &&
         ShowMessageBox(OwnerWidget(w.Owner()), texts::kJoinedDeleteSecond, texts::kConfirmDelete,
                        MB_OKCANCEL) == IDOK)
@@ -128,11 +127,14 @@ int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job) {
 }
 
 ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
-                          bool overwrite) {
+                          bool overwrite, const FileStamp* expectedFirst) {
     const PathBuffer output = PathCopy(outputPath), first = PathCopy(firstPath),
                      second = PathCopy(secondPath);
-    return SavingWorker([output, first, second, overwrite](ProgressTarget* progress) {
-        return JoinWave(progress, output.data(), first.data(), second.data(), overwrite ? 1 : 0);
+    const std::optional<FileStamp> stamp =
+        expectedFirst ? std::optional(*expectedFirst) : std::nullopt;
+    return SavingWorker([output, first, second, overwrite, stamp](ProgressTarget* progress) {
+        return JoinWaveChecked(progress, output.data(), first.data(), second.data(), overwrite,
+                               stamp ? &*stamp : nullptr);
     });
 }
 
@@ -157,6 +159,7 @@ void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint) {
     job.dropPoint = dropPoint;
     if (RunJoinDialog(owner, doc, job) != 0)
         return;
-    WriteDocument(w, JoinWorker(job.outputPath, doc.path, job.secondPath, job.joinOverwrite),
+    WriteDocument(w,
+                  JoinWorker(job.outputPath, doc.path, job.secondPath, job.joinOverwrite, &doc.stamp),
                   [&] { FinishJoin(w, job); });
 }

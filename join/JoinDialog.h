@@ -28,6 +28,7 @@ void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint);
 // job's output path and flags are filled; -1 when cancelled.
 int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job);
 
-// A join: JoinWave with these paths, behind the progress dialog. The values are copied now.
+// A join of these paths, behind the progress dialog; with `expectedFirst`, only while the first
+// file is still the file of that stamp. The values are copied now.
 ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
-                          bool overwrite);
+                          bool overwrite, const FileStamp* expectedFirst = nullptr);

@@ -3,6 +3,8 @@
 // that a message is changed in one place and every caller shows the same words. The dialogs'
 // own item texts stay with their templates, and a message box's caption when none is given
 // ("エラー") with the message box. No Qt here.
+#include "wave/WriteResult.h"
+
 namespace texts {
 
 // Opening files.
@@ -15,6 +17,29 @@ inline constexpr const char* kWindowFailed = "Windowの作成に失敗しまし�
 // Writing.
 inline constexpr const char* kSaveFailed = "ファイルの保存に失敗しました";
 inline constexpr const char* kThreadFailed = "スレッド起動失敗";
+
+// Why a write failed: the second line under kSaveFailed, followed by the file's path.
+inline const char* CauseText(WriteResult result) {
+    switch (result) {
+    case WriteResult::Written: return "";
+    case WriteResult::SourceMissing: return "元ファイルが見つかりません";
+    case WriteResult::NotWave: return "Wavファイルではありません";
+    case WriteResult::SourceDamaged:
+        return "ファイルが壊れています（marrowcleft-cli repair で修復できます）";
+    case WriteResult::SourceChanged: return "開いた後でファイルが変更されました。読み込み直します";
+    case WriteResult::SourceInUse:
+    case WriteResult::OutputInUse: return "ファイルは他のプログラムが使用中です";
+    case WriteResult::OutputIsInput: return "出力先が元ファイルと同じです";
+    case WriteResult::BadRequest: return "この指定では書き込めません";
+    case WriteResult::FolderMissing: return "フォルダがありません";
+    case WriteResult::NotPermitted: return "書き込みが許可されていません";
+    case WriteResult::DiskFull: return "ディスクの空きが足りません";
+    case WriteResult::TooLarge: return "4GBを超えるので書き込めません";
+    case WriteResult::FormatsDiffer: return "フォーマットが異なります";
+    case WriteResult::IoFailed: return "読み書きに失敗しました";
+    }
+    return "";
+}
 
 // Divide.
 inline constexpr const char* kFolders = "フォルダ";

@@ -18,6 +18,7 @@ struct Document {
     int32_t frameShift = 0;   // log2 of the bytes per frame (0, 1 or 2)
     uint32_t avgBytesPerSec = 0;  // the header's figure; the output ring's slot size
     SampleFormat format;      // what the samples are; the defaults when no file is loaded
+    FileStamp stamp;          // the file as it was opened; a write refuses a file changed since
 
     bool IsOpen() const { return readHandle.IsOpen(); }
 };

@@ -116,7 +116,8 @@ TEST(ProgressDialog, WriterFailureIsReportedAndEndsAsEachFlowExpects) {
         };
         EXPECT_EQ(RunProgressDialog(nullptr, c.worker), c.result);
         ASSERT_EQ(dialogs.messageBoxes.size(), 1u);
-        EXPECT_EQ(dialogs.messageBoxes[0].text, "ファイルの保存に失敗しました");
+        EXPECT_EQ(dialogs.messageBoxes[0].text,
+                  "ファイルの保存に失敗しました\n元ファイルが見つかりません: " + missing);
         EXPECT_TRUE(dialogs.messageBoxes[0].nullCaption);
         EXPECT_EQ(dialogs.messageBoxes[0].flags, MB_OK);
         EXPECT_EQ(ownerName, "102");

@@ -276,12 +276,52 @@ TEST_F(DivideTest, FailedWriteIsShownOnTheProgressDialogThenTheFileReloads) {
         Type(dialog, 1024, Temp("missing/"));
         Item<QPushButton>(dialog, 1).click();
     });
-    EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"ファイルの保存に失敗しました"});
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{"ファイルの保存に失敗しました\nフォルダがありません: " +
+                                       Temp("missing/take1a.wav")});
     EXPECT_EQ(behind, "102");
     EXPECT_FALSE(playing);
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), source.bytes);
     EXPECT_TRUE(Doc().IsOpen());
     EXPECT_EQ(Doc().totalFrames, kFrames);
+}
+
+// The file under the document's path is no longer the one opened (here another program
+// replaced it with a longer take), or another open holds it: nothing is written, the message
+// says why, and the document shows the file as it is now.
+TEST_F(DivideTest, AWriteRefusedForTheSourceSaysWhyAndReloads) {
+    struct Case {
+        const char* what;
+        bool replace, hold;
+        const char* cause;
+    } cases[] = {
+        {"held by another open", false, true, "ファイルは他のプログラムが使用中です"},
+        {"changed since it was opened", true, false,
+         "開いた後でファイルが変更されました。読み込み直します"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messageBoxes.clear();
+        ASSERT_EQ(OpenFileIn(Window(), Temp("take1.wav")), 1);
+        Window().session().region.regionStart = 8000;
+        Window().session().view.dividePoint = kDivide - 8000;
+        const uint32_t framesNow = c.replace ? 2 * kFrames : kFrames;
+        if (c.replace)
+            source = WriteSource(Temp("take1.wav"), framesNow, 8);
+        File holder = c.hold ? File::OpenShared(Temp("take1.wav").c_str()) : File();
+        Divide([&](QDialog& dialog) {
+            Item<QCheckBox>(dialog, 1031).setChecked(true);
+            Item<QPushButton>(dialog, 1).click();
+        });
+        EXPECT_EQ(dialogs.MessageTexts(),
+                  std::vector<std::string>{std::string("ファイルの保存に失敗しました\n") + c.cause +
+                                           ": " + Temp("take1.wav")});
+        EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), source.bytes);
+        EXPECT_FALSE(PathExists(Temp("take1a.wav").c_str()));
+        EXPECT_FALSE(PathExists(Temp("take1b.wav").c_str()));
+        EXPECT_TRUE(Doc().IsOpen());
+        EXPECT_EQ(Doc().totalFrames, framesNow);
+    }
 }
 
 }  // namespace

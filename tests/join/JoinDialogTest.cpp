@@ -314,12 +314,32 @@ TEST_F(JoinTest, WriterRefusalIsShownAndNothingIsRenamedOrDeleted) {
         Type(dialog, 1024, "moved");
         Click(dialog, 1);
     });
-    EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"ファイルの保存に失敗しました"});
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{"ファイルの保存に失敗しました\nフォーマットが異なります: " +
+                                       Temp("odd.wav")});
     EXPECT_FALSE(playing);
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
     EXPECT_EQ(ReadFileBytes(Temp("odd.wav")), oddBytes);
     EXPECT_FALSE(PathExists(Temp("moved.wav").c_str()));
     EXPECT_TRUE(Doc().IsOpen());
+}
+
+// Another program rewrote the first file after it was opened: the join in place is refused,
+// nothing is deleted, and the document shows the file as it is now.
+TEST_F(JoinTest, AFirstFileChangedSinceItWasOpenedIsNotExtended) {
+    first = WriteSource(Temp("take1.wav"), 2 * kFirstFrames, 3);
+    CtrlDrop(Temp("other.wav"), [&](QDialog& dialog) {
+        Click(dialog, 1031);
+        Click(dialog, 1036);
+        Click(dialog, 1);
+    });
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{
+                  "ファイルの保存に失敗しました\n開いた後でファイルが変更されました。読み込み直します: " +
+                  Temp("take1.wav")});
+    EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
+    EXPECT_EQ(ReadFileBytes(Temp("other.wav")), second.bytes);
+    EXPECT_EQ(Doc().totalFrames, 2 * kFirstFrames);
 }
 
 TEST_F(JoinTest, SecondFileIsDeletedOnlyAfterOk) {
