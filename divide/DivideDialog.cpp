@@ -82,7 +82,9 @@ private:
     int OutputAllowed(int index, const std::string& path, bool overwrite) {
         if (!PathExists(path.c_str()))
             return 1;
-        bool isSource = ComparePathsNoCase(path.c_str(), source_.c_str()) == 0;
+        // Both exist here: the same file under any spelling, and never another file whose name
+        // differs only in case.
+        bool isSource = SamePath(path.c_str(), source_.c_str()) != 0;
         // The first part may replace the source only when the source is cut in place.
         if (isSource && (index == 1 || !overwrite)) {
             ShowMessageBox(this, texts::kSameNameAsSource,

@@ -26,9 +26,8 @@ enum JoinItem {
 // The longest path, in characters, that still gets ".wav" appended.
 constexpr size_t kLongestPathForExtension = 255;
 
-bool SamePath(const std::string& a, const std::string& b) {
-    return ComparePathsNoCase(a.c_str(), b.c_str()) == 0;
-}
+// One file, by identity when both exist, by exact bytes otherwise: case matters here.
+bool SameName(const std::string& a, const std::string& b) { return SamePath(a.c_str(), b.c_str()); }
 
 class JoinDialog : public QDialog {
 public:
@@ -42,7 +41,7 @@ public:
         SetItemText(*this, ID_FOLDER, FolderOf(first_));
         SetItemText(*this, ID_NAME, NameOf(first_));
         // A file joined to itself is always written as a new file.
-        if (SamePath(first_, second_) || SameFile(first_.c_str(), second_.c_str()))
+        if (SameName(first_, second_))
             DialogItemById<QCheckBox>(*this, ID_OVERWRITE)->setEnabled(false);
         auto click = [this](int id, auto handler) {
             connect(DialogItemById<QPushButton>(*this, id), &QPushButton::clicked, this, handler);
@@ -83,10 +82,10 @@ private:
             ReportPathTooLong(this);
             return;
         }
-        bool isFirst = SamePath(output, first_);
-        // By identity too: writing over the second file under another spelling and then
-        // deleting it would lose the joined result.
-        bool isSecond = SamePath(output, second_) || SameFile(output.c_str(), second_.c_str());
+        bool isFirst = SameName(output, first_);
+        // By identity: writing over the second file under another spelling and then deleting
+        // it would lose the joined result.
+        bool isSecond = SameName(output, second_);
         if ((!overwrite && isFirst) || isSecond) {
             ShowMessageBox(this, texts::kSameNameAsSources, texts::kOutputFile, MB_OK);
             return;

@@ -110,7 +110,9 @@ TEST_F(DivideTest, CutInPlaceUnderItsOwnNameAfterTheQuestion) {
 // leaves every file as it was.
 TEST_F(DivideTest, RefusalsKeepTheDialogAndCancelChangesNothing) {
     WriteFileBytes(Temp("old.wav"), {1, 2, 3});
+    WriteFileBytes(Temp("TAKE1.wav"), {4});  // another file than take1.wav: case counts
     std::string longFolder = Temp(std::string(250 - Temp("").size(), 'f') + "/");
+    const std::string otherSpelling = Temp("") + "./";
     struct Case {
         const char* what;
         std::function<void(QDialog&)> input;
@@ -125,6 +127,11 @@ TEST_F(DivideTest, RefusalsKeepTheDialogAndCancelChangesNothing) {
          IDOK, "元ファイルと同じ名前は使えません", "1stファイルエラー", MB_OK},
         {"second is the source in place", [](QDialog& d) { Item<QCheckBox>(d, 1031).click(); Type(d, 1022, "take1"); },
          IDOK, "元ファイルと同じ名前は使えません", "2ndファイルエラー", MB_OK},
+        {"second is the source spelt another way",
+         [&](QDialog& d) { Item<QCheckBox>(d, 1031).click(); Type(d, 1024, otherSpelling); Type(d, 1022, "take1"); },
+         IDOK, "元ファイルと同じ名前は使えません", "2ndファイルエラー", MB_OK},
+        {"first differs from the source in case only", [](QDialog& d) { Type(d, 1021, "TAKE1"); },
+         IDCANCEL, "1stファイルが既に存在しますが、\n続行しますか？", "1stファイル", MB_OKCANCEL},
         {"first exists", [](QDialog& d) { Type(d, 1021, "old"); },
          IDCANCEL, "1stファイルが既に存在しますが、\n続行しますか？", "1stファイル", MB_OKCANCEL},
         {"second exists", [](QDialog& d) { Type(d, 1022, "old"); },

@@ -164,7 +164,8 @@ TEST_F(JoinTest, RefusalsKeepTheDialogAndCancelChangesNothing) {
         const char* text;
     } cases[] = {
         {"second file", false, Temp(""), "other", IDOK, "結合元と同じファイル名は使えません"},
-        {"second file in place", true, Temp(""), "OTHER.wav", IDOK, "結合元と同じファイル名は使えません"},
+        {"second file in place, spelt another way", true, Temp("") + "./", "other.wav", IDOK,
+         "結合元と同じファイル名は使えません"},
         {"first file as a new file", false, Temp(""), "take1", IDOK, "結合元と同じファイル名は使えません"},
         {"existing output declined", false, Temp(""), "old", IDNO, "出力ファイルは既に存在しますが上書きしますか？"},
         {"too long", false, longFolder, "namelong1", IDOK, "ファイルのフルパス名が長すぎます"},
@@ -340,6 +341,17 @@ TEST_F(JoinTest, AFirstFileChangedSinceItWasOpenedIsNotExtended) {
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
     EXPECT_EQ(ReadFileBytes(Temp("other.wav")), second.bytes);
     EXPECT_EQ(Doc().totalFrames, 2 * kFirstFrames);
+}
+
+// The filesystem tells names apart by case: "TAKE1" is not take1.wav, which stays as it was.
+TEST_F(JoinTest, ANameThatDiffersOnlyInCaseIsAnotherFile) {
+    CtrlDrop(Temp("other.wav"), [&](QDialog& dialog) {
+        Type(dialog, 1024, "TAKE1");
+        Click(dialog, 1);
+    });
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
+    EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
+    EXPECT_TRUE(PathExists(Temp("TAKE1.wav").c_str()));
 }
 
 TEST_F(JoinTest, SecondFileIsDeletedOnlyAfterOk) {
