@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -87,7 +88,7 @@ int RunFileDialog(const FileDialogRequest& request, bool save) {
     if (request.defaultExtension)
         dialog.setDefaultSuffix(QString::fromUtf8(request.defaultExtension));
     if (!initial.empty()) {
-        const QFileInfo info(QString::fromUtf8(initial));
+        const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(initial)));
         if (info.isDir()) {
             dialog.setDirectory(info.absoluteFilePath());
         } else {
@@ -97,7 +98,7 @@ int RunFileDialog(const FileDialogRequest& request, bool save) {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return 0;
-    return DeliverPath(request, dialog.selectedFiles().first().toStdString());
+    return DeliverPath(request, QFile::encodeName(dialog.selectedFiles().first()).toStdString());
 }
 
 }  // namespace

@@ -158,20 +158,43 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate) {
     }
 }
 
+namespace {
+
+// The bytes an item was given, kept beside the text that shows them: a path need not be UTF-8,
+// and what it shows cannot always be turned back into it.
+constexpr const char* kGivenBytes = "givenBytes";
+constexpr const char* kShownText = "shownText";
+
+std::string BytesOf(const QWidget& item, const QString& text) {
+    if (item.property(kShownText).toString() == text && item.property(kGivenBytes).isValid())
+        return item.property(kGivenBytes).toByteArray().toStdString();
+    return text.toStdString();
+}
+
+}  // namespace
+
 std::string ItemText(QDialog& dialog, int id) {
     if (auto* edit = DialogItemById<QLineEdit>(dialog, id))
-        return edit->text().toStdString();
+        return BytesOf(*edit, edit->text());
     if (auto* label = DialogItemById<QLabel>(dialog, id))
-        return label->text().toStdString();
+        return BytesOf(*label, label->text());
     return {};
 }
 
 void SetItemText(QDialog& dialog, int id, const std::string& text) {
-    QString value = QString::fromStdString(text);
-    if (auto* edit = DialogItemById<QLineEdit>(dialog, id))
+    const QString value = QString::fromStdString(text);
+    QWidget* item = nullptr;
+    if (auto* edit = DialogItemById<QLineEdit>(dialog, id)) {
         edit->setText(value);
-    else if (auto* label = DialogItemById<QLabel>(dialog, id))
+        item = edit;
+    } else if (auto* label = DialogItemById<QLabel>(dialog, id)) {
         label->setText(value);
+        item = label;
+    }
+    if (!item)
+        return;
+    item->setProperty(kGivenBytes, QByteArray::fromStdString(text));
+    item->setProperty(kShownText, value);
 }
 
 int ItemChecked(QDialog& dialog, int id) {

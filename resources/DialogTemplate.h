@@ -60,7 +60,9 @@ T* DialogItemById(QDialog& dialog, int id) {
     return dialog.findChild<T*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
 
-// The text of edit or label `id` as UTF-8 bytes, and setting it from such bytes.
+// The text of edit or label `id` as bytes, and setting it from bytes. While the item still shows
+// what it was given, its text is the bytes it was given, whether or not they are UTF-8; text the
+// user has typed is UTF-8.
 std::string ItemText(QDialog& dialog, int id);
 void SetItemText(QDialog& dialog, int id, const std::string& text);
 // 1 when check box `id` is checked, else 0.

@@ -1,5 +1,8 @@
 #include "shell/FileEntries.h"
 
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <cstring>
 #include <string>
 
@@ -26,6 +29,24 @@ int ChooseFile(WindowPort& w) {
     }
     ReportFileDialogError(owner);
     return 0;
+}
+
+std::string FirstDroppedPath(const QMimeData& mime) {
+    // The URI list itself, one URI a line, '#' lines are comments.
+    for (const QByteArray& line : mime.data("text/uri-list").split('\n')) {
+        const QByteArray uri = line.trimmed();
+        if (!uri.startsWith("file://"))
+            continue;
+        // file://host/path: the path starts at the first '/' after the host, which is
+        // empty or names this machine.
+        const qsizetype slash = uri.indexOf('/', 7);
+        if (slash >= 0)
+            return QByteArray::fromPercentEncoding(uri.mid(slash)).toStdString();
+    }
+    for (const QUrl& url : mime.urls())
+        if (url.isLocalFile())
+            return QFile::encodeName(url.toLocalFile()).toStdString();
+    return {};
 }
 
 void DropEntry(WindowPort& w, const char* path, QPoint dropPoint, bool ctrl) {

@@ -314,16 +314,12 @@ namespace {
 // A dropped file is read, never taken: the drop is always a copy, so that a source that proposed
 // a move does not delete its file afterwards. A source that allows no copy is refused.
 bool AcceptAsCopy(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls() || !event->possibleActions().testFlag(Qt::CopyAction))
+    if (!event->possibleActions().testFlag(Qt::CopyAction) ||
+        FirstDroppedPath(*event->mimeData()).empty())
         return false;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            event->setDropAction(Qt::CopyAction);
-            event->accept();
-            return true;
-        }
-    }
-    return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
 }
 
 }  // namespace
@@ -335,15 +331,13 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) { AcceptAsCopy(event); }
 void MainWindow::dropEvent(QDropEvent* event) {
     if (!AcceptAsCopy(event))
         return;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QByteArray path = url.toLocalFile().toUtf8();
-        // Ctrl as it is at the drop; the application's modifier state is empty during one.
-        const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-        DropEntry(*this, path.constData(), event->position().toPoint(), ctrl);
-        return;  // the other files of the drop are ignored
-    }
+    // The other files of the drop are ignored.
+    const std::string path = FirstDroppedPath(*event->mimeData());
+    if (path.empty())
+        return;
+    // Ctrl as it is at the drop; the application's modifier state is empty during one.
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    DropEntry(*this, path.c_str(), event->position().toPoint(), ctrl);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/File.h"
 #include "tests/dialogs/ModalHelpers.h"
@@ -291,6 +292,22 @@ TEST_F(DivideTest, FailedWriteIsShownOnTheProgressDialogThenTheFileReloads) {
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), source.bytes);
     EXPECT_TRUE(Doc().IsOpen());
     EXPECT_EQ(Doc().totalFrames, kFrames);
+}
+
+// A folder and a name that are not UTF-8 reach the writer as the bytes they are: the outputs
+// sit beside the source, named after it byte for byte.
+TEST_F(DivideTest, NamesThatAreNotUtf8StayTheirBytes) {
+    const std::string folder = Temp("takes\xff");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string stem = folder + "/bad\xff\xfeutf8";
+    source = WriteSource(stem + ".wav", kFrames, 9);
+    ASSERT_EQ(OpenFileIn(Window(), stem + ".wav"), 1);
+    Window().session().region.regionStart = 8000;
+    Window().session().view.dividePoint = kDivide - 8000;
+    Divide([&](QDialog& dialog) { Item<QPushButton>(dialog, 1).click(); });
+    EXPECT_TRUE(dialogs.messageBoxes.empty()) << dialogs.MessageTexts()[0];
+    EXPECT_EQ(ReadFileBytes(stem + "a.wav"), Part(source, 0, kDivide));
+    EXPECT_EQ(ReadFileBytes(stem + "b.wav"), Part(source, kDivide, kFrames));
 }
 
 // The file under the document's path is no longer the one opened (here another program

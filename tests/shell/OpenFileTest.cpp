@@ -223,6 +223,36 @@ TEST_F(OpenFileTest, ADropIsAlwaysACopy) {
     }
 }
 
+// Drop data as the window system hands it over: the bytes the source sent, unconverted.
+class RawUriList : public QMimeData {
+public:
+    explicit RawUriList(QByteArray list) : list_(std::move(list)) {}
+    QStringList formats() const override { return {"text/uri-list"}; }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override {
+        return format == "text/uri-list" ? QVariant(list_) : QVariant();
+    }
+
+private:
+    QByteArray list_;
+};
+
+// A file manager sends the name's own bytes percent-encoded; the document gets them unchanged.
+TEST_F(OpenFileTest, ADroppedNameThatIsNotUtf8KeepsItsBytes) {
+    const std::string path = WriteWave("bad\xff\xfeutf8.wav");
+    RawUriList mime("# from a file manager\r\nfile://" +
+                    QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n");
+    QDragEnterEvent enter({410, 300}, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Window(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(410, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Window(), &drop);
+    EXPECT_STREQ(Window().session().document.path, path.c_str());
+    EXPECT_TRUE(Window().session().document.IsOpen());
+    EXPECT_EQ(Window().slider->maximum(), 3);
+}
+
 TEST_F(OpenFileTest, TheArgumentIsTheWordsJoinedWithBlanks) {
     WriteWave("my take.wav");
     Run({"marrowcleft", Temp("my"), "take.wav"});
