@@ -6,6 +6,9 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QLineEdit>
+#include <QApplication>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/OpenFlow.h"
 #include "platform/PathText.h"
@@ -221,6 +224,25 @@ TEST_F(OpenFileTest, ADropIsAlwaysACopy) {
         }
         EXPECT_EQ(Window().session().document.IsOpen(), c.accepted);
     }
+}
+
+// A FIFO named like a wave file is refused at once by every way in, as any file that is not a
+// wave file: nothing opens, the open document stays, nothing waits for a writer on the FIFO.
+TEST_F(OpenFileTest, AFifoNamedWavIsRefusedWithoutWaiting) {
+    const std::string fifo = Temp("pipe.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string take = WriteWave("take1.wav");
+    alarm(20);  // a hang in open() ends the test program instead of the test run
+    Run({"marrowcleft", fifo});
+    EXPECT_FALSE(Window().session().document.IsOpen());
+    DropFiles(Window(), {QString::fromStdString(fifo)});
+    EXPECT_FALSE(Window().session().document.IsOpen());
+    ASSERT_EQ(OpenFileIn(Window(), take), 1);
+    DropFiles(Window(), {QString::fromStdString(fifo)}, {400, 300}, Qt::ControlModifier);
+    alarm(0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ExpectOpened("take1.wav");
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
 }
 
 // Drop data as the window system hands it over: the bytes the source sent, unconverted.
