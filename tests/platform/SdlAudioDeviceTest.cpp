@@ -177,6 +177,27 @@ TEST_F(SdlAudioDeviceTest, LowRateFramesAreRepeatedAndCountedOnce) {
               written.end());
 }
 
+// SDL's queue gives a device buffer to the driver before it is heard: the frames played leave
+// it out while more waits in the queue, so the play mark does not run a buffer ahead.
+TEST_F(SdlAudioDeviceTest, PlayedFramesLeaveOutTheBufferTheDeviceHolds) {
+    setenv("SDL_DISKAUDIODELAY", "400", 1);  // the driver holds each buffer 400 ms
+    ASSERT_TRUE(OpenOutput(ring, PlainFormat(1, 2, 44100, 16)));
+    // The driver takes a silent buffer at once and holds it; ours wait in the queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 4; ++i) {
+        WaveHeader* slot = NextFreeBuffer(ring);
+        ASSERT_NE(slot, nullptr);
+        const std::vector<uint8_t> frames(size_t{kDiskBufferFrames} * 4, uint8_t(i + 1));
+        FillSlot(ring, *slot, frames.data(), kDiskBufferFrames);
+        SubmitBuffer(ring);
+    }
+    // The driver takes our first buffer about 400 ms after the open and holds it until about
+    // 800 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(PlayedFrames(ring), 0u) << "the first buffer has only just gone to the driver";
+    setenv("SDL_DISKAUDIODELAY", "10", 1);
+}
+
 // Nothing reads SDL's events, so a SIGTERM or Ctrl+C that SDL turned into a quit event would be
 // lost and the program would not end: opening the device must leave both signals alone.
 TEST_F(SdlAudioDeviceTest, OpeningLeavesTheTerminateSignalsAlone) {
