@@ -77,7 +77,8 @@ void PickupCommand(WindowPort& w) {
     FreeChain(s.chain);
     s.region.regionStart = first;
     const uint64_t remaining = uint64_t{doc.totalFrames - first} * frameBytes;
-    s.region.regionLength = ReadBlocks(doc.readHandle, s.chain, remaining, regionSeconds) / frameBytes;
+    const uint32_t heldBytes = ReadBlocks(doc.readHandle, s.chain, remaining, regionSeconds);
+    s.region.regionLength = heldBytes / frameBytes;
     doc.readHandle.Seek(savedPosition);
 
     s.view.viewStart = 0;

@@ -71,18 +71,24 @@ protected:
         return ring.headers[(ring.nextSlot + kRingSlots - 1) % kRingSlots];
     }
 
+    // Appends the bytes of the buffers queued since the device's log held `before` of them.
+    void RecordSince(size_t before, std::vector<uint32_t>* pieces) {
+        if (pieces)
+            pieces->insert(pieces->end(), hub.queued.begin() + long(before), hub.queued.end());
+    }
+
     // Clicks a play button; records the pieces it submits at once.
     void Click(QAbstractButton* button, std::vector<uint32_t>* pieces) {
         const size_t before = hub.queued.size();
         button->click();
-        if (pieces) pieces->insert(pieces->end(), hub.queued.begin() + long(before), hub.queued.end());
+        RecordSince(before, pieces);
     }
 
     // Runs the refill timer `id` once as its tick would; records the pieces it submits.
     void Refill(TimerId id, std::vector<uint32_t>* pieces) {
         const size_t before = hub.queued.size();
         window->Timer(id);
-        if (pieces) pieces->insert(pieces->end(), hub.queued.begin() + long(before), hub.queued.end());
+        RecordSince(before, pieces);
     }
 
     // Plays `frames` per tick and runs every running timer, until none runs or `maxTicks`
