@@ -47,5 +47,5 @@ public:
 using AudioDeviceOpener = std::unique_ptr<AudioDevice> (*)(const PcmFormat& format);
 
 // The program's device: SDL2's queue API, 1 to 8 channels of any of the sample types, and
-// every rate from 1 Hz; opening and closing it take a few device buffers of at most 25 ms.
+// every rate from 1 Hz; opening and closing it take a few device buffers of at most 20 ms.
 std::unique_ptr<AudioDevice> OpenSdlAudioDevice(const PcmFormat& format);

@@ -10,8 +10,8 @@
 namespace {
 
 // SDL's audio thread sleeps one device buffer at a time, and closing the device waits for it:
-// a buffer of at most 25 ms keeps open, close and reopen short, and the played position smooth.
-constexpr uint32_t kMaxBufferMs = 25;
+// a buffer of at most 20 ms keeps open, close and reopen short, and the played position smooth.
+constexpr uint32_t kMaxBufferMs = 20;
 constexpr uint32_t kMaxBufferFrames = 2048;
 // Below this rate even one frame outlasts a buffer; each frame is sent several times to a
 // device running at a multiple of the rate, which sounds the same.
@@ -21,7 +21,7 @@ constexpr uint16_t kMaxSdlChannels = 8;
 struct DeviceTiming {
     uint32_t repeat;        // device frames per file frame
     uint32_t rate;          // the device's rate: the file's × repeat
-    uint16_t bufferFrames;  // frames of one device buffer: a power of two, at most 25 ms
+    uint16_t bufferFrames;  // frames of one device buffer: a power of two, at most 20 ms
 };
 
 DeviceTiming TimingFor(uint32_t rate) {

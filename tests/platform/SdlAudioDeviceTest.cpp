@@ -22,8 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames of one buffer of the device at 44.1 kHz (what SDL asks the driver to write at a time):
-// the largest power of two under 25 ms.
+// Whole buffers of the device at 44.1 kHz (SDL asks the driver to write 512 frames at a time,
+// the largest power of two under 20 ms).
 constexpr uint32_t kDiskBufferFrames = 1024;
 
 class SdlAudioDeviceTest : public ::testing::Test {
