@@ -42,7 +42,6 @@ int LoadDocument(Document& doc, LoadRefusal* why) {
     doc.totalFrames = static_cast<uint32_t>(frames);
     doc.format = described;
     doc.fmtBody = std::move(info.fmtBody);
-    doc.container = info.container;
     doc.damage = info.damage;
     doc.bits = static_cast<uint16_t>(described.containerBytes * 8);
     doc.channels = described.channels;
@@ -63,7 +62,6 @@ void CloseDocument(Document& doc) {
     doc.totalFrames = 0;
     doc.format = SampleFormat{};
     doc.fmtBody.clear();
-    doc.container = Container::Riff;
     doc.damage = DataDamage::None;
     doc.bits = 0;
     doc.channels = 0;

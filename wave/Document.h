@@ -17,7 +17,6 @@ struct Document {
     uint32_t totalFrames = 0; // whole frames in dataSize
     SampleFormat format;      // what the samples are; the defaults when no file is loaded
     std::vector<uint8_t> fmtBody;  // the fmt chunk's body as stored, for format comparisons
-    Container container = Container::Riff;
     // A RIFF data size of 0 or 0xFFFFFFFF, or one past the end of the file: the document holds
     // the frames really there; divide and join refuse the file until it is repaired.
     DataDamage damage = DataDamage::None;
