@@ -3,7 +3,6 @@
 #include "app/EditPlay.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/PointEdit.h"
 #include "app/Session.h"
@@ -12,19 +11,18 @@
 
 namespace {
 
-constexpr uint32_t kEditPiece = 65536;  // bytes copied per refill tick at most
 constexpr int kEditRefillMs = 100;
 constexpr int kEditDisplayMs = 67;
 
-uint32_t FramesIn(const Block& block, int32_t frameShift) { return block.length >> frameShift; }
+uint32_t FramesIn(const Block& block, uint32_t frameBytes) { return block.length / frameBytes; }
 
 // The read cursor at `frame`. A frame on a block's end stays at that block's end (the next
 // piece is empty); a frame past the chain starts at the region's beginning.
-EditCursor CursorAt(BlockChain& chain, uint32_t frame, int32_t frameShift) {
+EditCursor CursorAt(BlockChain& chain, uint32_t frame, uint32_t frameBytes) {
     for (Block& block : chain) {
-        if (frame <= FramesIn(block, frameShift))
+        if (frame <= FramesIn(block, frameBytes))
             return {&block, frame, chain.generation};
-        frame -= FramesIn(block, frameShift);
+        frame -= FramesIn(block, frameBytes);
     }
     return {&*chain.begin(), 0, chain.generation};
 }
@@ -45,12 +43,6 @@ void EndLostEditPlay(WindowPort& w) {
     s.transport.state = Stopped;
 }
 
-// Bytes of one piece: 65,536 and a slot's capacity at most, in whole frames.
-uint32_t PieceBytes(const Session& s) {
-    uint32_t piece = std::min(kEditPiece, s.ring.bufferBytes);
-    return piece >> s.document.frameShift << s.document.frameShift;
-}
-
 // Scrolls so that the sounding frame sits at the view-start column, and stops the view with
 // the region's end 128 pixels inside its right edge.
 void FollowSound(WindowPort& w, uint32_t cur) {
@@ -68,21 +60,20 @@ void FollowSound(WindowPort& w, uint32_t cur) {
     w.SetScrollPosition(int(px));
 }
 
-// Copies the next piece at the cursor into `slot`, never mixing two blocks, and moves the
-// cursor on. False when the last block has gone out.
-bool CopyPiece(Session& s, WaveHeader& slot, uint32_t piece) {
+// Puts the next piece at the cursor into `slot`, converted, never mixing two blocks, and moves
+// the cursor on. False when the last block has gone out.
+bool FillFromCursor(Session& s, WaveHeader& slot) {
     EditCursor& cursor = s.transport.editCursor;
-    Block* block = cursor.block;
-    uint32_t at = cursor.offset << s.document.frameShift;
-    uint32_t rest = at <= block->length ? block->length - at : 0;
-    if (rest >= piece) {
-        std::memcpy(slot.lpData, block->data + at, piece);
-        slot.dwBufferLength = piece;
-        cursor.offset += piece >> s.document.frameShift;
+    const Block* block = cursor.block;
+    const uint32_t frameBytes = s.document.FrameBytes();
+    const uint32_t blockFrames = FramesIn(*block, frameBytes);
+    const uint32_t rest = cursor.offset <= blockFrames ? blockFrames - cursor.offset : 0;
+    const uint32_t frames = std::min(rest, s.ring.sizes.slotFrames);
+    FillSlot(s.ring, slot, block->data + size_t{cursor.offset} * frameBytes, frames);
+    if (frames < rest) {
+        cursor.offset += frames;
         return true;
     }
-    std::memcpy(slot.lpData, block->data + at, rest);
-    slot.dwBufferLength = rest;
     cursor.offset = 0;
     cursor.block = block->next;
     return cursor.block != &s.chain.head;
@@ -100,7 +91,7 @@ void EditPlayCommand(WindowPort& w) {
     }
     if (s.transport.state != Stopped) StopCommand(w);
     s.transport.editPlayStart = s.view.dividePoint;
-    s.transport.editCursor = CursorAt(s.chain, s.view.dividePoint, s.document.frameShift);
+    s.transport.editCursor = CursorAt(s.chain, s.view.dividePoint, s.document.FrameBytes());
     s.transport.state = EditPlay;
     RestartOutput(s.ring);
     w.StartTimer(TimerId::EditRefill, kEditRefillMs);
@@ -115,8 +106,8 @@ void FollowCommand(WindowPort& w) {
     w.ShowFollow(s.transport.followPlay);
 }
 
-// The edit refill timer: one free slot filled from the cursor's block. Ends itself after the
-// last block; ends the play when the chain behind the cursor has gone.
+// The edit refill timer: every free slot filled from the cursor on. Ends itself after the last
+// block; ends the play when the chain behind the cursor has gone.
 void EditRefillTick(WindowPort& w) {
     Session& s = w.Records();
     if (s.transport.editCursor.block == &s.chain.head) {
@@ -127,15 +118,14 @@ void EditRefillTick(WindowPort& w) {
         EndLostEditPlay(w);
         return;
     }
-    WaveHeader* slot = NextFreeBuffer(s.ring);
-    if (!slot) return;
-    uint32_t piece = PieceBytes(s);
-    if (piece == 0) {  // a slot too small for one frame: nothing can be sent
-        w.KillTimer(TimerId::EditRefill);
-        return;
+    while (WaveHeader* slot = NextFreeBuffer(s.ring)) {
+        const bool more = FillFromCursor(s, *slot);
+        SubmitBuffer(s.ring);
+        if (!more) {
+            w.KillTimer(TimerId::EditRefill);
+            return;
+        }
     }
-    if (!CopyPiece(s, *slot, piece)) w.KillTimer(TimerId::EditRefill);
-    SubmitBuffer(s.ring);
 }
 
 // The edit display timer: point edit, follow scrolling, play mark, the stop at the region's

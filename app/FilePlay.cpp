@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kFilePiece = 65536;  // bytes read per refill tick at most
 constexpr int kFileTimerMs = 100;
 
 // "%02d:%02d" of whole seconds. The buffer holds the minutes of any 32-bit count, so an
@@ -28,11 +27,11 @@ void ShowTime(WindowPort& w, uint32_t seconds) {
 void SeekToSecond(Session& s, uint32_t second) {
     Document& doc = s.document;
     uint32_t frame = second * doc.rate;
-    uint64_t end = uint64_t(doc.dataOffset) + doc.dataSize;
+    uint64_t end = doc.dataOffset + doc.dataSize;
     uint64_t fileSize = 0;
     if (doc.readHandle.Size(&fileSize)) end = std::min(end, fileSize);
     s.transport.fileReadEnd = end;
-    doc.readHandle.Seek(uint64_t(doc.dataOffset) + (uint64_t(frame) << doc.frameShift));
+    doc.readHandle.Seek(doc.dataOffset + uint64_t{frame} * doc.FrameBytes());
     s.transport.filePlayStart = frame;
 }
 
@@ -41,13 +40,31 @@ void StartFileTimers(WindowPort& w) {
     w.StartTimer(TimerId::FileDisplay, kFileTimerMs);
 }
 
-// Bytes the next read may take: a slot's capacity and 65,536 at most, in whole frames, and
-// no further than the end of the sample data.
+// Bytes the next read may take: one piece (what a slot holds once converted), in whole frames,
+// and no further than the end of the sample data.
 uint32_t ReadLimit(const Session& s, uint64_t position) {
-    const int32_t shift = s.document.frameShift;
-    uint32_t piece = std::min(kFilePiece, s.ring.bufferBytes) >> shift << shift;
+    const uint32_t frameBytes = s.document.FrameBytes();
     uint64_t left = position < s.transport.fileReadEnd ? s.transport.fileReadEnd - position : 0;
-    return uint32_t(std::min<uint64_t>(piece, left));
+    left -= left % frameBytes;
+    return uint32_t(std::min<uint64_t>(s.ring.sizes.pieceBytes, left));
+}
+
+// Reads the next piece into the free slot `slot`, converted, and submits it. False after the
+// last read: the end of the sample data, a short or failed read, or a read handle that a
+// divide or join has closed.
+bool SendFilePiece(Session& s, WaveHeader& slot) {
+    File& file = s.document.readHandle;
+    OutputRing& ring = s.ring;
+    uint64_t position = 0;
+    uint32_t want = 0;
+    uint32_t got = 0;
+    if (file.IsOpen() && file.Position(&position)) {
+        want = ReadLimit(s, position);
+        if (want > 0) file.Read(ring.fileBytes.data(), want, &got);
+    }
+    FillSlot(ring, slot, ring.fileBytes.data(), got / s.document.FrameBytes());
+    SubmitBuffer(ring);
+    return want > 0 && got == want && position + got < s.transport.fileReadEnd;
 }
 
 }  // namespace
@@ -68,24 +85,16 @@ void FilePlayCommand(WindowPort& w) {
     FileRefillTick(w);
 }
 
-// The file refill timer: one free slot filled from the file. Ends itself on the last read: the end of the
-// sample data, a short or failed read, or a read handle that a divide or join has closed.
+// The file refill timer: every free slot filled from the file, so that a tick keeps up with any
+// rate and channel count. Ends itself on the last read.
 void FileRefillTick(WindowPort& w) {
     Session& s = w.Records();
-    WaveHeader* slot = NextFreeBuffer(s.ring);
-    if (!slot) return;
-    File& file = s.document.readHandle;
-    uint64_t position = 0;
-    uint32_t want = 0;
-    uint32_t got = 0;
-    if (file.IsOpen() && file.Position(&position)) {
-        want = ReadLimit(s, position);
-        if (want > 0) file.Read(slot->lpData, want, &got);
+    while (WaveHeader* slot = NextFreeBuffer(s.ring)) {
+        if (!SendFilePiece(s, *slot)) {
+            w.KillTimer(TimerId::FileRefill);
+            return;
+        }
     }
-    slot->dwBufferLength = got;
-    SubmitBuffer(s.ring);
-    if (want == 0 || got < want || position + got >= s.transport.fileReadEnd)
-        w.KillTimer(TimerId::FileRefill);
 }
 
 // The file display timer: the slider and the time edit follow the second now sounding. Ends itself when the

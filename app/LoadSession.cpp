@@ -6,9 +6,8 @@ int LoadSession(Session& s, LoadRefusal* why) {
     LoadRefusal cause = LoadRefusal::None;
     const int loaded = LoadDocument(s.document, &cause);
     if (loaded || cause == LoadRefusal::CannotOpen) {
-        const Document& doc = s.document;
         CloseOutput(s.ring);
-        OpenOutput(s.ring, doc.rate, doc.bits, doc.channels, doc.avgBytesPerSec);
+        OpenOutput(s.ring, s.document.format);
     }
     if (why) *why = cause;
     return loaded;

@@ -73,7 +73,7 @@ int OpenPath(WindowPort& w) {
     w.SetSliderMaximum(static_cast<int>(doc.totalFrames / doc.rate));
     w.ShowSliderSecond(0);
     w.SetTimeText("00:00");
-    InitChain(session.chain, doc.rate << doc.frameShift, 0);
+    InitChain(session.chain, doc.rate * doc.FrameBytes(), 0);
     BuildZoomList(w);
     w.SetScrollRange(0, 0, 0, 0);
     // The view shows the empty region, the band the new format line and total.

@@ -14,7 +14,8 @@
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
-#include "wave/WaveLayout.h"
+#include "wave/SampleFormat.h"
+#include "wave/WaveInfo.h"
 
 namespace {
 
@@ -141,13 +142,12 @@ void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint) {
     Document& doc = w.Records().document;
     QWidget* owner = OwnerWidget(w.Owner());
     const std::string second = path;
-    WaveFormat format{};
-    uint32_t dataSize = 0, dataOffset = 0;
-    if (!ReadWaveLayout(second.c_str(), &format, &dataSize, &dataOffset, nullptr))
+    WaveInfo info;
+    if (ReadWaveInfo(second.c_str(), &info) != WaveReadResult::Read)
         return;
-    // Only what the user can see is compared here; the writer compares the whole format.
-    if (format.nSamplesPerSec != doc.rate || format.wBitsPerSample != doc.bits ||
-        format.nChannels != doc.channels) {
+    // What the samples mean, extensible fields included; the writer checks again.
+    if (!SameSampleFormat(doc.fmtBody.data(), doc.fmtBody.size(), info.fmtBody.data(),
+                          info.fmtBody.size())) {
         if (ShowMessageBox(owner, texts::kFormatsDiffer, texts::kCannotJoin,
                            MB_ICONQUESTION | MB_YESNO) == IDYES)
             OpenInstead(w, second);

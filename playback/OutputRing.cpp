@@ -1,5 +1,6 @@
 #include "playback/OutputRing.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -9,6 +10,7 @@ void FreeBuffers(OutputRing& ring) {
         std::free(header.lpData);
         header.lpData = nullptr;
     }
+    ring.fileBytes = {};
 }
 
 // The device plays on its own; a submitted slot becomes free again once the device says its
@@ -20,33 +22,59 @@ void CollectPlayedSlots(OutputRing& ring) {
     }
 }
 
-}  // namespace
-
-bool OpenOutput(OutputRing& ring, uint32_t rate, uint16_t bits, uint16_t channels,
-                uint32_t bufferBytes) {
-    if (ring.device) return false;
-    ring.format.rate = rate;
-    ring.format.bits = bits;
-    ring.format.channels = channels;
-    ring.format.blockAlign = static_cast<uint16_t>(uint32_t{bits} * channels / 8);
-    ring.format.avgBytesPerSec = ring.format.blockAlign * rate;
-    if (!ring.opener) return false;
-    ring.device = ring.opener(ring.format);
-    if (!ring.device) return false;
-    if (bufferBytes == 0) {
-        CloseOutput(ring);
-        return false;
+PcmSample PcmSampleOf(DeviceSample sample) {
+    switch (sample) {
+        case DeviceSample::U8: return PcmSample::U8;
+        case DeviceSample::S16: return PcmSample::S16;
+        case DeviceSample::S32: return PcmSample::S32;
+        default: return PcmSample::F32;
     }
-    ring.bufferBytes = bufferBytes;
+}
+
+PcmFormat PcmFormatOf(const DevicePlan& plan) {
+    return PcmFormat{plan.rate, PcmSampleOf(plan.sample), plan.channels, plan.frameBytes,
+                     uint32_t{plan.frameBytes} * plan.rate};
+}
+
+// The file's own channels first; a device that refuses more than two gets the first two.
+bool OpenDevice(OutputRing& ring, const SampleFormat& source) {
+    for (DeviceChannels choice : {DeviceChannels::FileOwn, DeviceChannels::FirstTwo}) {
+        const DevicePlan plan = PlanDevice(source, choice);
+        if (choice == DeviceChannels::FirstTwo && plan.channels == ring.plan.channels) break;
+        ring.plan = plan;
+        ring.format = PcmFormatOf(plan);
+        ring.device = ring.opener(ring.format);
+        if (ring.device) return true;
+    }
+    return false;
+}
+
+bool AllocateBuffers(OutputRing& ring) {
+    ring.bufferBytes = ring.sizes.slotBytes;
     for (WaveHeader& header : ring.headers) {
-        header.lpData = static_cast<uint8_t*>(std::malloc(bufferBytes));
-        if (!header.lpData) {
-            CloseOutput(ring);
-            return false;
-        }
-        header.dwBufferLength = bufferBytes;
+        header.lpData = static_cast<uint8_t*>(std::malloc(ring.bufferBytes));
+        if (!header.lpData) return false;
+        header.dwBufferLength = ring.bufferBytes;
         header.dwFlags = WHDR_DONE;
         header.ticket = 0;
+    }
+    ring.fileBytes.resize(ring.sizes.pieceBytes);
+    return true;
+}
+
+}  // namespace
+
+bool OpenOutput(OutputRing& ring, const SampleFormat& source) {
+    if (ring.device) return false;
+    ring.source = source;
+    ring.plan = DevicePlan{};
+    ring.sizes = SizePlay(source, PlanDevice(source, DeviceChannels::FileOwn));
+    if (ring.sizes.slotFrames == 0 || !ring.opener || !OpenDevice(ring, source)) return false;
+    // The fallback's device frames are smaller: the same frames a slot, fewer bytes.
+    ring.sizes = SizePlay(source, ring.plan);
+    if (!AllocateBuffers(ring)) {
+        CloseOutput(ring);
+        return false;
     }
     ring.nextSlot = 0;
     return true;
@@ -65,6 +93,12 @@ WaveHeader* NextFreeBuffer(OutputRing& ring) {
     CollectPlayedSlots(ring);
     WaveHeader& header = ring.headers[ring.nextSlot];
     return (header.dwFlags & WHDR_DONE) ? &header : nullptr;
+}
+
+void FillSlot(OutputRing& ring, WaveHeader& slot, const uint8_t* in, uint32_t frames) {
+    frames = std::min(frames, ring.sizes.slotFrames);
+    slot.dwBufferLength =
+        static_cast<uint32_t>(ConvertForDevice(in, frames, ring.source, ring.plan, slot.lpData));
 }
 
 void SubmitBuffer(OutputRing& ring) {

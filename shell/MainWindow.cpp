@@ -23,6 +23,7 @@
 #include "shell/FileEntries.h"
 #include "view/OverviewSlider.h"
 #include "view/ViewWidget.h"
+#include "wave/FormatLine.h"
 
 namespace {
 
@@ -48,16 +49,6 @@ QLineEdit* MakeEdit(QWidget* parent, int id, QRect geometry) {
 }
 
 }  // namespace
-
-std::string FormatLineText(uint32_t rate, uint32_t bits, uint32_t channels) {
-    static const char* const words[] = {"none", "mono", "stereo"};
-    char text[64];
-    if (channels < 3)
-        std::snprintf(text, sizeof text, "%uHz %ubit %s", rate, bits, words[channels]);
-    else
-        std::snprintf(text, sizeof text, "%uHz %ubit %u ch", rate, bits, channels);
-    return text;
-}
 
 std::string TotalText(uint32_t totalFrames, uint32_t rate) {
     uint32_t seconds = rate ? totalFrames / rate : 0;
@@ -291,7 +282,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font());
     // Text is placed by its top-left corner.
     painter.drawText(80, 10 + metrics.ascent(),
-                     QString::fromStdString(FormatLineText(doc.rate, doc.bits, doc.channels)));
+                     QString::fromStdString(FormatLineText(doc.format)));
     painter.drawText(256, 10 + metrics.ascent(),
                      QString::fromStdString(TotalText(doc.totalFrames, doc.rate)));
 }

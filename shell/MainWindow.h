@@ -27,9 +27,6 @@ enum ControlId {
     ID_VIEWSCROLL = 1000,
 };
 
-// The format line drawn at (80, 10): "%dHz %dbit %s" with "none", "mono" or "stereo" for 0, 1
-// or 2 channels ("%d ch" beyond).
-std::string FormatLineText(uint32_t rate, uint32_t bits, uint32_t channels);
 // "Total %d:%02d": the length in whole seconds as minutes and seconds.
 std::string TotalText(uint32_t totalFrames, uint32_t rate);
 

@@ -1,32 +1,37 @@
 #pragma once
 // The one wave file the program has open. Only the UI thread changes it.
 #include <cstdint>
+#include <vector>
 
 #include "platform/File.h"
 #include "wave/SampleFormat.h"
+#include "wave/WaveInfo.h"
 
 struct Document {
     char path[kPathBufferBytes] = {};
     char* fileName = path;    // after the last '/', or the start of path
     File readHandle;          // shared with readers, sequential; closed: no file is open
-    uint32_t dataOffset = 0;  // file offset of the first sample byte
-    uint32_t dataSize = 0;    // the data chunk's size field (file play stops at its end)
+    uint64_t dataOffset = 0;  // file offset of the first sample byte
+    uint64_t dataSize = 0;    // sample bytes really there (file play stops at their end)
     uint32_t rate = 1;        // 1 when no file is loaded, so nothing divides by 0
-    uint16_t bits = 0;
-    uint16_t channels = 0;
-    uint32_t totalFrames = 0;
-    int32_t frameShift = 0;   // log2 of the bytes per frame (0, 1 or 2)
-    uint32_t avgBytesPerSec = 0;  // the header's figure; the output ring's slot size
+    uint32_t totalFrames = 0; // whole frames in dataSize
     SampleFormat format;      // what the samples are; the defaults when no file is loaded
+    std::vector<uint8_t> fmtBody;  // the fmt chunk's body as stored, for format comparisons
+    // A RIFF data size of 0 or 0xFFFFFFFF, or one past the end of the file: the document holds
+    // the frames really there; divide and join refuse the file until it is repaired.
+    DataDamage damage = DataDamage::None;
     FileStamp stamp;          // the file as it was opened; a write refuses a file changed since
 
     bool IsOpen() const { return readHandle.IsOpen(); }
+    // Bytes of one frame: 0 when no file is loaded.
+    uint32_t FrameBytes() const { return format.blockAlign; }
 };
 
 enum class LoadRefusal {
     None,         // loaded
-    NotWave,      // not a readable RIFF/WAVE file: nothing changed
-    Unsupported,  // a wave file in a format the program cannot show or cut: nothing changed
+    NotWave,      // not a readable RIFF/RF64/BW64 WAVE file: nothing changed
+    Unsupported,  // a wave file in a format the program cannot show or cut, or with more
+                  // frames than 32 bits count: nothing changed
     CannotOpen,   // the header read, the file could not be opened: new values, no read handle
 };
 

@@ -283,6 +283,30 @@ TEST_F(JoinTest, FormatMismatchOffersToOpenTheDroppedFile) {
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
 }
 
+// The drop check compares what the samples mean: a longer fmt body of the same format joins,
+// another byte rate or an extensible body of the same rate and width does not.
+TEST_F(JoinTest, FormatCheckComparesWhatTheSamplesMean) {
+    struct Case {
+        const char* what;
+        RiffBuilder file;
+        bool joins;
+    };
+    Case cases[] = {
+        {"18-byte fmt", RiffBuilder().Format(1, 2, 8000, 16, 18), true},
+        {"another byte rate", RiffBuilder().FormatRaw(WaveFormat{1, 2, 8000, 8000 * 4 + 1, 4, 16}),
+         false},
+        {"extensible", RiffBuilder().FormatExtensible(1, 2, 8000, 16, 16, 3), false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.file.DataFrames(100).WriteTo(Temp("second.wav"));
+        dialogs.messageBoxes.clear();
+        dialogs.AnswerMessageBox(IDNO);
+        EXPECT_EQ(DialogComesFor(Temp("second.wav")), c.joins);
+        EXPECT_EQ(dialogs.messageBoxes.size(), c.joins ? 0u : 1u);
+    }
+}
+
 TEST_F(JoinTest, OnlyWaveNamesAndReadableFilesGetTheDialog) {
     std::vector<uint8_t> bytes = ReadFileBytes(Temp("other.wav"));
     WriteFileBytes(Temp("LOUD.WAV"), bytes);
@@ -295,12 +319,12 @@ TEST_F(JoinTest, OnlyWaveNamesAndReadableFilesGetTheDialog) {
     EXPECT_EQ(std::string(Doc().path), Temp("take1.wav"));
 }
 
-// Same rate, width and channels passes the drop check; the writer then refuses the rest of
-// the format, and nothing is renamed or deleted. A running play was stopped before the write.
+// The same format passes the drop check; the writer then refuses a data chunk that claims more
+// than the file holds, and nothing is renamed or deleted. A running play was stopped before the
+// write.
 TEST_F(JoinTest, WriterRefusalIsShownAndNothingIsRenamedOrDeleted) {
-    WaveFormat format{1, 2, 8000, 8000 * 4 + 1, 4, 16};
     RiffBuilder odd;
-    odd.FormatRaw(format).DataFrames(100);
+    odd.Format(1, 2, 8000, 16).DataSizeField(100 * 4 + 1000).DataFrames(100);
     odd.WriteTo(Temp("odd.wav"));
     std::vector<uint8_t> oddBytes = ReadFileBytes(Temp("odd.wav"));
     Window().Command(ID_FPLAY);
@@ -316,8 +340,9 @@ TEST_F(JoinTest, WriterRefusalIsShownAndNothingIsRenamedOrDeleted) {
         Click(dialog, 1);
     });
     EXPECT_EQ(dialogs.MessageTexts(),
-              std::vector<std::string>{"ファイルの保存に失敗しました\nフォーマットが異なります: " +
-                                       Temp("odd.wav")});
+              std::vector<std::string>{
+                  "ファイルの保存に失敗しました\nファイルが壊れています（marrowcleft-cli repair で修復できます）: " +
+                  Temp("odd.wav")});
     EXPECT_FALSE(playing);
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
     EXPECT_EQ(ReadFileBytes(Temp("odd.wav")), oddBytes);

@@ -31,16 +31,18 @@ protected:
 // Each one-second block goes out as 65,536 + 65,536 + the rest; no piece mixes two blocks,
 // and a divide point on a block's end sends that block's empty rest first.
 TEST_F(EditPlayTest, PiecesFromTheDividePoint) {
+    constexpr uint32_t P = 5513 * 4;
     struct Case {
         uint32_t dividePoint;
         std::vector<uint32_t> firstPieces;
         uint32_t heardFrom;  // region frame the sound starts at
     } cases[] = {
-        {0, {65536, 65536, 45328, 65536}, 0},
-        {44100, {0, 65536, 65536, 45328}, 44100},
-        {44104, {65536, 65536, 45312, 65536}, 44104},
+        // Eighths of a second (5,513 frames), the last one of a block short: no piece mixes two.
+        {0, {P, P, P, P, P, P, P, 22036, P}, 0},
+        {44100, {0, P, P, P, P, P, P, P, 22036}, 44100},
+        {44104, {P, P, P, P, P, P, P, 22020, P}, 44104},
         {132300, {0}, 132300},  // the region's end: nothing to hear
-        {200000, {65536}, 0},   // past the region: the cursor starts at its beginning
+        {200000, {P, P, P, P, P, P, P, 22036}, 0},  // past the region: from its beginning
     };
     OpenRegion();
     for (const Case& c : cases) {
@@ -48,9 +50,8 @@ TEST_F(EditPlayTest, PiecesFromTheDividePoint) {
         hub.played.clear();
         session().view.dividePoint = c.dividePoint;
         std::vector<uint32_t> pieces;
-        window->eplayButton->click();
+        Click(window->eplayButton, &pieces);
         EXPECT_EQ(transport().editPlayStart, c.dividePoint);
-        pieces.push_back(LastSubmitted().dwBufferLength);
         if (c.dividePoint >= 132300) {
             EXPECT_EQ(window->TimerRunning(TimerId::EditRefill), c.dividePoint != 132300);
             window->Timer(TimerId::EditDisplay);  // the first display tick ends the play

@@ -28,7 +28,7 @@ TEST_F(FilePlayTest, WithoutDocumentFplayPressesStopAndStopChangesNothing) {
     EXPECT_TRUE(window->TimerRunning(TimerId::FileDisplay));
 }
 
-TEST_F(FilePlayTest, FplayStartsAtTheSliderSecondWithOneBufferOut) {
+TEST_F(FilePlayTest, FplayStartsAtTheSliderSecondWithTheRingFilled) {
     RiffBuilder file = Stereo16(3 * 44100);
     ASSERT_EQ(Open(file), 1);
     SetSlider(1);
@@ -39,7 +39,9 @@ TEST_F(FilePlayTest, FplayStartsAtTheSliderSecondWithOneBufferOut) {
     EXPECT_TRUE(window->TimerRunning(TimerId::FileDisplay));
     ASSERT_NE(hub.current, nullptr);
     EXPECT_GE(hub.current->Restarts(), 1);
-    EXPECT_EQ(hub.current->QueuedBytes(), 65536u);  // the first buffer goes out at once
+    // Every slot goes out at once: a second of sound, eighths of it a slot.
+    EXPECT_EQ(hub.current->QueuedBuffers(), size_t{kRingSlots});
+    EXPECT_EQ(hub.current->QueuedBytes(), 8u * 5513 * 4);
 
     hub.Advance(4);
     EXPECT_EQ(hub.played, std::vector<uint8_t>(file.DataBytes().begin() + kSecondBytes,
@@ -58,7 +60,7 @@ TEST_F(FilePlayTest, EachPlayButtonRestartsThroughStop) {
         TransportState state;
     } cases[] = {{ID_FPLAY, ID_FPLAY, FilePlay}, {ID_FPLAY, ID_EPLAY, EditPlay},
                  {ID_EPLAY, ID_FPLAY, FilePlay}, {ID_EPLAY, ID_EPLAY, EditPlay}};
-    RiffBuilder file = Stereo16(3 * 44100);
+    RiffBuilder file = Stereo16(5 * 44100);  // more than the ring holds after second 2
     ASSERT_EQ(Open(file), 1);
     LoadRegion(file.DataBytes(), 0, 3);
     auto button = [&](int id) { return id == ID_FPLAY ? window->fplayButton : window->eplayButton; };

@@ -3,6 +3,7 @@
 // that open a file, load a region the way Pickup lays it out, and run the timers tick by tick.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
@@ -49,7 +50,7 @@ protected:
     // partial, taken from `samples` (bytes of the file's data chunk) from `startSecond` on.
     void LoadRegion(const std::vector<uint8_t>& samples, uint32_t startSecond, uint32_t seconds) {
         Document& doc = session().document;
-        uint32_t blockBytes = doc.rate << doc.frameShift;
+        uint32_t blockBytes = doc.rate * doc.FrameBytes();
         size_t from = size_t(startSecond) * blockBytes;
         size_t to = std::min(samples.size(), from + size_t(seconds) * blockBytes);
         int count = int((to - from + blockBytes - 1) / blockBytes);
@@ -61,7 +62,7 @@ protected:
                       block->data);
         }
         session().region.regionStart = startSecond * doc.rate;
-        session().region.regionLength = uint32_t((to - from) >> doc.frameShift);
+        session().region.regionLength = uint32_t((to - from) / doc.FrameBytes());
     }
 
     // Bytes of the slot submitted last.
@@ -70,12 +71,24 @@ protected:
         return ring.headers[(ring.nextSlot + kRingSlots - 1) % kRingSlots];
     }
 
-    // Runs the refill timer `id` once as its tick would; records the submitted piece, if any.
+    // Appends the bytes of the buffers queued since the device's log held `before` of them.
+    void RecordSince(size_t before, std::vector<uint32_t>* pieces) {
+        if (pieces)
+            pieces->insert(pieces->end(), hub.queued.begin() + long(before), hub.queued.end());
+    }
+
+    // Clicks a play button; records the pieces it submits at once.
+    void Click(QAbstractButton* button, std::vector<uint32_t>* pieces) {
+        const size_t before = hub.queued.size();
+        button->click();
+        RecordSince(before, pieces);
+    }
+
+    // Runs the refill timer `id` once as its tick would; records the pieces it submits.
     void Refill(TimerId id, std::vector<uint32_t>* pieces) {
-        int before = session().ring.nextSlot;
+        const size_t before = hub.queued.size();
         window->Timer(id);
-        if (session().ring.nextSlot != before && pieces)
-            pieces->push_back(LastSubmitted().dwBufferLength);
+        RecordSince(before, pieces);
     }
 
     // Plays `frames` per tick and runs every running timer, until none runs or `maxTicks`

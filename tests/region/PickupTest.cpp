@@ -1,5 +1,7 @@
 #include "app/Pickup.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "region/BlockChain.h"
@@ -94,6 +96,67 @@ TEST_F(PickupTest, LoadsUpTo32SecondsFromTheSlidersSecond) {
         const size_t at = size_t(c.firstSecond) * kSecondBytes;
         EXPECT_EQ(std::memcmp(first->data, data.data() + at, first->length), 0);
         EXPECT_EQ(std::memcmp(last->data, data.data() + at + bytes - last->length, last->length), 0);
+    }
+}
+
+// Frames of 3, 6, 12 or 8 bytes are counted whole: one-second blocks of the file's bytes, the
+// last one the part-second at the end.
+TEST_F(PickupTest, FramesOfAnySizeAreReadWhole) {
+    struct Case {
+        uint16_t channels, bits;
+    };
+    for (const Case c : {Case{1, 24}, Case{2, 24}, Case{4, 24}, Case{2, 32}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << " x " << c.bits);
+        RiffBuilder builder;
+        builder.Format(1, c.channels, 8000, c.bits).DataFrames(8000 * 40 + 77)
+            .Chunk("LIST", std::vector<uint8_t>(400, 0xAB));
+        const std::string path = Temp("frames.wav");
+        ASSERT_EQ(builder.WriteTo(path), 1);
+        ASSERT_EQ(OpenFileIn(Window(), path), 1);
+        Pickup(20);  // moved back to second 9, so that the region ends with the file
+        const Session& s = Window().session();
+        const uint32_t frameBytes = c.channels * c.bits / 8u;
+        const uint32_t second = 8000 * frameBytes;
+        std::vector<uint32_t> expected(31, second);
+        expected.push_back(77 * frameBytes);
+        EXPECT_EQ(Lengths(), expected);
+        EXPECT_EQ(s.region.regionStart, 9 * 8000u);
+        EXPECT_EQ(s.region.regionLength, 31 * 8000u + 77);
+        const std::vector<uint8_t>& samples = builder.DataBytes();
+        const Block* last = s.chain.head.prev;
+        EXPECT_EQ(std::memcmp(s.chain.head.next->data, samples.data() + 9 * second, second), 0);
+        EXPECT_EQ(std::memcmp(last->data, samples.data() + samples.size() - last->length,
+                              last->length),
+                  0);
+    }
+}
+
+// Whatever rate and channels a header claims, the region holds at most 256 MiB: 16 seconds of
+// a file whose second is 16 MiB, nothing of one whose second is larger than 256 MiB. The
+// files are sparse: their zeros cost nothing on disk.
+TEST_F(PickupTest, TheRegionHoldsAtMost256MiB) {
+    struct Case {
+        const char* what;
+        RiffBuilder header;
+        uint32_t seconds, blocks;
+    };
+    Case cases[] = {
+        {"16 MiB a second", RiffBuilder().Format(1, 8, 524288, 32), 40, 16},
+        {"375 MiB a second", RiffBuilder().FormatExtensible(3, 64, 768000, 64, 64, 0), 2, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t secondBytes = c.header.LastFormat().nAvgBytesPerSec;
+        const uint32_t dataBytes = c.seconds * secondBytes;
+        c.header.DataSizeField(dataBytes).Data({});
+        const std::string path = Temp("huge.wav");
+        ASSERT_EQ(WriteFileBytes(path, c.header.Bytes()), 1);
+        ASSERT_EQ(truncate(path.c_str(), off_t(c.header.DataOffset()) + dataBytes), 0);
+        ASSERT_EQ(OpenFileIn(Window(), path), 1);
+        Pickup(0);
+        EXPECT_EQ(Lengths(), std::vector<uint32_t>(c.blocks, secondBytes));
+        EXPECT_EQ(Window().session().region.regionLength,
+                  c.blocks * c.header.LastFormat().nSamplesPerSec);
     }
 }
 

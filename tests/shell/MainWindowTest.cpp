@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QSet>
 
+#include "tests/support/SampleFormats.h"
 #include "tests/support/UiTestSupport.h"
 #include "view/ViewWidget.h"
+#include "wave/FormatLine.h"
 
 namespace {
 
@@ -107,19 +109,20 @@ TEST_F(MainWindowTest, RefusesToBecomeNarrowerThan640AndFollowsAResize) {
 
 TEST(BandTextTest, FormatLineAndTotal) {
     struct Case {
-        uint32_t rate, bits, channels, totalFrames;
+        SampleFormat format;
+        uint32_t totalFrames;
         const char* formatLine;
         const char* total;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, "1Hz 0bit none", "Total 0:00"},
-        {44100, 16, 1, 44100 * 59 + 44099, "44100Hz 16bit mono", "Total 0:59"},
-        {44100, 16, 2, 44100u * 3725, "44100Hz 16bit stereo", "Total 62:05"},
-        {48000, 8, 6, 48000 * 60, "48000Hz 8bit 6 ch", "Total 1:00"},
+        {SampleFormat{}, 0, "1Hz 0bit none", "Total 0:00"},
+        {PlainFormat(1, 1, 44100, 16), 44100 * 59 + 44099, "44100Hz 16bit mono", "Total 0:59"},
+        {PlainFormat(1, 2, 44100, 16), 44100u * 3725, "44100Hz 16bit stereo", "Total 62:05"},
+        {PlainFormat(1, 6, 48000, 8), 48000 * 60, "48000Hz 8bit 6 ch", "Total 1:00"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FormatLineText(c.rate, c.bits, c.channels), c.formatLine);
-        EXPECT_EQ(TotalText(c.totalFrames, c.rate), c.total);
+        EXPECT_EQ(FormatLineText(c.format), c.formatLine);
+        EXPECT_EQ(TotalText(c.totalFrames, c.format.rate), c.total);
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(OpenFileTest, RefusedOpensLeaveThePreviousFileAsItWas) {
     const Case cases[] = {
         {Temp("text.wav"), nullptr},
         {Temp("missing.wav"), nullptr},
-        {WriteWave("deep.wav", 24), "このファイル形式には対応していません"},
+        {WriteWave("wide.wav", 64), "このファイル形式には対応していません"},  // 8-byte ints
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -46,9 +46,8 @@ std::string FakeWindow::ZoomText() const {
 void FakeWindow::LoadRegion(uint32_t rate, uint32_t firstSecond, uint32_t seconds, uint32_t zoom) {
     Document& doc = session.document;
     doc.rate = rate;
-    doc.bits = 16;
-    doc.channels = 2;
-    doc.frameShift = 2;
+    doc.format = SampleFormat{.encoding = SampleEncoding::SignedInt, .containerBytes = 2,
+                              .validBits = 16, .channels = 2, .rate = rate, .blockAlign = 4};
     doc.totalFrames = (firstSecond + seconds) * rate;
     SetSliderMaximum(int(firstSecond + seconds));
     InitChain(session.chain, rate * 4, int(seconds));

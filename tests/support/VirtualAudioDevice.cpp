@@ -11,6 +11,7 @@ void SetVirtualAudioHub(VirtualAudioHub* hub) { activeHub = hub; }
 std::unique_ptr<AudioDevice> OpenVirtualAudioDevice(const PcmFormat& format) {
     if (!activeHub) return nullptr;
     activeHub->lastFormat = format;
+    if (format.channels > activeHub->maxChannels) return nullptr;
     if (activeHub->refuseNextOpen) {
         activeHub->refuseNextOpen = false;
         return nullptr;
@@ -33,6 +34,7 @@ VirtualAudioDevice::~VirtualAudioDevice() {
 }
 
 uint64_t VirtualAudioDevice::Queue(const uint8_t* data, uint32_t bytes) {
+    hub_.queued.push_back(bytes);
     queue_.push_back({++lastTicket_, std::vector<uint8_t>(data, data + bytes), 0});
     return lastTicket_;
 }

@@ -17,8 +17,10 @@ class VirtualAudioDevice;
 struct VirtualAudioHub {
     VirtualAudioDevice* current = nullptr;  // the device open now, or null
     std::vector<uint8_t> played;            // every byte played, in order, across devices
+    std::vector<uint32_t> queued;           // the bytes of every buffer queued, in order
     int opens = 0;                          // devices opened (refused opens not counted)
     bool refuseNextOpen = false;            // the next open fails, then this is cleared
+    uint16_t maxChannels = 64;              // opens with more channels are refused
     PcmFormat lastFormat{};                 // the format of the last open asked for
     // Plays `frames` frames of the current device's queue (nothing when no device is open).
     void Advance(uint32_t frames);

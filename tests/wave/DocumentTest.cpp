@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "app/LoadSession.h"
 #include "app/Session.h"
+#include "tests/playback/FormatFiles.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/VirtualAudioDevice.h"
+#include "wave/FormatLine.h"
 
 namespace {
 
@@ -83,19 +86,66 @@ TEST_F(DocumentTest, FramesAndShiftFollowTheFormat) {
         EXPECT_EQ(why, LoadRefusal::None);
         EXPECT_TRUE(HandleIsOn(path));
         EXPECT_EQ(doc.rate, c.rate);
-        EXPECT_EQ(doc.bits, c.bits);
-        EXPECT_EQ(doc.channels, c.channels);
+        EXPECT_EQ(doc.format.validBits, c.bits);
+        EXPECT_EQ(doc.format.channels, c.channels);
         EXPECT_EQ(doc.totalFrames, c.totalFrames);
-        EXPECT_EQ(doc.frameShift, c.frameShift);
+        EXPECT_EQ(doc.FrameBytes(), 1u << c.frameShift);
         EXPECT_EQ(doc.dataOffset, 44u);
         EXPECT_EQ(doc.dataSize, c.dataBytes);
         EXPECT_STREQ(doc.fileName, "f.wav");
-        // The ring is reopened in the new format, one second per slot.
+        // The ring is reopened in the new format, an eighth of a second per slot.
         ASSERT_NE(ring.device, nullptr);
         EXPECT_EQ(hub.lastFormat.rate, c.rate);
-        EXPECT_EQ(hub.lastFormat.bits, c.bits);
+        EXPECT_EQ(hub.lastFormat.sample, c.bits == 8 ? PcmSample::U8 : PcmSample::S16);
         EXPECT_EQ(hub.lastFormat.channels, c.channels);
-        EXPECT_EQ(ring.bufferBytes, format.nAvgBytesPerSec);
+        EXPECT_EQ(ring.bufferBytes, (c.rate + 7) / 8 * format.nBlockAlign);
+    }
+}
+
+// Every format a recorder writes opens with what it holds; the ring opens in the device's
+// nearest format, with the file's channels up to 8 and the first two beyond.
+TEST_F(DocumentTest, EveryRecorderFormatOpensWithItsFramesLineAndDamage) {
+    for (const FormatFile& f : FormatFiles()) {
+        SCOPED_TRACE(f.name);
+        const std::string path = Write("f.wav", f.file);
+        LoadRefusal why = LoadRefusal::NotWave;
+        ASSERT_EQ(Load(path, &why), 1);
+        EXPECT_EQ(why, LoadRefusal::None);
+        EXPECT_TRUE(HandleIsOn(path));
+        EXPECT_EQ(doc.totalFrames, f.frames);
+        EXPECT_EQ(FormatLineText(doc.format), f.line);
+        EXPECT_EQ(doc.damage, f.damage);
+        EXPECT_EQ(doc.dataOffset, f.file.DataOffset());
+        EXPECT_EQ(doc.dataSize, uint64_t{f.frames} * f.containerBytes * f.channels);
+        EXPECT_EQ(doc.FrameBytes(), f.containerBytes * f.channels);
+        ASSERT_NE(ring.device, nullptr);
+        EXPECT_EQ(hub.lastFormat.channels, f.deviceChannels);
+    }
+}
+
+// Frames are counted in 32 bits: a sparse RF64 file of 2^32 − 1 one-byte frames opens, one of
+// 2^32 is refused as unsupported.
+TEST_F(DocumentTest, FrameCountsPast32BitsAreRefused) {
+    const std::string first = WriteFormat("first.wav", Pcm(44100, 16, 2), 4000);
+    for (uint64_t frames : {uint64_t{UINT32_MAX}, uint64_t{UINT32_MAX} + 1}) {
+        SCOPED_TRACE(frames);
+        ASSERT_EQ(Load(first), 1);
+        const auto header = [frames](uint64_t riffSize) {
+            RiffBuilder file;
+            file.Magic("RF64").RiffSizeField(0xFFFFFFFFu)
+                .Ds64({.riffSize = riffSize, .dataSize = frames, .sampleCount = frames})
+                .Format(1, 1, 8000, 8).DataSizeField(0xFFFFFFFFu).Data({});
+            return file;
+        };
+        const uint64_t fileSize = header(0).DataOffset() + frames;
+        const std::string path = dir.File("long.wav");
+        ASSERT_EQ(WriteFileBytes(path, header(fileSize - 8).Bytes()), 1);
+        if (truncate(path.c_str(), off_t(fileSize)) != 0) GTEST_SKIP() << "no sparse files here";
+        LoadRefusal why = LoadRefusal::None;
+        const bool fits = frames <= UINT32_MAX;
+        EXPECT_EQ(Load(path, &why), fits ? 1 : 0);
+        EXPECT_EQ(why, fits ? LoadRefusal::None : LoadRefusal::Unsupported);
+        EXPECT_EQ(doc.totalFrames, fits ? UINT32_MAX : 1000u);
     }
 }
 
@@ -114,13 +164,26 @@ TEST_F(DocumentTest, RefusedFileLeavesThePreviousDocumentAsItWas) {
     const Case cases[] = {
         {"rate 0", RiffBuilder().FormatRaw(Pcm(0, 16, 2)).DataFrames(10).Bytes(),
          LoadRefusal::Unsupported},
-        {"24-bit", RiffBuilder().Format(1, 2, 44100, 24).DataFrames(10).Bytes(),
+        {"rate 768,001", RiffBuilder().Format(1, 2, 768001, 16).DataFrames(10).Bytes(),
          LoadRefusal::Unsupported},
-        {"32-bit", RiffBuilder().Format(1, 1, 44100, 32).DataFrames(10).Bytes(),
+        {"A-law", RiffBuilder().Format(6, 1, 8000, 8).DataFrames(10).Bytes(),
          LoadRefusal::Unsupported},
-        {"4-bit", RiffBuilder().FormatRaw(WaveFormat{1, 1, 8000, 4000, 1, 4}).DataFrames(10).Bytes(),
+        {"mu-law", RiffBuilder().Format(7, 1, 8000, 8).DataFrames(10).Bytes(),
          LoadRefusal::Unsupported},
-        {"3 channels", RiffBuilder().Format(1, 3, 44100, 16).DataFrames(10).Bytes(),
+        {"ADPCM", RiffBuilder().FormatRaw(WaveFormat{2, 1, 8000, 4096, 256, 4}, 20)
+                      .Data(std::vector<uint8_t>(512)).Bytes(),
+         LoadRefusal::Unsupported},
+        {"5-byte ints", RiffBuilder().Format(1, 1, 8000, 40).DataFrames(10).Bytes(),
+         LoadRefusal::Unsupported},
+        {"8-byte ints", RiffBuilder().Format(1, 2, 8000, 64).DataFrames(10).Bytes(),
+         LoadRefusal::Unsupported},
+        {"extensible A-law", RiffBuilder().FormatExtensible(6, 1, 8000, 8, 8, 0).DataFrames(10)
+                                 .Bytes(),
+         LoadRefusal::Unsupported},
+        {"RF64 without ds64", RiffBuilder().Magic("RF64").Format(1, 2, 44100, 16).DataFrames(10)
+                                  .Bytes(),
+         LoadRefusal::NotWave},
+        {"65 channels", RiffBuilder().Format(1, 65, 44100, 16).DataFrames(10).Bytes(),
          LoadRefusal::Unsupported},
         {"0 channels", RiffBuilder().FormatRaw(Pcm(44100, 16, 0)).DataFrames(10).Bytes(),
          LoadRefusal::Unsupported},
@@ -139,10 +202,10 @@ TEST_F(DocumentTest, RefusedFileLeavesThePreviousDocumentAsItWas) {
         EXPECT_TRUE(HandleIsOn(first)) << "the first file stays open";
         EXPECT_EQ(ring.device.get(), device) << "the ring is not reopened";
         EXPECT_EQ(doc.rate, 44100u);
-        EXPECT_EQ(doc.bits, 16u);
-        EXPECT_EQ(doc.channels, 2u);
+        EXPECT_EQ(doc.format.validBits, 16u);
+        EXPECT_EQ(doc.format.channels, 2u);
         EXPECT_EQ(doc.totalFrames, 1000u);
-        EXPECT_EQ(doc.frameShift, 2);
+        EXPECT_EQ(doc.FrameBytes(), 4u);
     }
     LoadRefusal why = LoadRefusal::None;
     EXPECT_EQ(Load(dir.File("missing.wav"), &why), 0);
@@ -159,7 +222,7 @@ TEST_F(DocumentTest, SecondFileReplacesTheFirst) {
     EXPECT_TRUE(HandleIsOn(second));
     EXPECT_EQ(doc.totalFrames, 800u);
     EXPECT_EQ(hub.opens, 2);
-    EXPECT_EQ(hub.lastFormat.bits, 8u);
+    EXPECT_EQ(hub.lastFormat.sample, PcmSample::U8);
     // Only one handle is left: the first file can be opened exclusively again.
     EXPECT_TRUE(File::OpenExclusive(first.c_str(), false).IsOpen());
 }
@@ -176,10 +239,12 @@ TEST_F(DocumentTest, CloseEmptiesDocumentRingAndChain) {
     ASSERT_EQ(InitChain(chain, 176400, 3), 1);
     CloseSession(session);
     EXPECT_EQ(doc.rate, 1u);
-    EXPECT_EQ(doc.bits, 0u);
-    EXPECT_EQ(doc.channels, 0u);
+    EXPECT_EQ(doc.format.validBits, 0u);
+    EXPECT_EQ(doc.format.channels, 0u);
     EXPECT_EQ(doc.totalFrames, 0u);
-    EXPECT_EQ(doc.frameShift, 0);
+    EXPECT_EQ(doc.FrameBytes(), 0u);
+    EXPECT_EQ(doc.damage, DataDamage::None);
+    EXPECT_TRUE(doc.fmtBody.empty());
     EXPECT_EQ(doc.dataOffset, 0u);
     EXPECT_STREQ(doc.path, "");
     EXPECT_EQ(doc.fileName, doc.path);
