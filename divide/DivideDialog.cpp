@@ -159,6 +159,11 @@ ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2],
 void DivideCommand(WindowPort& w) {
     Session& session = w.Records();
     Document& doc = session.document;
+    if (doc.damage != DataDamage::None) {
+        ShowMessageBox(OwnerWidget(w.Owner()), texts::DamageText(doc.damage), nullptr,
+                       MB_ICONEXCLAMATION);
+        return;
+    }
     uint32_t divideFrame = session.region.regionStart + session.view.dividePoint;
     SplitJob job{};
     job.outputs[0] = {0, divideFrame, job.firstPathBuffer, 0};

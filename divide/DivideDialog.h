@@ -17,8 +17,9 @@ struct SplitJob {
     char secondPathBuffer[kPathBufferBytes];
 };
 
-// Divides the open document at regionStart + dividePoint. The caller has checked that a
-// document is open and a region is loaded, and repaints afterwards. UI thread.
+// Divides the open document at regionStart + dividePoint; a damaged document is refused with a
+// message that says why and how to mend it. The caller has checked that a document is open and
+// a region is loaded, and repaints afterwards. UI thread.
 void DivideCommand(WindowPort& w);
 
 // Shows dialog 104 over `owner` for `doc` divided at `divideFrame`. On OK (result 0) the job's

@@ -141,6 +141,10 @@ ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const c
 void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint) {
     Document& doc = w.Records().document;
     QWidget* owner = OwnerWidget(w.Owner());
+    if (doc.damage != DataDamage::None) {
+        ShowMessageBox(owner, texts::DamageText(doc.damage), nullptr, MB_ICONEXCLAMATION);
+        return;
+    }
     const std::string second = path;
     WaveInfo info;
     if (ReadWaveInfo(second.c_str(), &info) != WaveReadResult::Read)

@@ -18,7 +18,8 @@ struct JoinJob {
     bool deleteSecond = false;               // delete the second file after a successful join
 };
 
-// Joins the dropped `path` onto the open document. Called by the main window's drop handling
+// Joins the dropped `path` onto the open document; a damaged document is refused with a
+// message that says why and how to mend it. Called by the main window's drop handling
 // for a Ctrl-drop of a ".wav" path of at most 259 characters while a document is open;
 // `dropPoint` is in client coordinates. UI thread.
 void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint);

@@ -3,6 +3,7 @@
 // that a message is changed in one place and every caller shows the same words. The dialogs'
 // own item texts stay with their templates, and a message box's caption when none is given
 // ("エラー") with the message box. No Qt here.
+#include "wave/WaveInfo.h"
 #include "wave/WriteResult.h"
 
 namespace texts {
@@ -37,6 +38,21 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::TooLarge: return "4GBを超えるので書き込めません";
     case WriteResult::FormatsDiffer: return "フォーマットが異なります";
     case WriteResult::IoFailed: return "読み書きに失敗しました";
+    }
+    return "";
+}
+
+// Why a damaged document is neither divided nor joined, and how to mend it.
+inline const char* DamageText(DataDamage damage) {
+    switch (damage) {
+    case DataDamage::None: return "";
+    case DataDamage::SizeZero:
+    case DataDamage::SizeUnset:
+        return "このファイルは録音が終わっていないため、データの長さが記録されていません。\n"
+               "分断も結合もできません。marrowcleft-cli repair で修復できます";
+    case DataDamage::PastEnd:
+        return "このファイルはデータの長さがファイルの大きさを超えています。\n"
+               "分断も結合もできません。marrowcleft-cli repair で修復できます";
     }
     return "";
 }

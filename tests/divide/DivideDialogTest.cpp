@@ -310,6 +310,22 @@ TEST_F(DivideTest, NamesThatAreNotUtf8StayTheirBytes) {
     EXPECT_EQ(ReadFileBytes(stem + "b.wav"), Part(source, kDivide, kFrames));
 }
 
+// A recording that was never finished opens and plays, but is not cut until it is repaired.
+TEST_F(DivideTest, ADamagedDocumentIsRefusedWithHowToMendIt) {
+    RiffBuilder unfinished;
+    unfinished.Format(1, 2, 8000, 16).DataSizeField(0xFFFFFFFF).DataFrames(kFrames);
+    ASSERT_EQ(unfinished.WriteTo(Temp("open.wav")), 1);
+    ASSERT_EQ(OpenFileIn(Window(), Temp("open.wav")), 1);
+    ASSERT_EQ(Doc().damage, DataDamage::SizeUnset);
+    Window().session().view.dividePoint = kDivide;
+    DivideCommand(Window());
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{"このファイルは録音が終わっていないため、データの長さが記録されていません。\n"
+                                       "分断も結合もできません。marrowcleft-cli repair で修復できます"});
+    EXPECT_FALSE(PathExists(Temp("opena.wav").c_str()));
+    EXPECT_EQ(ReadFileBytes(Temp("open.wav")), unfinished.Bytes());
+}
+
 // The file under the document's path is no longer the one opened (here another program
 // replaced it with a longer take), or another open holds it: nothing is written, the message
 // says why, and the document shows the file as it is now.

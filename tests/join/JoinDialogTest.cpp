@@ -368,6 +368,21 @@ TEST_F(JoinTest, AFirstFileChangedSinceItWasOpenedIsNotExtended) {
     EXPECT_EQ(Doc().totalFrames, 2 * kFirstFrames);
 }
 
+// The first file claims more samples than it holds: no join dialog, a message says why.
+TEST_F(JoinTest, ADamagedDocumentIsNotJoinedOnto) {
+    RiffBuilder cut;
+    cut.Format(1, 2, 8000, 16).DataSizeField(kFirstFrames * 4 + 4000).DataFrames(kFirstFrames);
+    ASSERT_EQ(cut.WriteTo(Temp("cut.wav")), 1);
+    ASSERT_EQ(OpenFileIn(Window(), Temp("cut.wav")), 1);
+    ASSERT_EQ(Doc().damage, DataDamage::PastEnd);
+    CtrlDrop(Temp("other.wav"), nullptr);
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{"このファイルはデータの長さがファイルの大きさを超えています。\n"
+                                       "分断も結合もできません。marrowcleft-cli repair で修復できます"});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(ReadFileBytes(Temp("other.wav")), second.bytes);
+}
+
 // The filesystem tells names apart by case: "TAKE1" is not take1.wav, which stays as it was.
 TEST_F(JoinTest, ANameThatDiffersOnlyInCaseIsAnotherFile) {
     CtrlDrop(Temp("other.wav"), [&](QDialog& dialog) {
