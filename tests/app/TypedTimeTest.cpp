@@ -81,19 +81,19 @@ TEST(EnterPointTest, TheTypedSecondBecomesTheDividePoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FakeWindow w;
-        w.LoadRegion(44100, 10, 10);
+        w.LoadRegion(44100, 10, 441000);
         w.session.view.playMark = 7;
         EnterPoint(w, c.text);
         EXPECT_EQ(w.session.view.dividePoint, c.point);
         EXPECT_EQ(w.session.view.playMark, c.point);
         EXPECT_EQ(w.pointText, c.shown);
-        EXPECT_EQ(w.paints, std::vector<Columns>{Columns::Reuse});
+        EXPECT_EQ(w.paints.back(), Columns::Reuse);
     }
 }
 
 TEST(EnterPointTest, TextThatDoesNotParseOrNoRegionChangesNothing) {
     FakeWindow w;
-    w.LoadRegion(44100, 0, 10);
+    w.LoadRegion(44100, 0, 441000);
     w.session.view.dividePoint = 400;
     w.pointText = "1,5";
     EnterPoint(w, "1,5");

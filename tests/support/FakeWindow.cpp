@@ -43,14 +43,17 @@ std::string FakeWindow::ZoomText() const {
                                                                         : std::string();
 }
 
-void FakeWindow::LoadRegion(uint32_t rate, uint32_t firstSecond, uint32_t seconds, uint32_t zoom) {
+void FakeWindow::LoadRegion(uint32_t rate, uint32_t firstSecond, uint32_t frames, uint32_t zoom) {
+    const uint32_t seconds = (frames + rate - 1) / rate;
     Document& doc = session.document;
     doc.rate = rate;
     doc.format = SampleFormat{.encoding = SampleEncoding::SignedInt, .containerBytes = 2,
                               .validBits = 16, .channels = 2, .rate = rate, .blockAlign = 4};
-    doc.totalFrames = (firstSecond + seconds) * rate;
-    SetSliderMaximum(int(firstSecond + seconds));
+    doc.totalFrames = firstSecond * rate + frames;
+    SetSliderMaximum(int(doc.totalFrames / rate));
     InitChain(session.chain, rate * 4, int(seconds));
-    session.region = {firstSecond * rate, seconds * rate};
+    session.region = {firstSecond * rate, frames};
     session.view.zoom = zoom;
+    session.view.viewStart = 0;
+    SetScrollRange(0, ScrollMaximum(seconds, zoom), clientWidth, 0);
 }

@@ -42,9 +42,9 @@ public:
     void SetTitle(const char* text) override { title = text; }
     DialogOwner* Owner() override { return nullptr; }
 
-    // A region of `seconds` whole seconds from second `firstSecond` of a 16-bit stereo document
-    // at `rate`, as Pickup leaves it (blocks zero-filled), at zoom `zoom`.
-    void LoadRegion(uint32_t rate, uint32_t firstSecond, uint32_t seconds, uint32_t zoom = 100);
+    // A region of `frames` frames from second `firstSecond` of a 16-bit stereo document at
+    // `rate`, as Pickup leaves it (blocks zero-filled) at zoom `zoom`: the scroll bar spans it.
+    void LoadRegion(uint32_t rate, uint32_t firstSecond, uint32_t frames, uint32_t zoom = 100);
 
     Session session;
     int sliderSecond = 0, sliderMaximum = 0;
