@@ -10,7 +10,7 @@
 struct SplitOutput {
     uint32_t firstFrame;
     uint32_t endFrame;  // exclusive
-    char* path;         // 260-byte buffer
+    char* path;         // a path buffer of kPathBufferBytes
     int32_t discard;    // 1: not kept
 };
 
