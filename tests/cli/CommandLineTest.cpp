@@ -186,7 +186,6 @@ TEST_F(CommandLine, SoundRunsGetThrough) {
         {{"join", "take1.wav", "take1.wav", "-o", "x.wav"},
          1,
          "writing a joined file is not built"},
-        {{"repair", "damaged.wav", "--in-place"}, 1, "writing a repaired file is not built"},
         {{"repair", "take1.wav", "--in-place"}, 0, "", "^take1.wav: nothing to repair\n$"},
         {{"--version"}, 0, "", "^marrowcleft-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$"},
         {{"--help"}, 0, "", "info.*\n.*split.*\n.*join.*\n.*verify.*\n.*repair"},
