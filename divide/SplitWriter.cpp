@@ -6,6 +6,7 @@
 
 #include "platform/TempOutput.h"
 #include "wave/InPlaceChange.h"
+#include "wave/OutputHeader.h"
 #include "wave/SpanCopy.h"
 #include "wave/WriterInput.h"
 
@@ -58,32 +59,37 @@ WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* s
     if (!out->Create(output.path)) return OutputFailure(output.path);
     File& file = out->Handle();
     const Span span = SpanOf(output, facts);
-    const OutputLayout layout = LayoutFor(facts, span.bytes);
+    const OutputHeader header = PlanOutputHeader(facts, span.bytes);
+    const OutputLayout& layout = header.layout;
     file.ReserveSpace(0, layout.Total());
-    if (!CopyRange(source, 0, file, 0, facts.dataOffset))
-        return CopyFailure(sourcePath, output.path);
+    if (!CopyHeaderBytes(source, facts, header, file)) return CopyFailure(sourcePath, output.path);
     const WriteProgress progress(target, output.path, span.bytes);
     progress.At(0);
-    const auto afterPiece = [&](uint32_t p) { progress.At(p); };
-    if (!CopySpanInPieces(source, facts.dataOffset + span.start, uint32_t(span.bytes), file,
-                          facts.dataOffset, afterPiece))
+    const auto afterPiece = [&](uint64_t p) { progress.At(p); };
+    if (!CopySpanInPieces(source, facts.dataOffset + span.start, span.bytes, file,
+                          layout.dataOffset, afterPiece))
         return CopyFailure(sourcePath, output.path);
     progress.Done();
     if (!CopyRange(source, facts.trailingFrom, file, layout.TrailingAt(), layout.trailingBytes) ||
-        !WritePadAndSizes(file, layout))
+        !WritePadAndHeader(file, layout, header.patches))
         return CopyFailure(sourcePath, output.path);
     if (!out->Finish()) return OutputFailure(output.path);
     return Outcome(WriteResult::Written);
 }
 
-// The journal record of cutting the source down to `keptBytes` of samples. While the trailing
-// bytes move onto a place that overlaps their own, a whole copy of them lies past both ends.
-InPlaceRecord PlanCut(const File& source, const char* sourcePath, const WaveFacts& facts,
-                      uint64_t keptBytes) {
-    InPlaceRecord r;
+// The journal record of cutting the source down to `keptBytes` of samples (an RF64 source
+// becomes RIFF when the rest fits). While the trailing bytes move onto a place that overlaps
+// their own, a whole copy of them lies past both ends. 0 when the header cannot be read.
+int PlanCut(const File& source, const char* sourcePath, const WaveFacts& facts,
+            uint64_t keptBytes, InPlaceRecord* record) {
+    InPlaceRecord& r = *record;
     FileStamp stamp;
     source.Stamp(&stamp);
-    const OutputLayout layout = LayoutFor(facts, keptBytes);
+    // Never wider than the source: a cut needs no inserted ds64.
+    const OutputHeader header = PlanOutputHeader(facts, keptBytes, false);
+    const OutputLayout& layout = header.layout;
+    r.newHeader = header.patches;
+    if (!ReadPatchedBytes(source, r.newHeader, &r.oldHeader)) return 0;
     r.kind = ChangeKind::Cut;
     r.device = stamp.device;
     r.inode = stamp.inode;
@@ -91,8 +97,7 @@ InPlaceRecord PlanCut(const File& source, const char* sourcePath, const WaveFact
     r.newFileSize = layout.Total();
     r.dataOffset = facts.dataOffset;
     r.oldDataSize = facts.dataSize;
-    r.newDataSize = uint32_t(keptBytes);
-    r.oldRiffField = facts.riffField;
+    r.newDataSize = keptBytes;
     r.trailingFrom = facts.trailingFrom;
     r.trailingTo = layout.TrailingAt();
     r.trailingBytes = layout.trailingBytes;
@@ -102,7 +107,7 @@ InPlaceRecord PlanCut(const File& source, const char* sourcePath, const WaveFact
     r.savedAt = overlaps ? std::max(r.oldFileSize, r.newFileSize) : r.trailingFrom;
     r.filePath = sourcePath;
     r.finalPath = sourcePath;
-    return r;
+    return 1;
 }
 
 // Cuts the source down to the first output and renames it to the first output's path (over a
@@ -112,7 +117,9 @@ InPlaceRecord PlanCut(const File& source, const char* sourcePath, const WaveFact
 WriteOutcome CutInPlace(File& source, const char* sourcePath, const WaveFacts& facts,
                         const SplitOutput& first, std::vector<std::unique_ptr<TempOutput>>& parts,
                         const std::vector<const SplitOutput*>& partOutputs) {
-    InPlaceRecord r = PlanCut(source, sourcePath, facts, SpanOf(first, facts).bytes);
+    InPlaceRecord r;
+    if (!PlanCut(source, sourcePath, facts, SpanOf(first, facts).bytes, &r))
+        return InputFailure(sourcePath);
     if (!SamePath(first.path, sourcePath)) {
         if (!LinkUnderTemporaryName(sourcePath, first.path, &r.linkPath))
             return OutputFailure(first.path);

@@ -5,6 +5,7 @@
 
 #include "platform/TempOutput.h"
 #include "wave/InPlaceChange.h"
+#include "wave/OutputHeader.h"
 #include "wave/SpanCopy.h"
 #include "wave/WriterInput.h"
 
@@ -16,14 +17,20 @@ struct JoinPlan {
     const char *firstPath, *secondPath;
     File firstFile, secondFile;
     WaveFacts first, second;
+    OutputHeader header;
     OutputLayout layout;
     bool sameInput = false;  // both inputs are one file (a fresh join only)
     const File& Second() const { return sameInput ? firstFile : secondFile; }
-    uint64_t SamplesEnd1() const { return first.SamplesEnd(); }
+    // Where the first file's samples end in the joined file.
+    uint64_t SamplesEnd1() const { return layout.dataOffset + first.dataSize; }
+    void PlanHeader(bool mayInsert) {
+        header = PlanOutputHeader(first, first.dataSize + second.dataSize, mayInsert);
+        layout = header.layout;
+    }
 };
 
-// Opens both inputs; refuses formats that differ in any of their 16 bytes and a joined file too
-// big for the 32-bit size fields. In place, the second file must be another file than the first.
+// Opens both inputs; refuses formats that differ in any of their 16 bytes. In place, the second
+// file must be another file than the first.
 WriteOutcome OpenInputs(const char* firstPath, const char* secondPath, bool overwrite,
                         const FileStamp* expectedFirst, JoinPlan* plan) {
     plan->firstPath = firstPath;
@@ -41,15 +48,14 @@ WriteOutcome OpenInputs(const char* firstPath, const char* secondPath, bool over
     }
     if (std::memcmp(&plan->first.format, &plan->second.format, sizeof(WaveFormat)) != 0)
         return Outcome(WriteResult::FormatsDiffer, secondPath);
-    plan->layout = LayoutFor(plan->first, uint64_t{plan->first.dataSize} + plan->second.dataSize);
-    if (plan->layout.Total() > UINT32_MAX) return Outcome(WriteResult::TooLarge, firstPath);
+    plan->PlanHeader(!overwrite);
     return Outcome(WriteResult::Written);
 }
 
 WriteOutcome CopySecondSamples(const JoinPlan& plan, File& out, const char* outPath,
                                const WriteProgress& progress) {
     const uint64_t at = plan.SamplesEnd1();
-    const auto afterPiece = [&](uint32_t p) { progress.At(at + p); };
+    const auto afterPiece = [&](uint64_t p) { progress.At(at + p); };
     if (!CopySpanInPieces(plan.Second(), plan.second.dataOffset, plan.second.dataSize, out, at,
                           afterPiece))
         return CopyFailure(plan.secondPath, outPath);
@@ -57,35 +63,42 @@ WriteOutcome CopySecondSamples(const JoinPlan& plan, File& out, const char* outP
     return Outcome(WriteResult::Written);
 }
 
-// Normal mode: a new file under a temporary name, put in place by a rename when complete.
+// Normal mode: a new file under a temporary name, put in place by a rename when complete. The
+// pieces go in file order, so that the holes of sparse inputs stay holes.
 WriteOutcome JoinFresh(const char* outputPath, const JoinPlan& plan,
                        const WriteProgress& progress) {
     const WaveFacts& first = plan.first;
+    const uint64_t dataOffset = plan.layout.dataOffset;
     TempOutput out;
     if (!out.Create(outputPath)) return OutputFailure(outputPath);
     File& file = out.Handle();
     file.ReserveSpace(0, plan.layout.Total());
-    if (!CopyRange(plan.firstFile, 0, file, 0, first.dataOffset))
+    if (!CopyHeaderBytes(plan.firstFile, first, plan.header, file))
         return CopyFailure(plan.firstPath, outputPath);
-    progress.At(first.dataOffset);
-    const auto afterPiece = [&](uint32_t p) { progress.At(uint64_t{first.dataOffset} + p); };
-    if (!CopySpanInPieces(plan.firstFile, first.dataOffset, first.dataSize, file, first.dataOffset,
-                          afterPiece) ||
-        !CopyRange(plan.firstFile, first.trailingFrom, file, plan.layout.TrailingAt(),
-                   plan.layout.trailingBytes))
+    progress.At(dataOffset);
+    const auto afterPiece = [&](uint64_t p) { progress.At(dataOffset + p); };
+    if (!CopySpanInPieces(plan.firstFile, first.dataOffset, first.dataSize, file, dataOffset,
+                          afterPiece))
         return CopyFailure(plan.firstPath, outputPath);
     progress.At(plan.SamplesEnd1());
     const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
     if (!copied.Ok()) return copied;
+    if (!CopyRange(plan.firstFile, first.trailingFrom, file, plan.layout.TrailingAt(),
+                   plan.layout.trailingBytes))
+        return CopyFailure(plan.firstPath, outputPath);
     progress.Done();
-    if (!WritePadAndSizes(file, plan.layout) || !out.Commit()) return OutputFailure(outputPath);
+    if (!WritePadAndHeader(file, plan.layout, plan.header.patches) || !out.Commit())
+        return OutputFailure(outputPath);
     return Outcome(WriteResult::Written);
 }
 
 // The journal record of extending the first file. While the trailing bytes move onto a place
-// that overlaps their own, a whole copy of them lies past the new end.
-InPlaceRecord PlanExtension(const JoinPlan& plan) {
-    InPlaceRecord r;
+// that overlaps their own, a whole copy of them lies past the new end. 0 when the header cannot
+// be read.
+int PlanExtension(const JoinPlan& plan, InPlaceRecord* record) {
+    InPlaceRecord& r = *record;
+    r.newHeader = plan.header.patches;
+    if (!ReadPatchedBytes(plan.firstFile, r.newHeader, &r.oldHeader)) return 0;
     FileStamp stamp;
     plan.firstFile.Stamp(&stamp);
     r.kind = ChangeKind::Extend;
@@ -95,8 +108,7 @@ InPlaceRecord PlanExtension(const JoinPlan& plan) {
     r.newFileSize = plan.layout.Total();
     r.dataOffset = plan.first.dataOffset;
     r.oldDataSize = plan.first.dataSize;
-    r.newDataSize = uint32_t(plan.layout.dataBytes);
-    r.oldRiffField = plan.first.riffField;
+    r.newDataSize = plan.layout.dataBytes;
     r.trailingFrom = plan.first.trailingFrom;
     r.trailingTo = plan.layout.TrailingAt();
     r.trailingBytes = plan.layout.trailingBytes;
@@ -105,7 +117,7 @@ InPlaceRecord PlanExtension(const JoinPlan& plan) {
     r.savedAt = overlaps ? r.newFileSize : r.trailingTo;
     r.filePath = plan.firstPath;
     r.finalPath = plan.firstPath;
-    return r;
+    return 1;
 }
 
 // The bytes of an extension, after the journal: the saved trailing bytes, the second file's
@@ -126,7 +138,7 @@ WriteOutcome WriteExtension(JoinPlan& plan, const InPlaceRecord& r, const std::s
     if (r.savedAt != r.trailingTo &&
         !CopyRange(file, r.savedAt, file, r.trailingTo, r.trailingBytes))
         return OutputFailure(plan.firstPath);
-    if (!WritePadAndSizes(file, plan.layout) || !file.Sync() ||
+    if (!WritePadAndHeader(file, plan.layout, plan.header.patches) || !file.Sync() ||
         !SetJournalState(journal, JournalState::Committed))
         return OutputFailure(plan.firstPath);
     progress.Done();
@@ -137,12 +149,10 @@ WriteOutcome WriteExtension(JoinPlan& plan, const InPlaceRecord& r, const std::s
 // name. Until the journal says committed, any failure puts it back as it was; from then on the
 // change is finished, now or by the recovery at the next open.
 WriteOutcome JoinInPlace(const char* outputPath, JoinPlan& plan, const WriteProgress& progress) {
-    InPlaceRecord r = PlanExtension(plan);
+    InPlaceRecord r;
+    if (!PlanExtension(plan, &r)) return InputFailure(plan.firstPath);
     const bool rename = outputPath && !SamePath(outputPath, plan.firstPath);
     if (rename) {
-        if (SameFile(outputPath, plan.secondPath))
-            return Outcome(WriteResult::OutputIsInput, outputPath);
-        if (IsFolder(outputPath)) return Outcome(WriteResult::BadRequest, outputPath);
         if (!LinkUnderTemporaryName(plan.firstPath, outputPath, &r.linkPath))
             return OutputFailure(outputPath);
         r.finalPath = outputPath;
@@ -177,6 +187,20 @@ WriteOutcome CheckFreshOutput(const char* outputPath, const JoinPlan& plan) {
     return Outcome(WriteResult::Written);
 }
 
+// An in-place join whose result needs a ds64 the first file has no room for: the joined file is
+// written fresh beside the first and takes the output's name; the first file's old name goes
+// once the joined file is on disk under the new one.
+WriteOutcome JoinBeside(const char* outputPath, JoinPlan& plan, const WriteProgress& progress) {
+    const char* target = outputPath ? outputPath : plan.firstPath;
+    plan.PlanHeader(true);
+    const WriteOutcome written = JoinFresh(target, plan, progress);
+    if (!written.Ok() || SamePath(target, plan.firstPath)) return written;
+    plan.firstFile.Close();
+    if (!DeletePath(plan.firstPath) || !SyncParentFolder(plan.firstPath))
+        return InputFailure(plan.firstPath);
+    return written;
+}
+
 }  // namespace
 
 WriteOutcome JoinWaveChecked(ProgressTarget* progressWindow, const char* output, const char* first,
@@ -187,9 +211,14 @@ WriteOutcome JoinWaveChecked(ProgressTarget* progressWindow, const char* output,
     if (!overwrite) {
         outcome = CheckFreshOutput(output, plan);
         if (!outcome.Ok()) return outcome;
+    } else if (output && !SamePath(output, first)) {
+        if (SameFile(output, second)) return Outcome(WriteResult::OutputIsInput, output);
+        if (IsFolder(output)) return Outcome(WriteResult::BadRequest, output);
     }
+    const bool beside = overwrite && plan.header.patches.empty();
     const WriteProgress progress(progressWindow, output, plan.layout.Total());
     progress.At(0);
+    if (beside) return JoinBeside(output, plan, progress);
     return overwrite ? JoinInPlace(output, plan, progress) : JoinFresh(output, plan, progress);
 }
 
