@@ -12,6 +12,9 @@ const char* WriteCauseText(WriteResult result) {
     case WriteResult::SourceChanged: return "changed while it was being read";
     case WriteResult::SourceInUse: return "is in use by another program";
     case WriteResult::OutputInUse: return "is in use by another program";
+    case WriteResult::OutputExists: return "exists; --force replaces it";
+    case WriteResult::VerifyFailed:
+        return "read back, it does not hold the samples that were written";
     case WriteResult::OutputIsInput: return "is a source of this run; refused";
     case WriteResult::BadRequest: return "the request does not fit this file";
     case WriteResult::FolderMissing: return "its folder does not exist";

@@ -12,6 +12,7 @@ marrowcleft_core_test(cli_program_tests
   cli/OtherReaders.cpp
   cli/CommandLineTest.cpp
   cli/RepairTest.cpp
+  cli/SplitJoinTest.cpp
   cli/InfoTest.cpp
   cli/VerifyTest.cpp)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
