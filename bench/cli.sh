@@ -5,7 +5,7 @@
 # 4 GiB sparse file. CLI_BENCH_PAIRS sets the number of pairs (5 by default).
 set -euo pipefail
 build="${1:-build}"
-cli="$build/marrowcleft-cli"
+cli="$(cd "$build" && pwd)/marrowcleft-cli"
 pairs="${CLI_BENCH_PAIRS:-5}"
 [ -x "$cli" ] || { echo "no $cli" >&2; exit 1; }
 folder="$(mktemp -d "${TMPDIR:-/tmp}/cli-bench.XXXXXX")"
@@ -14,7 +14,7 @@ cd "$folder"
 
 now() { date +%s%N; }
 # Seconds (as nanoseconds) that the command takes.
-timed() { local t0; t0=$(now); "$@" >/dev/null; echo $(( $(now) - t0 )); }
+timed() { local t0; t0=$(now); "$@" >/dev/null || exit 1; echo $(( $(now) - t0 )); }
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
 # 1 GiB of 48 kHz 24-bit stereo: a 44-byte header from sox, samples of random bytes.
