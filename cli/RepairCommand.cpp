@@ -7,6 +7,7 @@
 #include "cli/Inputs.h"
 #include "cli/OutputChecks.h"
 #include "cli/Writes.h"
+#include "wave/Repair.h"
 
 int RunRepair(const RepairOptions& o) {
     if (o.inPlace == !o.output.empty())
@@ -20,6 +21,10 @@ int RunRepair(const RepairOptions& o) {
         std::printf("%s: nothing to repair\n", o.file.c_str());
         return kExitOk;
     }
+    if (o.inPlace && PlanRepair(plan.info).insertDs64)
+        return FailOn(kExitFailure, o.file,
+                      "its sizes pass 4 GiB and no leading JUNK chunk can hold them, so an "
+                      "in-place repair would move every byte; write a repaired copy with -o");
     if (!o.inPlace)
         if (const int code = CheckOutputs({o.output}, {o.file}, o.force)) return code;
     return WriteRepair(plan, o);

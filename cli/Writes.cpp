@@ -1,21 +1,119 @@
 #include "cli/Writes.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+
 #include "cli/Errors.h"
+#include "cli/Progress.h"
+#include "cli/Summary.h"
+#include "cli/WriteCauses.h"
+#include "wave/BatchWrite.h"
+#include "wave/Repair.h"
 
-// The writer core does not yet carry pad bytes, RF64 and the in-place journal that these
-// outputs need; until it does, a sound plan stops here and nothing is written.
+namespace {
 
-int WriteSplit(const SplitPlan& plan, const SplitOptions&) {
-    return FailOn(kExitFailure, plan.source,
-                  "the plan is sound, but writing split parts is not built yet");
+// Turns the writer's 0…256 per output into bytes on the bar. Outputs are told apart by the
+// path they report, taken in the order they first appear, which is the order of the request.
+class BarProgress : public ProgressTarget {
+public:
+    BarProgress(ProgressBar& bar, std::vector<uint64_t> outputBytes)
+        : bar_(bar), bytes_(std::move(outputBytes)), reached_(bytes_.size(), 0) {}
+
+    void Post(const char* path, uint32_t value) override {
+        const size_t index = seen_.try_emplace(path, seen_.size()).first->second;
+        if (index >= bytes_.size()) return;
+        const uint64_t reached = bytes_[index] / 256 * std::min<uint32_t>(value, 256);
+        if (reached <= reached_[index]) return;
+        bar_.Advance(reached - reached_[index]);
+        reached_[index] = reached;
+    }
+
+private:
+    ProgressBar& bar_;
+    std::vector<uint64_t> bytes_;
+    std::vector<uint64_t> reached_;
+    std::map<std::string, size_t> seen_;
+};
+
+uint64_t Sum(const std::vector<uint64_t>& values) {
+    return std::accumulate(values.begin(), values.end(), uint64_t{0});
 }
 
-int WriteJoin(const JoinPlan& plan, const JoinOptions&) {
-    return FailOn(kExitFailure, plan.output,
-                  "the plan is sound, but writing a joined file is not built yet");
+bool AllVerified(const BatchOutcome& outcome, bool asked) {
+    return asked && std::all_of(outcome.parts.begin(), outcome.parts.end(),
+                                [](const WrittenPart& part) { return part.verified; });
+}
+
+std::vector<PartSummary> Summaries(const BatchOutcome& outcome) {
+    std::vector<PartSummary> parts;
+    for (const WrittenPart& part : outcome.parts)
+        parts.push_back({part.path, part.firstFrame, part.endFrame});
+    return parts;
+}
+
+}  // namespace
+
+int WriteSplit(const SplitPlan& plan, const SplitOptions& o) {
+    std::vector<PartSpec> specs;
+    std::vector<uint64_t> bytes;
+    for (const PartPlan& part : plan.parts) {
+        if (!part.kept) continue;
+        specs.push_back({part.firstFrame, part.endFrame, part.path});
+        bytes.push_back((part.endFrame - part.firstFrame) * plan.info.format.nBlockAlign);
+    }
+    BatchOutcome outcome;
+    {
+        ProgressBar bar(Sum(bytes), o.quiet);
+        BarProgress progress(bar, bytes);
+        const BatchOptions options{.inPlace = plan.inPlace,
+                                   .verify = !o.noVerify,
+                                   .replaceExisting = o.force,
+                                   .progress = &progress};
+        outcome = SplitIntoParts(plan.source.c_str(), specs, options);
+    }
+    if (!outcome.outcome.Ok()) return FailOnWrite(outcome.outcome, plan.source);
+    PrintSummary(plan.source, Summaries(outcome), plan.info.format.nSamplesPerSec,
+                 AllVerified(outcome, !o.noVerify), o.json, o.quiet);
+    return kExitOk;
+}
+
+int WriteJoin(const JoinPlan& plan, const JoinOptions& o) {
+    std::vector<std::string> inputs;
+    uint64_t bytes = 0;
+    for (const JoinInput& input : plan.inputs) {
+        inputs.push_back(input.path);
+        bytes += (input.endFrame - input.firstFrame) * input.info.format.nBlockAlign;
+    }
+    BatchOutcome outcome;
+    {
+        ProgressBar bar(bytes, o.quiet);
+        BarProgress progress(bar, {bytes});
+        const BatchOptions options{.inPlace = plan.inPlace,
+                                   .verify = !o.noVerify,
+                                   .replaceExisting = o.force,
+                                   .progress = &progress};
+        outcome = JoinFiles(plan.output.c_str(), inputs, options);
+    }
+    if (!outcome.outcome.Ok())
+        return FailOnWrite(outcome.outcome, plan.output,
+                           plan.inPlace ? "the first file is as it was" : "nothing was written");
+    PrintSummary(inputs, Summaries(outcome), plan.inputs.front().info.format.nSamplesPerSec,
+                 AllVerified(outcome, !o.noVerify), o.json, o.quiet);
+    return kExitOk;
 }
 
 int WriteRepair(const RepairPlan& plan, const RepairOptions&) {
-    return FailOn(kExitFailure, plan.source,
-                  "the plan is sound, but writing a repaired file is not built yet");
+    const WriteOutcome outcome = plan.inPlace
+                                     ? RepairInPlace(plan.source.c_str())
+                                     : RepairToCopy(plan.source.c_str(), plan.output.c_str());
+    if (!outcome.Ok())
+        return FailOnWrite(outcome, plan.output,
+                           plan.inPlace ? "the file reads as before, or mends by the same repair"
+                                        : "nothing was written");
+    const RepairLayout layout = PlanRepair(plan.info);
+    std::printf("%s: %llu frames, %s\n", plan.output.c_str(), (unsigned long long)layout.frames,
+                ContainerName(layout.container));
+    return kExitOk;
 }

@@ -22,6 +22,8 @@ add_library(marrowcleft_cli STATIC
   cli/SplitCommand.cpp
   cli/JoinCommand.cpp
   cli/RepairCommand.cpp
+  cli/Summary.cpp
+  cli/WriteCauses.cpp
   cli/Writes.cpp)
 target_link_libraries(marrowcleft_cli PUBLIC marrowcleft_core nlohmann_json::nlohmann_json
   PkgConfig::XXHASH PkgConfig::MD)

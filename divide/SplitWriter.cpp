@@ -7,6 +7,8 @@
 #include "platform/PathText.h"
 #include "platform/TempOutput.h"
 #include "wave/InPlaceChange.h"
+#include "wave/InPlaceCut.h"
+#include "wave/OutputHeader.h"
 #include "wave/SpanCopy.h"
 #include "wave/WriterInput.h"
 
@@ -59,86 +61,21 @@ WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* s
     if (!out->Create(output.path)) return OutputFailure(output.path);
     File& file = out->Handle();
     const Span span = SpanOf(output, facts);
-    const OutputLayout layout = LayoutFor(facts, span.bytes);
+    const OutputHeader header = PlanOutputHeader(facts, span.bytes);
+    const OutputLayout& layout = header.layout;
     file.ReserveSpace(0, layout.Total());
-    if (!CopyRange(source, 0, file, 0, facts.dataOffset))
-        return CopyFailure(sourcePath, output.path);
+    if (!CopyHeaderBytes(source, facts, header, file)) return CopyFailure(sourcePath, output.path);
     const WriteProgress progress(target, output.path, span.bytes);
     progress.At(0);
-    const auto afterPiece = [&](uint32_t p) { progress.At(p); };
-    if (!CopySpanInPieces(source, facts.dataOffset + span.start, uint32_t(span.bytes), file,
-                          facts.dataOffset, afterPiece))
+    const auto afterPiece = [&](uint64_t p) { progress.At(p); };
+    if (!CopySpanInPieces(source, facts.dataOffset + span.start, span.bytes, file,
+                          layout.dataOffset, afterPiece))
         return CopyFailure(sourcePath, output.path);
     progress.Done();
     if (!CopyRange(source, facts.trailingFrom, file, layout.TrailingAt(), layout.trailingBytes) ||
-        !WritePadAndSizes(file, layout))
+        !WritePadAndHeader(file, layout, header.patches))
         return CopyFailure(sourcePath, output.path);
     if (!out->Finish()) return OutputFailure(output.path);
-    return Outcome(WriteResult::Written);
-}
-
-// The journal record of cutting the source down to `keptBytes` of samples. While the trailing
-// bytes move onto a place that overlaps their own, a whole copy of them lies past both ends.
-InPlaceRecord PlanCut(const File& source, const char* sourcePath, const WaveFacts& facts,
-                      uint64_t keptBytes) {
-    InPlaceRecord r;
-    FileStamp stamp;
-    source.Stamp(&stamp);
-    const OutputLayout layout = LayoutFor(facts, keptBytes);
-    r.kind = ChangeKind::Cut;
-    r.device = stamp.device;
-    r.inode = stamp.inode;
-    r.oldFileSize = facts.fileSize;
-    r.newFileSize = layout.Total();
-    r.dataOffset = facts.dataOffset;
-    r.oldDataSize = facts.dataSize;
-    r.newDataSize = uint32_t(keptBytes);
-    r.oldRiffField = facts.riffField;
-    r.trailingFrom = facts.trailingFrom;
-    r.trailingTo = layout.TrailingAt();
-    r.trailingBytes = layout.trailingBytes;
-    const bool overlaps = r.trailingBytes > 0 && r.trailingTo != r.trailingFrom &&
-                          r.trailingTo < r.trailingFrom + r.trailingBytes &&
-                          r.trailingFrom < r.trailingTo + r.trailingBytes;
-    r.savedAt = overlaps ? std::max(r.oldFileSize, r.newFileSize) : r.trailingFrom;
-    r.filePath = sourcePath;
-    r.finalPath = sourcePath;
-    return r;
-}
-
-// Cuts the source down to the first output and renames it to the first output's path (over a
-// file of that name) when that names another file; the finished parts take their names only
-// once the cut is on disk. The rename is made sure of first, through a second name of the
-// source beside the first output's path: a failure before the journal changes nothing.
-WriteOutcome CutInPlace(File& source, const char* sourcePath, const WaveFacts& facts,
-                        const SplitOutput& first, std::vector<std::unique_ptr<TempOutput>>& parts,
-                        const std::vector<const SplitOutput*>& partOutputs) {
-    InPlaceRecord r = PlanCut(source, sourcePath, facts, SpanOf(first, facts).bytes);
-    if (!SamePath(first.path, sourcePath)) {
-        if (!LinkUnderTemporaryName(sourcePath, first.path, &r.linkPath))
-            return OutputFailure(first.path);
-        r.finalPath = first.path;
-    }
-    for (size_t i = 0; i < parts.size(); ++i)
-        r.parts.emplace_back(parts[i]->TempPath(), partOutputs[i]->path);
-    const std::string journal = JournalPathOf(sourcePath);
-    const bool needsCopy = r.savedAt != r.trailingFrom;
-    if (!WriteJournal(journal, r, needsCopy ? JournalState::Prepared : JournalState::Saved)) {
-        const WriteOutcome failed = OutputFailure(sourcePath);
-        if (!r.linkPath.empty()) DeletePath(r.linkPath.c_str());
-        DeletePath(journal.c_str());
-        return failed;
-    }
-    for (auto& part : parts) part->Release();  // the journal names them now
-    if (needsCopy &&
-        (!SaveTrailingBytes(source, r) || !SetJournalState(journal, JournalState::Saved))) {
-        const WriteOutcome failed = OutputFailure(sourcePath);
-        if (UndoCut(source, r)) DropNames(r, journal);  // else the next open undoes it
-        return failed;
-    }
-    // From here on the change is finished, now or by the recovery at the next open.
-    if (!FinishCut(source, r)) return OutputFailure(sourcePath);
-    if (!FinishNames(r, journal)) return OutputFailure(r.finalPath.c_str());
     return Outcome(WriteResult::Written);
 }
 
@@ -155,7 +92,7 @@ WriteOutcome SplitWaveChecked(ProgressTarget* progressWindow, const char* source
     if (!outcome.Ok()) return outcome;
     const bool cutKept = overwrite && !outputs[0].discard;
     std::vector<std::unique_ptr<TempOutput>> parts;
-    std::vector<const SplitOutput*> partOutputs;
+    std::vector<const char*> partPaths;
     for (int i = overwrite ? 1 : 0; i < outputCount; ++i) {
         if (outputs[i].discard) continue;
         auto part = std::make_unique<TempOutput>();
@@ -164,10 +101,12 @@ WriteOutcome SplitWaveChecked(ProgressTarget* progressWindow, const char* source
         // Fresh parts take their names at once, unless the cut source must come first.
         if (!cutKept && !part->Place()) return OutputFailure(outputs[i].path);
         parts.push_back(std::move(part));
-        partOutputs.push_back(&outputs[i]);
+        partPaths.push_back(outputs[i].path);
     }
     if (!overwrite) return outcome;
-    if (cutKept) return CutInPlace(source, sourcePath, facts, outputs[0], parts, partOutputs);
+    if (cutKept)
+        return CutSourceInPlace(source, sourcePath, facts, SpanOf(outputs[0], facts).bytes,
+                                outputs[0].path, parts, partPaths);
     source.Close();
     if (!DeletePath(sourcePath) || !SyncParentFolder(sourcePath)) return InputFailure(sourcePath);
     return outcome;

@@ -120,9 +120,6 @@ void StampOf(const struct stat& st, FileStamp* stamp) {
     stamp->modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// The buffer of a copy: large enough that the calls cost nothing, small enough for any thread.
-constexpr uint64_t kCopyBufferBytes = 1 << 20;
-
 }  // namespace
 
 int LastFileError() { return lastError; }
@@ -274,20 +271,6 @@ void File::Close() {
     if (fd_ < 0) return;
     Registry().Close(fd_);
     fd_ = -1;
-}
-
-int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes) {
-    // Through a buffer rather than copy_file_range: measured faster here for large spans, and
-    // it serves copies within one file alike.
-    std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
-    for (uint64_t done = 0; done < bytes;) {
-        const uint32_t piece = uint32_t(std::min<uint64_t>(buffer.size(), bytes - done));
-        if (!source.ReadAt(from + done, buffer.data(), piece) ||
-            !target.WriteAt(to + done, buffer.data(), piece))
-            return 0;
-        done += piece;
-    }
-    return 1;
 }
 
 int StampOfPath(const char* path, FileStamp* stamp) {

@@ -85,10 +85,21 @@ private:
     int fd_ = -1;
 };
 
+// Sees every byte a copy or a scan reads, in file order (a hole as its zeros).
+struct ByteObserver {
+    virtual void See(const uint8_t* bytes, uint32_t count) = 0;
+    virtual ~ByteObserver() = default;
+};
+
 // Copies `bytes` bytes at `from` in `source` to `to` in `target`, through a buffer of at most
-// 1 MiB. The two may be one file when the ranges do not overlap. 0 on failure, ENODATA when the
-// source ends first (it shrank under the copy).
-int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes);
+// 1 MiB. The two may be one file when the ranges do not overlap. A hole of the source that lands
+// where the target has no bytes yet stays a hole (it reads as the same zeros), so a sparse file
+// copies in the time its data takes. 0 on failure, ENODATA when the source ends first (it shrank
+// under the copy). A non-null observer sees the bytes copied.
+int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
+              ByteObserver* observer = nullptr);
+// Shows the observer the `bytes` bytes at `from`, holes without reading them. 0 on failure.
+int ScanRange(const File& file, uint64_t from, uint64_t bytes, ByteObserver& observer);
 
 // The stamp of the file a path names (following symbolic links).
 int StampOfPath(const char* path, FileStamp* stamp);

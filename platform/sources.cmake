@@ -1,5 +1,6 @@
 target_sources(marrowcleft_core PRIVATE
   platform/File.cpp
+  platform/FileCopy.cpp
   platform/PathText.cpp
   platform/SdlAudioDevice.cpp
   platform/TempOutput.cpp

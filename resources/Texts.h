@@ -35,9 +35,11 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::FolderMissing: return "フォルダがありません";
     case WriteResult::NotPermitted: return "書き込みが許可されていません";
     case WriteResult::DiskFull: return "ディスクの空きが足りません";
-    case WriteResult::TooLarge: return "4GBを超えるので書き込めません";
+    case WriteResult::TooLarge: return "大きすぎて書き込めません";
     case WriteResult::FormatsDiffer: return "フォーマットが異なります";
     case WriteResult::IoFailed: return "読み書きに失敗しました";
+    case WriteResult::OutputExists: return "同じ名前のファイルが既にあります";
+    case WriteResult::VerifyFailed: return "書き込んだデータを読み直すと元と一致しません";
     }
     return "";
 }

@@ -9,9 +9,14 @@ target_link_libraries(cli_unit_tests PRIVATE marrowcleft_cli)
 
 marrowcleft_core_test(cli_program_tests
   cli/CliRunner.cpp
+  cli/OtherReaders.cpp
   cli/CommandLineTest.cpp
+  cli/RepairTest.cpp
+  cli/SplitJoinTest.cpp
   cli/InfoTest.cpp
   cli/VerifyTest.cpp)
-target_link_libraries(cli_program_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::MD)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+target_link_libraries(cli_program_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::MD
+  PkgConfig::SNDFILE)
 target_compile_definitions(cli_program_tests PRIVATE MARROWCLEFT_CLI="$<TARGET_FILE:marrowcleft-cli>")
 add_dependencies(cli_program_tests marrowcleft-cli)

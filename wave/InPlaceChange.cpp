@@ -55,8 +55,8 @@ int FinishCut(File& file, const InPlaceRecord& r) {
         !CopyRange(file, r.savedAt, file, r.trailingTo, count))
         return 0;
     const OutputLayout layout{r.dataOffset, r.newDataSize, count};
-    return WritePadAndSizes(file, layout) && file.Sync() && CutAt(file, r.newFileSize) &&
-           file.Sync();
+    return WritePadAndHeader(file, layout, r.newHeader) && file.Sync() &&
+           CutAt(file, r.newFileSize) && file.Sync();
 }
 
 int UndoExtension(File& file, const InPlaceRecord& r, bool saved) {
@@ -66,7 +66,9 @@ int UndoExtension(File& file, const InPlaceRecord& r, bool saved) {
         return 0;
     const uint8_t zero = 0;
     if (r.trailingFrom > r.OldDataEnd() && !file.WriteAt(r.OldDataEnd(), &zero, 1)) return 0;
-    return WriteSizeFields(file, r.dataOffset, r.oldDataSize, r.oldRiffField) && file.Sync() &&
+    // The old header; the old pad byte, if any, was written above.
+    const OutputLayout even{r.dataOffset, 0, 0};
+    return WritePadAndHeader(file, even, r.oldHeader) && file.Sync() &&
            CutAt(file, r.oldFileSize) && file.Sync();
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Layout: magic (8), state (4), body length (4), XXH64 of the body (8), body. The state stands
 // outside the checksum so that it can move by one small synced write.
-constexpr char kMagic[8] = {'M', 'C', 'J', 'O', 'U', 'R', 'N', '1'};
+constexpr char kMagic[8] = {'M', 'C', 'J', 'O', 'U', 'R', 'N', '2'};
 constexpr uint32_t kHeaderBytes = 24, kStateAt = 8;
 constexpr uint32_t kMaxBodyBytes = 1 << 20;
 
@@ -31,6 +31,13 @@ public:
     void Text(const std::string& text) {
         U32(uint32_t(text.size()));
         bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    void Patches(const std::vector<HeaderPatch>& patches) {
+        U32(uint32_t(patches.size()));
+        for (const HeaderPatch& patch : patches) {
+            U64(patch.at);
+            Text(std::string(patch.bytes.begin(), patch.bytes.end()));
+        }
     }
     std::vector<uint8_t> bytes;
 };
@@ -53,6 +60,17 @@ public:
         if (!Take(length)) return {};
         return std::string(reinterpret_cast<const char*>(data_ + at_ - length), length);
     }
+    std::vector<HeaderPatch> Patches() {
+        std::vector<HeaderPatch> patches;
+        const uint32_t count = U32();
+        for (uint32_t i = 0; i < count && ok_; ++i) {
+            HeaderPatch& patch = patches.emplace_back();
+            patch.at = U64();
+            const std::string bytes = Text();
+            patch.bytes.assign(bytes.begin(), bytes.end());
+        }
+        return patches;
+    }
     bool Whole() const { return ok_ && at_ == size_; }
 
 private:
@@ -70,10 +88,11 @@ std::vector<uint8_t> Body(const InPlaceRecord& r) {
     Writer w;
     w.U32(uint32_t(r.kind));
     for (uint64_t value : {r.device, r.inode, r.oldFileSize, r.newFileSize, r.trailingFrom,
-                           r.trailingTo, r.trailingBytes, r.savedAt})
+                           r.trailingTo, r.trailingBytes, r.savedAt, r.dataOffset, r.oldDataSize,
+                           r.newDataSize})
         w.U64(value);
-    for (uint32_t value : {r.dataOffset, r.oldDataSize, r.newDataSize, r.oldRiffField})
-        w.U32(value);
+    w.Patches(r.oldHeader);
+    w.Patches(r.newHeader);
     for (const std::string* text : {&r.filePath, &r.linkPath, &r.finalPath}) w.Text(*text);
     w.U32(uint32_t(r.parts.size()));
     for (const auto& [temporary, final] : r.parts) {
@@ -87,10 +106,11 @@ bool Parse(const uint8_t* data, size_t size, InPlaceRecord* r) {
     Reader in(data, size);
     r->kind = ChangeKind(in.U32());
     for (uint64_t* value : {&r->device, &r->inode, &r->oldFileSize, &r->newFileSize,
-                            &r->trailingFrom, &r->trailingTo, &r->trailingBytes, &r->savedAt})
+                            &r->trailingFrom, &r->trailingTo, &r->trailingBytes, &r->savedAt,
+                            &r->dataOffset, &r->oldDataSize, &r->newDataSize})
         *value = in.U64();
-    for (uint32_t* value : {&r->dataOffset, &r->oldDataSize, &r->newDataSize, &r->oldRiffField})
-        *value = in.U32();
+    r->oldHeader = in.Patches();
+    r->newHeader = in.Patches();
     for (std::string* text : {&r->filePath, &r->linkPath, &r->finalPath}) *text = in.Text();
     const uint32_t parts = in.U32();
     r->parts.clear();

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "wave/OutputHeader.h"
+
 enum class ChangeKind : uint32_t { Cut = 1, Extend = 2 };
 
 // How far a change got. A cut is finished from Saved on; an extension is undone before
@@ -23,7 +25,9 @@ struct InPlaceRecord {
     ChangeKind kind = ChangeKind::Cut;
     uint64_t device = 0, inode = 0;  // identity of the file changed in place
     uint64_t oldFileSize = 0, newFileSize = 0;
-    uint32_t dataOffset = 0, oldDataSize = 0, newDataSize = 0, oldRiffField = 0;
+    uint64_t dataOffset = 0, oldDataSize = 0, newDataSize = 0;
+    // The header bytes the change rewrites (sizes, magic, ds64), as they were and as they become.
+    std::vector<HeaderPatch> oldHeader, newHeader;
     uint64_t trailingFrom = 0;  // where the trailing bytes begin in the old file
     uint64_t trailingTo = 0;    // where they begin in the new one
     uint64_t trailingBytes = 0;
@@ -34,8 +38,8 @@ struct InPlaceRecord {
     // Finished parts of a divide: temporary name, final name.
     std::vector<std::pair<std::string, std::string>> parts;
 
-    uint64_t OldDataEnd() const { return uint64_t{dataOffset} + oldDataSize; }
-    uint64_t NewDataEnd() const { return uint64_t{dataOffset} + newDataSize; }
+    uint64_t OldDataEnd() const { return dataOffset + oldDataSize; }
+    uint64_t NewDataEnd() const { return dataOffset + newDataSize; }
 };
 
 // The journal's path for the file at `path`: beside it, with a short hashed name when the file's

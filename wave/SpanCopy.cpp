@@ -2,37 +2,49 @@
 
 #include <cerrno>
 
+namespace {
+
+// 1 when the bytes from `at` to the end of the file are whole chunks: ids of printable ASCII,
+// each ending (with its pad byte) where the next begins, the last at the end of the file.
+bool WholeChunksFrom(const File& file, uint64_t at, uint64_t fileSize) {
+    for (int chunks = 0; at < fileSize && chunks < 4096; ++chunks) {
+        uint8_t header[8];
+        if (fileSize - at < 8 || !file.ReadAt(at, header, 8)) return false;
+        for (int i = 0; i < 4; ++i) {
+            if (header[i] < 0x20 || header[i] > 0x7E) return false;
+        }
+        const uint64_t size = LoadLittle32(header + 4);
+        at += 8 + size + (size & 1);
+    }
+    return at == fileSize || at == fileSize + 1;  // the last pad byte may be missing
+}
+
+}  // namespace
+
 WriteResult ReadWaveFacts(const File& file, WaveFacts* facts) {
-    if (!ReadWaveLayoutOf(file, &facts->format, &facts->dataSize, &facts->dataOffset,
-                          &facts->fileSize))
-        return WriteResult::NotWave;
-    if (facts->SamplesEnd() > facts->fileSize) return WriteResult::SourceDamaged;
-    uint8_t riff[4], pad = 1;
-    if (!file.ReadAt(4, riff, 4)) return WriteResult::NotWave;
-    facts->riffField = LoadLittle32(riff);
-    facts->trailingFrom = facts->SamplesEnd();
-    if (facts->dataSize % 2 == 1 && facts->trailingFrom < facts->fileSize &&
-        file.ReadAt(facts->trailingFrom, &pad, 1) && pad == 0)
-        facts->trailingFrom += 1;
+    WaveInfo info;
+    switch (ReadWaveInfoOf(file, &info)) {
+        case WaveReadResult::Read: break;
+        case WaveReadResult::BadDs64: return WriteResult::SourceDamaged;
+        default: return WriteResult::NotWave;
+    }
+    // A RIFF data size of 0 before more bytes is a recorder's unfinished file, unless those
+    // bytes are whole chunks: then the data chunk is simply empty (a part of no frames).
+    const bool empty = info.damage == DataDamage::SizeZero &&
+                       WholeChunksFrom(file, info.dataOffset, info.fileSize);
+    if (empty) info.dataSize = 0;
+    else if (info.damage != DataDamage::None) return WriteResult::SourceDamaged;
+    facts->format = info.format;
+    facts->container = info.container;
+    facts->dataSize = info.dataSize;
+    facts->dataOffset = info.dataOffset;
+    facts->fileSize = info.fileSize;
+    const bool padded = info.chunks[info.dataChunk].padded;
+    facts->trailingFrom = info.dataOffset + info.dataSize + (padded ? 1 : 0);
+    const ChunkInfo& lead = info.chunks.front();
+    std::copy(lead.id, lead.id + 4, facts->leadId);
+    facts->leadBody = lead.offset == 12 ? lead.size : 0;
     return WriteResult::Written;
-}
-
-int WritePadAndSizes(File& out, const OutputLayout& layout) {
-    const uint8_t zero = 0;
-    if (layout.dataBytes % 2 == 1 && !out.WriteAt(layout.DataEnd(), &zero, 1)) return 0;
-    return WriteSizeFields(out, layout.dataOffset, static_cast<uint32_t>(layout.dataBytes),
-                           static_cast<uint32_t>(layout.Total() - 8));
-}
-
-int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t riffSize) {
-    const auto little = [](uint32_t value, uint8_t* bytes) {
-        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    uint8_t dataField[4], riffField[4];
-    little(dataSize, dataField);
-    little(riffSize, riffField);
-    if (dataOffset < 12) return 0;
-    return out.WriteAt(dataOffset - 4, dataField, 4) && out.WriteAt(4, riffField, 4) ? 1 : 0;
 }
 
 namespace {

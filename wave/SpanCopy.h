@@ -7,43 +7,39 @@
 
 #include "platform/File.h"
 #include "platform/Progress.h"
+#include "wave/WaveInfo.h"
 #include "wave/WaveLayout.h"
 #include "wave/WriteResult.h"
 
 // What a writer knows of one input, read from its own open handle.
 struct WaveFacts {
-    WaveFormat format;
-    uint32_t dataSize, dataOffset, fileSize;
-    uint32_t riffField;     // the RIFF size field as stored
-    uint64_t trailingFrom;  // first byte of the chunks after the samples, past a pad byte
+    WaveFormat format{};
+    Container container = Container::Riff;
+    uint64_t dataSize = 0, dataOffset = 0, fileSize = 0;
+    uint64_t trailingFrom = 0;  // first byte of the chunks after the samples, past a pad byte
+    // The first chunk after "WAVE" (ds64 in RF64/BW64; a JUNK there can become one): its id and
+    // body size.
+    char leadId[4] = {};
+    uint64_t leadBody = 0;
     // File offset of the first byte after the samples.
-    uint64_t SamplesEnd() const { return uint64_t{dataOffset} + dataSize; }
+    uint64_t SamplesEnd() const { return dataOffset + dataSize; }
     uint64_t TrailingBytes() const { return fileSize - trailingFrom; }
 };
 
-// Reads the layout of an open file: Written, NotWave, or SourceDamaged for a data chunk that
-// claims more bytes than the file holds. The samples' pad byte is skipped as the reader skips
-// it: when the data size is odd and the byte after the samples is 0.
+// Reads the layout of an open file through the 64-bit reader: Written, NotWave, or
+// SourceDamaged for a data chunk the file does not hold as it claims (or an unusable ds64).
 WriteResult ReadWaveFacts(const File& file, WaveFacts* facts);
 
-// Where the pieces of an output lie: the source's header bytes, `dataBytes` sample bytes, a 0
-// pad byte when they are odd, then the source's trailing chunks.
+// Where the pieces of an output lie: header bytes, `dataBytes` sample bytes, a 0 pad byte when
+// they are odd, then the source's trailing chunks.
 struct OutputLayout {
-    uint32_t dataOffset;
-    uint64_t dataBytes;
-    uint64_t trailingBytes;
+    uint64_t dataOffset = 0;
+    uint64_t dataBytes = 0;
+    uint64_t trailingBytes = 0;
     uint64_t DataEnd() const { return dataOffset + dataBytes; }
     uint64_t TrailingAt() const { return DataEnd() + (dataBytes & 1); }
     uint64_t Total() const { return TrailingAt() + trailingBytes; }
 };
-inline OutputLayout LayoutFor(const WaveFacts& source, uint64_t dataBytes) {
-    return OutputLayout{source.dataOffset, dataBytes, source.TrailingBytes()};
-}
-
-// Writes the pad byte (when the data is odd) and the two size fields of `layout`. 1 on success.
-int WritePadAndSizes(File& out, const OutputLayout& layout);
-// Rewrites the RIFF size (offset 4) and the data chunk's size (dataOffset − 4), little-endian.
-int WriteSizeFields(File& out, uint32_t dataOffset, uint32_t dataSize, uint32_t riffSize);
 
 // The outcome of a failed file operation on an input or an output, from LastFileError().
 WriteOutcome InputFailure(const char* path);
@@ -85,15 +81,15 @@ constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
 // span is longer than one piece, whole pieces at span offsets p = 0, kPieceBytes, ... while
 // p + 2 × kPieceBytes < bytes, calling afterPiece(p) after each; then the rest (the whole span,
 // possibly empty, when it is at most one piece) as the last piece, after which nothing is
-// called. 1 on success.
+// called. A non-null observer sees every byte copied. 1 on success.
 template <typename AfterPiece>
-int CopySpanInPieces(const File& source, uint64_t from, uint32_t bytes, File& out, uint64_t to,
-                     AfterPiece afterPiece) {
+int CopySpanInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
+                     AfterPiece afterPiece, ByteObserver* observer = nullptr) {
     uint64_t done = 0, flushed = 0;
     if (bytes > kPieceBytes) {
         for (uint64_t p = 0;; p += kPieceBytes) {
-            if (!CopyRange(source, from + p, out, to + p, kPieceBytes)) return 0;
-            afterPiece(static_cast<uint32_t>(p));
+            if (!CopyRange(source, from + p, out, to + p, kPieceBytes, observer)) return 0;
+            afterPiece(p);
             done = p + kPieceBytes;
             if (done - flushed >= kWritebackStride) {
                 out.StartWriteback(to + flushed, done - flushed);
@@ -102,5 +98,5 @@ int CopySpanInPieces(const File& source, uint64_t from, uint32_t bytes, File& ou
             if (!(p + 2 * uint64_t{kPieceBytes} < bytes)) break;
         }
     }
-    return CopyRange(source, from + done, out, to + done, bytes - done);
+    return CopyRange(source, from + done, out, to + done, bytes - done, observer);
 }

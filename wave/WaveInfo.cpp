@@ -31,14 +31,13 @@ private:
 
 class FileSource : public ByteSource {
 public:
-    FileSource(File& file, uint64_t size) : ByteSource(size), file_(file) {}
+    FileSource(const File& file, uint64_t size) : ByteSource(size), file_(file) {}
 
 private:
     bool Fetch(uint64_t position, void* buffer, uint32_t bytes) override {
-        uint32_t got = 0;
-        return file_.Seek(position) && file_.Read(buffer, bytes, &got) && got == bytes;
+        return file_.ReadAt(position, buffer, bytes) == 1;
     }
-    File& file_;
+    const File& file_;
 };
 
 class MemorySource : public ByteSource {
@@ -281,6 +280,13 @@ WaveReadResult ReadWaveInfo(const char* path, WaveInfo* info) {
     if (!file.IsOpen() || fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode) ||
         !file.Size(&size))
         return WaveReadResult::CannotOpen;
+    FileSource source(file, size);
+    return ReadWave(source, info);
+}
+
+WaveReadResult ReadWaveInfoOf(const File& file, WaveInfo* info) {
+    uint64_t size = 0;
+    if (!file.IsOpen() || !file.Size(&size)) return WaveReadResult::CannotOpen;
     FileSource source(file, size);
     return ReadWave(source, info);
 }

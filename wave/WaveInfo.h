@@ -47,6 +47,9 @@ enum class WaveReadResult {
 // listed may run past the end (a file cut short), and none is listed after a damaged data
 // chunk, whose samples run to the end of the file.
 WaveReadResult ReadWaveInfo(const char* path, WaveInfo* info);
+// The same from a file already open (a writer's own handle), which the read does not move.
+class File;
+WaveReadResult ReadWaveInfoOf(const File& file, WaveInfo* info);
 WaveReadResult ReadWaveInfoFromMemory(const uint8_t* data, uint64_t bytes, WaveInfo* info);
 // "RIFF", "RF64" or "BW64".
 const char* ContainerName(Container container);

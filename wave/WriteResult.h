@@ -19,6 +19,8 @@ enum class WriteResult {
     TooLarge,       // the result would pass the 4 GiB of the 32-bit size fields
     FormatsDiffer,  // a join of files whose 16 format bytes differ
     IoFailed,       // any other failure of the system
+    OutputExists,   // a file has an output's name and replacing it was not asked for
+    VerifyFailed,   // an output read back does not hold the samples that were written
 };
 
 struct WriteOutcome {

@@ -9,7 +9,14 @@ target_sources(marrowcleft_core PRIVATE
   wave/PlayConversion.cpp
   wave/InPlaceJournal.cpp
   wave/InPlaceChange.cpp
-  wave/WriterInput.cpp)
+  wave/WriterInput.cpp
+  wave/OutputHeader.cpp
+  wave/OutputPlan.cpp
+  wave/BatchWrite.cpp
+  wave/BatchStaging.cpp
+  wave/InPlaceCut.cpp
+  wave/PairJoin.cpp
+  wave/Repair.cpp)
 # The peak scans are loops the compiler vectorises only from -O3 on (GCC 12 at -O2 does not):
 # about seven times faster on 16-bit stereo, which lets a whole-file overview keep up with the
 # page cache.

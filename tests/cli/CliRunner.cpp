@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -15,9 +16,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace
-
-CliRun RunCli(const std::vector<std::string>& args, const std::string& workingFolder) {
+// Runs args[0] with the rest as its arguments, its output kept; *signal receives the signal
+// that ended it, 0 when it exited.
+CliRun Run(const std::vector<std::string>& args, const std::string& workingFolder, int* signal) {
     TempDir capture;
     const std::string outPath = capture.File("out"), errPath = capture.File("err");
     const pid_t child = fork();
@@ -25,17 +26,42 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& workingFo
         if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
             _exit(127);
-        std::vector<char*> argv{const_cast<char*>(MARROWCLEFT_CLI)};
+        std::vector<char*> argv;
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        execv(MARROWCLEFT_CLI, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     CliRun run;
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
+    *signal = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) *signal = WTERMSIG(status);
+    }
     run.out = ReadText(outPath);
     run.err = ReadText(errPath);
     return run;
+}
+
+}  // namespace
+
+CliRun RunCli(const std::vector<std::string>& args, const std::string& workingFolder) {
+    std::vector<std::string> words{MARROWCLEFT_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    int signal = 0;
+    return Run(words, workingFolder, &signal);
+}
+
+bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& call, int nth,
+                    const std::string& workingFolder, CliRun* run) {
+    std::vector<std::string> words{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+                                   "-e", "inject=" + call + ":signal=SIGKILL:when=" +
+                                             std::to_string(nth),
+                                   MARROWCLEFT_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    int signal = 0;
+    *run = Run(words, workingFolder, &signal);
+    // strace passes the child's death on as its own exit status 128 + signal.
+    return signal == SIGKILL || run->exitCode == 128 + SIGKILL;
 }

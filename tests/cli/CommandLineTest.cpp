@@ -170,23 +170,9 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-// Sound plans reach the writer and stop there, so far; help, version and a sound file's
-// repair succeed.
-TEST_F(CommandLine, SoundRunsGetThrough) {
+// Help, version and the repair of a sound file succeed and write nothing.
+TEST_F(CommandLine, HelpVersionAndNothingToRepair) {
     const Case cases[] = {
-        {{"split", "take1.wav", "--at", "1", "--at", "2.5,4000f"},
-         1,
-         "writing split parts is not built"},
-        {{"split", "take1.wav", "--at", "1", "-o", "full", "--force"}, 1, "not built"},
-        {{"split", "take1.wav", "--every", "1.5", "--keep", "2,4", "--json", "--quiet"},
-         1,
-         "not built"},
-        {{"split", "take1.wav", "--at", "0:01", "--in-place", "--no-verify"}, 1, "not built"},
-        {{"split", "cues.wav", "--cues", "--name", "{n}-{label}-{start}.wav"}, 1, "not built"},
-        {{"join", "take1.wav", "take1.wav", "-o", "x.wav"},
-         1,
-         "writing a joined file is not built"},
-        {{"repair", "damaged.wav", "--in-place"}, 1, "writing a repaired file is not built"},
         {{"repair", "take1.wav", "--in-place"}, 0, "", "^take1.wav: nothing to repair\n$"},
         {{"--version"}, 0, "", "^marrowcleft-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$"},
         {{"--help"}, 0, "", "info.*\n.*split.*\n.*join.*\n.*verify.*\n.*repair"},

@@ -52,7 +52,11 @@ TEST(Recovery, LeavesTheJournalOfAFileInUse) {
     r.dataOffset = 44;
     r.oldDataSize = 1200;
     r.newDataSize = 1600;
-    r.oldRiffField = uint32_t(f.bytes.size() - 8);
+    const auto sizeField = [](uint64_t at, uint32_t value) {
+        return HeaderPatch{at, {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                                uint8_t(value >> 24)}};
+    };
+    r.oldHeader = {sizeField(4, uint32_t(f.bytes.size() - 8)), sizeField(40, 1200)};
     r.trailingFrom = r.trailingTo = r.savedAt = f.bytes.size();
     r.filePath = r.finalPath = f.path;
     ASSERT_EQ(WriteJournal(f.Journal(), r, JournalState::Prepared), 1);

@@ -1,0 +1,44 @@
+#pragma once
+// The steps of an all-or-nothing write: each output finished under a temporary name and read
+// back, then all put under their names together, with what was under those names kept until
+// every one has its place.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/TempOutput.h"
+#include "platform/Progress.h"
+#include "wave/WaveInfo.h"
+#include "wave/OutputPlan.h"
+
+struct StagedOutput {
+    std::string path;  // the final name
+    std::unique_ptr<TempOutput> temp;
+    Container container = Container::Riff;
+    bool verified = false;
+};
+
+// Writes `plan` under a temporary name beside output->path, synced. With `verify`, hashes the
+// sample bytes as read from the inputs and compares them with the file read back through the
+// reader (VerifyFailed when they differ).
+WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& inputs,
+                         const WaveFormat& format, bool verify, ProgressTarget* progress,
+                         StagedOutput* output);
+// Puts every staged output under its name. When one cannot be placed, the ones placed before
+// it are taken away again and any file they replaced is put back.
+WriteOutcome PlaceAll(std::vector<StagedOutput>& staged);
+
+// XXH3-64 of `bytes` bytes of `file` from `from`. 1 on success.
+int HashRange(const File& file, uint64_t from, uint64_t bytes, uint64_t* digest);
+// XXH3-64 of the samples of the inputs one after another.
+int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<WaveFacts>& facts,
+                  uint64_t* digest);
+// 1 when the file at `path` reads as an undamaged wave of `container` and `format` whose
+// `dataBytes` sample bytes hash to `digest`.
+bool RereadMatches(const char* path, const WaveFormat& format, uint64_t dataBytes,
+                   Container container, uint64_t digest);
+
+// A test may change a finished output just before it is read back.
+using BeforeReread = void (*)(const char* temporaryPath);
+void SetBeforeRereadForTest(BeforeReread hook);

@@ -1,0 +1,36 @@
+#pragma once
+// Writes the parts of a split, or the join of several files, all or nothing: every output is
+// written under a temporary name in its folder, synced, verified, and only then are all put under
+// their names; on any failure no output of the call exists under its final name and every input
+// is as it was. Outputs follow the container rules (RIFF when it fits in 32 bits, else RF64, BW64
+// from a BW64 source) and the pad-byte rule. Runs on the calling thread; shows nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/Progress.h"
+#include "wave/WaveInfo.h"      // Container
+#include "wave/WriteResult.h"   // WriteOutcome
+
+struct PartSpec {
+    uint64_t firstFrame = 0, endFrame = 0;  // frames of the source, end exclusive
+    std::string path;                       // the part's final name
+};
+struct BatchOptions {
+    bool inPlace = false;          // split: parts[0] (first frame 0, path = the source) stays in the source, cut after every other part is durable; join: inputs[0] is extended in place and is the output
+    bool verify = true;            // hash each output's sample bytes (XXH3-64) as read from the sources; after syncing, reread the output through the reader and compare
+    bool replaceExisting = false;  // an existing file under an output's name may be replaced (never an input, whatever its spelling)
+    ProgressTarget* progress = nullptr;  // Post(output path, 0…256) per output
+};
+struct WrittenPart {
+    std::string path;
+    uint64_t firstFrame = 0, endFrame = 0;  // for a join: 0 and the joined frames
+    Container container = Container::Riff;
+    bool verified = false;
+};
+struct BatchOutcome {
+    WriteOutcome outcome;            // Written, or the cause and the path it concerns
+    std::vector<WrittenPart> parts;  // what was written, in request order (empty on failure)
+};
+// Refuses (before anything is written): parts out of order or past the end, two parts with one path, an output that is an input by identity, an existing output unless replaceExisting, a damaged source (WriteResult::SourceDamaged), formats that differ in a join (FormatsDiffer, path = the first input that differs).
+BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>& parts, const BatchOptions& options);
+BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& inputs, const BatchOptions& options);

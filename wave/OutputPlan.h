@@ -1,0 +1,44 @@
+#pragma once
+// An output described as its pieces: spans of bytes taken from the inputs (the header bytes, the
+// samples, the trailing chunks), then the header's patches and the pad byte. Options that change
+// an output (rewritten chunks, alignment, clones) change this description, not the loop that
+// writes it.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/Progress.h"
+#include "wave/OutputHeader.h"
+#include "wave/SpanCopy.h"
+
+struct OutputSpan {
+    size_t input = 0;     // index into the inputs of the write
+    uint64_t from = 0;    // position in that input
+    uint64_t at = 0;      // position in the output
+    uint64_t bytes = 0;
+    bool samples = false;  // sample bytes: hashed for verification, copied in pieces
+};
+
+struct OutputPlan {
+    OutputHeader header;
+    std::vector<OutputSpan> spans;  // in output order
+    uint64_t Total() const { return header.layout.Total(); }
+};
+
+// A part of `source` (input 0): its header, `bytes` sample bytes from sample byte `start`, its
+// trailing chunks.
+OutputPlan DescribePart(const WaveFacts& source, uint64_t start, uint64_t bytes);
+// The join of `inputs` in order: the first one's header and trailing chunks around all samples.
+OutputPlan DescribeJoin(const std::vector<WaveFacts>& inputs);
+
+struct PlanInput {
+    const File* file;
+    const char* path;
+};
+// Writes `plan` into the empty file `out`: the spans in order, then the pad byte and the patches.
+// Progress goes through the output's bytes; `samplesSeen` (may be null) sees the sample bytes
+// as read from the inputs.
+WriteOutcome WritePlan(const OutputPlan& plan, const std::vector<PlanInput>& inputs, File& out,
+                       const char* outputPath, ProgressTarget* progress,
+                       ByteObserver* samplesSeen);

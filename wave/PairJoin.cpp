@@ -1,0 +1,225 @@
+#include "wave/PairJoin.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/PathText.h"
+#include "platform/TempOutput.h"
+#include "wave/InPlaceChange.h"
+#include "wave/OutputHeader.h"
+#include "wave/SpanCopy.h"
+#include "wave/WriterInput.h"
+
+namespace {
+
+// The two inputs, open, and where the joined file's pieces lie: the first file's header and
+// samples, the second's samples, a pad byte when the sum is odd, the first's trailing bytes.
+struct JoinPlan {
+    const char *firstPath, *secondPath;
+    File firstFile, secondFile;
+    WaveFacts first, second;
+    OutputHeader header;
+    OutputLayout layout;
+    bool sameInput = false;  // both inputs are one file (a fresh join only)
+    const File& Second() const { return sameInput ? firstFile : secondFile; }
+    // Where the first file's samples end in the joined file.
+    uint64_t SamplesEnd1() const { return layout.dataOffset + first.dataSize; }
+    void PlanHeader(bool mayInsert) {
+        header = PlanOutputHeader(first, first.dataSize + second.dataSize, mayInsert);
+        layout = header.layout;
+    }
+};
+
+// Opens both inputs; refuses formats that differ in any of their 16 bytes. In place, the second
+// file must be another file than the first.
+WriteOutcome OpenInputs(const char* firstPath, const char* secondPath, bool overwrite,
+                        const FileStamp* expectedFirst, JoinPlan* plan) {
+    plan->firstPath = firstPath;
+    plan->secondPath = secondPath;
+    WriteOutcome outcome =
+        OpenWriterInput(firstPath, overwrite, expectedFirst, &plan->firstFile, &plan->first);
+    if (!outcome.Ok()) return outcome;
+    plan->sameInput = SameFile(firstPath, secondPath);
+    if (plan->sameInput && overwrite) return Outcome(WriteResult::OutputIsInput, secondPath);
+    if (plan->sameInput) {
+        plan->second = plan->first;
+    } else {
+        outcome = OpenWriterInput(secondPath, false, nullptr, &plan->secondFile, &plan->second);
+        if (!outcome.Ok()) return outcome;
+    }
+    if (std::memcmp(&plan->first.format, &plan->second.format, sizeof(WaveFormat)) != 0)
+        return Outcome(WriteResult::FormatsDiffer, secondPath);
+    plan->PlanHeader(!overwrite);
+    return Outcome(WriteResult::Written);
+}
+
+WriteOutcome CopySecondSamples(const JoinPlan& plan, File& out, const char* outPath,
+                               const WriteProgress& progress) {
+    const uint64_t at = plan.SamplesEnd1();
+    const auto afterPiece = [&](uint64_t p) { progress.At(at + p); };
+    if (!CopySpanInPieces(plan.Second(), plan.second.dataOffset, plan.second.dataSize, out, at,
+                          afterPiece))
+        return CopyFailure(plan.secondPath, outPath);
+    progress.At(at + plan.second.dataSize);
+    return Outcome(WriteResult::Written);
+}
+
+// Normal mode: a new file under a temporary name, put in place by a rename when complete. The
+// pieces go in file order, so that the holes of sparse inputs stay holes.
+WriteOutcome JoinFresh(const char* outputPath, const JoinPlan& plan,
+                       const WriteProgress& progress) {
+    const WaveFacts& first = plan.first;
+    const uint64_t dataOffset = plan.layout.dataOffset;
+    TempOutput out;
+    if (!out.Create(outputPath)) return OutputFailure(outputPath);
+    File& file = out.Handle();
+    file.ReserveSpace(0, plan.layout.Total());
+    if (!CopyHeaderBytes(plan.firstFile, first, plan.header, file))
+        return CopyFailure(plan.firstPath, outputPath);
+    progress.At(dataOffset);
+    const auto afterPiece = [&](uint64_t p) { progress.At(dataOffset + p); };
+    if (!CopySpanInPieces(plan.firstFile, first.dataOffset, first.dataSize, file, dataOffset,
+                          afterPiece))
+        return CopyFailure(plan.firstPath, outputPath);
+    progress.At(plan.SamplesEnd1());
+    const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
+    if (!copied.Ok()) return copied;
+    if (!CopyRange(plan.firstFile, first.trailingFrom, file, plan.layout.TrailingAt(),
+                   plan.layout.trailingBytes))
+        return CopyFailure(plan.firstPath, outputPath);
+    progress.Done();
+    if (!WritePadAndHeader(file, plan.layout, plan.header.patches) || !out.Commit())
+        return OutputFailure(outputPath);
+    return Outcome(WriteResult::Written);
+}
+
+// The journal record of extending the first file. While the trailing bytes move onto a place
+// that overlaps their own, a whole copy of them lies past the new end. 0 when the header cannot
+// be read.
+int PlanExtension(const JoinPlan& plan, InPlaceRecord* record) {
+    InPlaceRecord& r = *record;
+    r.newHeader = plan.header.patches;
+    if (!ReadPatchedBytes(plan.firstFile, r.newHeader, &r.oldHeader)) return 0;
+    FileStamp stamp;
+    plan.firstFile.Stamp(&stamp);
+    r.kind = ChangeKind::Extend;
+    r.device = stamp.device;
+    r.inode = stamp.inode;
+    r.oldFileSize = plan.first.fileSize;
+    r.newFileSize = plan.layout.Total();
+    r.dataOffset = plan.first.dataOffset;
+    r.oldDataSize = plan.first.dataSize;
+    r.newDataSize = plan.layout.dataBytes;
+    r.trailingFrom = plan.first.trailingFrom;
+    r.trailingTo = plan.layout.TrailingAt();
+    r.trailingBytes = plan.layout.trailingBytes;
+    const bool overlaps =
+        r.trailingTo != r.trailingFrom && r.trailingTo < r.trailingFrom + r.trailingBytes;
+    r.savedAt = overlaps ? r.newFileSize : r.trailingTo;
+    r.filePath = plan.firstPath;
+    r.finalPath = plan.firstPath;
+    return 1;
+}
+
+// The bytes of an extension, after the journal: the saved trailing bytes, the second file's
+// samples over the old trailing area, the trailing bytes' final place, the pad byte and sizes,
+// each synced before the journal says so.
+WriteOutcome WriteExtension(JoinPlan& plan, const InPlaceRecord& r, const std::string& journal,
+                            const char* outputPath, const WriteProgress& progress, bool* saved) {
+    File& file = plan.firstFile;
+    // Blocks for the whole new end are taken now, so that the samples fill one allocation.
+    file.ReserveSpace(r.oldFileSize,
+                      std::max(r.newFileSize, r.savedAt + r.trailingBytes) - r.oldFileSize);
+    if (!SaveTrailingBytes(file, r) || !SetJournalState(journal, JournalState::Saved))
+        return OutputFailure(plan.firstPath);
+    *saved = true;
+    progress.At(plan.SamplesEnd1());
+    const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
+    if (!copied.Ok()) return copied;
+    if (r.savedAt != r.trailingTo &&
+        !CopyRange(file, r.savedAt, file, r.trailingTo, r.trailingBytes))
+        return OutputFailure(plan.firstPath);
+    if (!WritePadAndHeader(file, plan.layout, plan.header.patches) || !file.Sync() ||
+        !SetJournalState(journal, JournalState::Committed))
+        return OutputFailure(plan.firstPath);
+    progress.Done();
+    return Outcome(WriteResult::Written);
+}
+
+// Overwrite mode: the first file grows by the second file's samples and then takes the output's
+// name. Until the journal says committed, any failure puts it back as it was; from then on the
+// change is finished, now or by the recovery at the next open.
+WriteOutcome JoinInPlace(const char* outputPath, JoinPlan& plan, const WriteProgress& progress) {
+    InPlaceRecord r;
+    if (!PlanExtension(plan, &r)) return InputFailure(plan.firstPath);
+    const bool rename = outputPath && !SamePath(outputPath, plan.firstPath);
+    if (rename) {
+        if (!LinkUnderTemporaryName(plan.firstPath, outputPath, &r.linkPath))
+            return OutputFailure(outputPath);
+        r.finalPath = outputPath;
+    }
+    const std::string journal = JournalPathOf(plan.firstPath);
+    if (!WriteJournal(journal, r, JournalState::Prepared)) {
+        const WriteOutcome failed = OutputFailure(plan.firstPath);
+        DropNames(r, journal);
+        return failed;
+    }
+    bool saved = false;
+    const WriteOutcome written = WriteExtension(plan, r, journal, outputPath, progress, &saved);
+    if (!written.Ok()) {
+        // An undo that fails keeps the journal, so that the next open undoes it again.
+        if (UndoExtension(plan.firstFile, r, saved)) DropNames(r, journal);
+        return written;
+    }
+    if (!FinishExtension(plan.firstFile, r)) return OutputFailure(plan.firstPath);
+    if (!FinishNames(r, journal)) return OutputFailure(r.finalPath.c_str());
+    return Outcome(WriteResult::Written);
+}
+
+// A fresh output must not be one of the inputs (it would be replaced while read), nor a folder,
+// and its folder must exist.
+WriteOutcome CheckFreshOutput(const char* outputPath, const JoinPlan& plan) {
+    if (!outputPath) return Outcome(WriteResult::BadRequest);
+    if (SameFile(outputPath, plan.firstPath) || SameFile(outputPath, plan.secondPath))
+        return Outcome(WriteResult::OutputIsInput, outputPath);
+    if (IsFolder(outputPath)) return Outcome(WriteResult::BadRequest, outputPath);
+    if (!IsFolder(FolderToOpen(outputPath).c_str()))
+        return Outcome(WriteResult::FolderMissing, outputPath);
+    return Outcome(WriteResult::Written);
+}
+
+// An in-place join whose result needs a ds64 the first file has no room for: the joined file is
+// written fresh beside the first and takes the output's name; the first file's old name goes
+// once the joined file is on disk under the new one.
+WriteOutcome JoinBeside(const char* outputPath, JoinPlan& plan, const WriteProgress& progress) {
+    const char* target = outputPath ? outputPath : plan.firstPath;
+    const WriteOutcome written = JoinFresh(target, plan, progress);
+    if (!written.Ok() || SamePath(target, plan.firstPath)) return written;
+    plan.firstFile.Close();
+    if (!DeletePath(plan.firstPath) || !SyncParentFolder(plan.firstPath))
+        return InputFailure(plan.firstPath);
+    return written;
+}
+
+}  // namespace
+
+WriteOutcome JoinPair(ProgressTarget* progressWindow, const char* output, const char* first,
+                      const char* second, bool overwrite, const FileStamp* expectedFirst) {
+    JoinPlan plan;
+    WriteOutcome outcome = OpenInputs(first, second, overwrite, expectedFirst, &plan);
+    if (!outcome.Ok()) return outcome;
+    if (!overwrite) {
+        outcome = CheckFreshOutput(output, plan);
+        if (!outcome.Ok()) return outcome;
+    } else if (output && !SamePath(output, first)) {
+        if (SameFile(output, second)) return Outcome(WriteResult::OutputIsInput, output);
+        if (IsFolder(output)) return Outcome(WriteResult::BadRequest, output);
+    }
+    const bool beside = overwrite && plan.header.patches.empty();
+    if (beside) plan.PlanHeader(true);
+    const WriteProgress progress(progressWindow, output, plan.layout.Total());
+    progress.At(0);
+    if (beside) return JoinBeside(output, plan, progress);
+    return overwrite ? JoinInPlace(output, plan, progress) : JoinFresh(output, plan, progress);
+}
+
