@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 // Samples are read with plain loads: wave files are little-endian, and so is every machine the
 // program is built for.
@@ -106,12 +107,47 @@ void ScanChannel(const uint8_t* first, uint32_t count, uint32_t frameBytes, int1
     *max = std::max(Decoder::Display(hi), kLowestMaximum);
 }
 
+// 16-bit samples of a channel count that divides kLanes: the data as rows of kLanes samples,
+// each lane always holding the same channel, so that the scan is plain vector min and max with
+// no shuffles; then the lanes of each channel folded together, and the frames after the last
+// whole row scanned frame by frame. Min and max do not care about order: the result is the
+// frame-by-frame scan's.
+template <uint32_t Channels>
+void ScanRows16(const uint8_t* frames, uint32_t count, int16_t* mins, int16_t* maxs) {
+    using Decoder = SignedTop16<2>;
+    constexpr uint32_t kLanes = 32, kRowFrames = kLanes / Channels;
+    static_assert(kLanes % Channels == 0);
+    const uint32_t rows = count / kRowFrames, rest = count % kRowFrames;
+    if (rows == 0) return ScanFrames<Decoder, Channels>(frames, count, mins, maxs);
+    int16_t lo[kLanes], hi[kLanes];
+    ScanFrames<Decoder, kLanes>(frames, rows, lo, hi);
+    for (uint32_t c = 0; c < Channels; ++c) mins[c] = lo[c], maxs[c] = hi[c];
+    for (uint32_t lane = Channels; lane < kLanes; ++lane) {
+        mins[lane % Channels] = std::min(mins[lane % Channels], lo[lane]);
+        maxs[lane % Channels] = std::max(maxs[lane % Channels], hi[lane]);
+    }
+    if (rest == 0) return;
+    ScanFrames<Decoder, Channels>(frames + size_t{rows} * kLanes * 2, rest, lo, hi);
+    for (uint32_t c = 0; c < Channels; ++c) {
+        mins[c] = std::min(mins[c], lo[c]);
+        maxs[c] = std::max(maxs[c], hi[c]);
+    }
+}
+
 // Up to 8 channels frame by frame where that is faster; otherwise one channel after the
 // other, which keeps each one's extremes in registers (a column's frames stay in the cache
 // between the passes).
 template <typename Decoder>
 void ScanAnyChannels(const uint8_t* frames, uint32_t count, uint32_t channels, int16_t* mins,
                      int16_t* maxs) {
+    if constexpr (std::is_same_v<Decoder, SignedTop16<2>>) {
+        switch (channels) {
+            case 1: return ScanRows16<1>(frames, count, mins, maxs);
+            case 2: return ScanRows16<2>(frames, count, mins, maxs);
+            case 4: return ScanRows16<4>(frames, count, mins, maxs);
+            case 8: return ScanRows16<8>(frames, count, mins, maxs);
+        }
+    }
     if (channels == 1) return ScanFrames<Decoder, 1>(frames, count, mins, maxs);
     if (channels == 2) return ScanFrames<Decoder, 2>(frames, count, mins, maxs);
     if constexpr (Decoder::kFrameWise) {
