@@ -70,9 +70,11 @@ struct FloatSamples {
     }
 };
 
-// Min and max of each of the first Channels channels, frame by frame.
+// Min and max of each of the first Channels channels, frame by frame. Always inlined, so that
+// a caller built for a wider instruction set gets this loop built for it too.
 template <typename Decoder, uint32_t Channels>
-void ScanFrames(const uint8_t* frames, uint32_t count, int16_t* mins, int16_t* maxs) {
+[[gnu::always_inline]] inline void ScanFrames(const uint8_t* frames, uint32_t count,
+                                              int16_t* mins, int16_t* maxs) {
     using Value = typename Decoder::Value;
     constexpr uint32_t step = Decoder::kBytes;
     constexpr uint32_t frameBytes = Channels * step;
@@ -107,6 +109,17 @@ void ScanChannel(const uint8_t* first, uint32_t count, uint32_t frameBytes, int1
     *max = std::max(Decoder::Display(hi), kLowestMaximum);
 }
 
+// The extremes of each of 32 lanes of 16-bit samples over `count` rows of them: the overview's
+// inner loop. On x86-64 it is built twice, for any processor and for AVX2 (twice the lanes per
+// instruction), and the loader picks the one the processor runs.
+constexpr uint32_t kLanes16 = 32;
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void ScanLanes16(const uint8_t* rows, uint32_t count, int16_t* mins, int16_t* maxs) {
+    ScanFrames<SignedTop16<2>, kLanes16>(rows, count, mins, maxs);
+}
+
 // 16-bit samples of a channel count that divides kLanes: the data as rows of kLanes samples,
 // each lane always holding the same channel, so that the scan is plain vector min and max with
 // no shuffles; then the lanes of each channel folded together, and the frames after the last
@@ -115,12 +128,12 @@ void ScanChannel(const uint8_t* first, uint32_t count, uint32_t frameBytes, int1
 template <uint32_t Channels>
 void ScanRows16(const uint8_t* frames, uint32_t count, int16_t* mins, int16_t* maxs) {
     using Decoder = SignedTop16<2>;
-    constexpr uint32_t kLanes = 32, kRowFrames = kLanes / Channels;
+    constexpr uint32_t kLanes = kLanes16, kRowFrames = kLanes / Channels;
     static_assert(kLanes % Channels == 0);
     const uint32_t rows = count / kRowFrames, rest = count % kRowFrames;
     if (rows == 0) return ScanFrames<Decoder, Channels>(frames, count, mins, maxs);
     int16_t lo[kLanes], hi[kLanes];
-    ScanFrames<Decoder, kLanes>(frames, rows, lo, hi);
+    ScanLanes16(frames, rows, lo, hi);
     for (uint32_t c = 0; c < Channels; ++c) mins[c] = lo[c], maxs[c] = hi[c];
     for (uint32_t lane = Channels; lane < kLanes; ++lane) {
         mins[lane % Channels] = std::min(mins[lane % Channels], lo[lane]);
