@@ -8,6 +8,9 @@
 #include <limits>
 #include <string>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "tests/support/RiffBuilder.h"
 #include "wave/DisplaySamples.h"
 #include "wave/PlayConversion.h"
@@ -143,6 +146,44 @@ TEST(SpanPeaks, FindsEachChannelsExtremesOverAStaircase) {
             }
         }
     }
+}
+
+// The vector scans read whole rows, some a few bytes beyond them: frames that end exactly where
+// readable memory ends, in whole rows and not, are scanned without a fault and agree with the
+// samples one by one.
+TEST(SpanPeaks, StaysInsideFramesThatEndAtAPageEnd) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                       -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<uint8_t*>(pages) + page, page, PROT_NONE), 0);
+    const Bytes noise = SeededBytes(11, page);
+    std::memcpy(pages, noise.data(), page);
+    for (uint16_t bits : {16, 24}) {
+        for (uint16_t channels : {1, 2, 4, 8}) {
+            const SampleFormat f = Plain(1, channels, bits);
+            for (uint32_t frames : {16u, 64u, 65u, 96u}) {
+                SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(channels) +
+                             " ch, " + std::to_string(frames) + " frames");
+                const uint8_t* first =
+                    static_cast<uint8_t*>(pages) + page - size_t{frames} * f.blockAlign;
+                int16_t mins[kMaxChannels], maxs[kMaxChannels];
+                SpanPeaks(first, frames, f, mins, maxs);
+                for (uint32_t c = 0; c < channels; ++c) {
+                    int lo = 32767, hi = -32768;
+                    for (uint32_t i = 0; i < frames; ++i) {
+                        const uint8_t* sample = first + i * f.blockAlign + c * f.containerBytes;
+                        const int v = DisplaySample(sample, f);
+                        lo = std::min(lo, v);
+                        hi = std::max(hi, v);
+                    }
+                    ASSERT_EQ(lo, mins[c]) << c;
+                    ASSERT_EQ(std::max(hi, -32767), maxs[c]) << c;
+                }
+            }
+        }
+    }
+    munmap(pages, 2 * page);
 }
 
 // Every scan path (each container, 1 to 9 and 64 channels) agrees with the samples one by one.
