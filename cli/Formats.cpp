@@ -55,11 +55,9 @@ uint64_t FrameCount(const WaveInfo& info) {
 }
 
 bool WindowPlays(const WaveInfo& info) {
-    const WaveFormat& f = info.format;
-    if (f.wFormatTag != 0x0001 || f.nSamplesPerSec == 0) return false;
-    if (f.wBitsPerSample != 8 && f.wBitsPerSample != 16) return false;
-    if (f.nChannels == 0 || f.nChannels > 2) return false;
-    return f.nBlockAlign == f.wBitsPerSample / 8 * f.nChannels;
+    SampleFormat format;
+    return DescribeSampleFormat(info.fmtBody.data(), info.fmtBody.size(), &format) &&
+           info.dataBytes / format.blockAlign <= UINT32_MAX;
 }
 
 std::optional<std::string> DamageText(const WaveInfo& info) {

@@ -25,8 +25,8 @@ bool SameFormat(const WaveInfo& a, const WaveInfo& b);
 // Whole frames in the sample bytes that are really there.
 uint64_t FrameCount(const WaveInfo& info);
 
-// What the window can open and play today: 8- or 16-bit integer PCM, mono or stereo, with
-// a block align of exactly one frame. This widens as the window learns more formats.
+// What the window can open and play: a format the document describes (integer PCM of 1–4
+// bytes, float of 4 or 8, plain or extensible, 1–64 channels) with at most 2³² − 1 frames.
 bool WindowPlays(const WaveInfo& info);
 
 // A line for the user about damage, or nothing when the file is sound.

@@ -101,12 +101,12 @@ TEST(Info, FormatsAndWhatTheWindowPlays) {
     };
     Case cases[] = {
         {"mono8", RiffBuilder().Format(1, 1, 8000, 8), "PCM", true, 8, nullptr, nullptr},
-        {"stereo24", RiffBuilder().Format(1, 2, 48000, 24), "PCM", false, 24, nullptr, nullptr},
-        {"six16", RiffBuilder().Format(1, 6, 48000, 16), "PCM", false, 16, nullptr, nullptr},
-        {"float32", RiffBuilder().Format(3, 2, 48000, 32, 18), "IEEE float", false, 32, nullptr,
+        {"stereo24", RiffBuilder().Format(1, 2, 48000, 24), "PCM", true, 24, nullptr, nullptr},
+        {"six16", RiffBuilder().Format(1, 6, 48000, 16), "PCM", true, 16, nullptr, nullptr},
+        {"float32", RiffBuilder().Format(3, 2, 48000, 32, 18), "IEEE float", true, 32, nullptr,
          nullptr},
         {"alaw", RiffBuilder().Format(6, 1, 8000, 8, 18), "A-law", false, 8, nullptr, nullptr},
-        {"ext16", RiffBuilder().Format(0xFFFE, 2, 44100, 16, 40), "extensible", false, 16, 0,
+        {"ext16", RiffBuilder().Format(0xFFFE, 2, 44100, 16, 40), "extensible", true, 16, 0,
          "00000001-0000-0010-8000-00aa00389b71"},
         {"ext24in32", RiffBuilder().Chunk("fmt ", ExtensibleBody(4, 96000, 32, 24, 0x33)),
          "extensible", false, 24, 0x33, "00000003-0000-0010-8000-00aa00389b71"},
