@@ -7,6 +7,7 @@
 #include "platform/TempOutput.h"
 #include "wave/BatchStaging.h"
 #include "wave/InPlaceCut.h"
+#include "wave/MetaPlan.h"
 #include "wave/OutputPlan.h"
 #include "wave/PairJoin.h"
 #include "wave/WriterInput.h"
@@ -15,8 +16,24 @@ namespace {
 
 BatchOutcome Failed(WriteOutcome outcome) { return BatchOutcome{std::move(outcome), {}}; }
 
-WrittenPart Written(const StagedOutput& output, uint64_t firstFrame, uint64_t endFrame) {
-    return WrittenPart{output.path, firstFrame, endFrame, output.container, output.verified};
+WrittenPart Written(const StagedOutput& output, uint64_t firstFrame, uint64_t endFrame,
+                    std::vector<std::string> patches) {
+    return WrittenPart{output.path,     firstFrame,      endFrame,
+                       output.container, output.verified, std::move(patches)};
+}
+
+// Stages an output whose chunks were fixed, and completes its report with the MD5 lines.
+WriteOutcome StageFixed(FixedPlan fixed, const std::vector<PlanInput>& inputs,
+                        const WaveFormat& format, const BatchOptions& options,
+                        StagedOutput* output, ReportLines* patches) {
+    Md5Digest digest{};
+    fixed.plan.md5Out = &digest;
+    const WriteOutcome outcome =
+        StageOutput(fixed.plan, inputs, format, options.verify, options.progress, output);
+    if (!outcome.Ok()) return outcome;
+    ReportDigest(fixed, digest);
+    *patches = std::move(fixed.report);
+    return outcome;
 }
 
 // An output's name: not a folder, in a folder that exists, not one of the inputs by identity,
@@ -84,7 +101,7 @@ BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& 
         CutSourceInPlace(source, sourcePath, facts, keptBytes, sourcePath, temps, paths);
     if (!cut.Ok()) return Failed(cut);
     source.Close();
-    WrittenPart first{parts[0].path, 0, parts[0].endFrame, Container::Riff, false};
+    WrittenPart first{parts[0].path, 0, parts[0].endFrame, Container::Riff, false, {}};
     WaveInfo info;
     if (ReadWaveInfo(sourcePath, &info) == WaveReadResult::Read) first.container = info.container;
     if (options.verify) {
@@ -94,7 +111,8 @@ BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& 
     }
     BatchOutcome done{Outcome(WriteResult::Written), {first}};
     for (size_t i = 0; i < staged.size(); ++i)
-        done.parts.push_back(Written(staged[i], parts[i + 1].firstFrame, parts[i + 1].endFrame));
+        done.parts.push_back(
+            Written(staged[i], parts[i + 1].firstFrame, parts[i + 1].endFrame, {}));
     return done;
 }
 
@@ -112,7 +130,11 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     outcome = CheckSplit(sourcePath, parts, options, facts.dataSize / align);
     if (!outcome.Ok()) return Failed(outcome);
 
+    InputChunks chunks;
+    if (options.fixMetadata && !ReadInputChunks(source, &chunks))
+        return Failed(InputFailure(sourcePath));
     std::vector<StagedOutput> staged;
+    std::vector<ReportLines> patches;
     const std::vector<PlanInput> inputs{{&source, sourcePath}};
     for (size_t i = options.inPlace ? 1 : 0; i < parts.size(); ++i) {
         const PartSpec& part = parts[i];
@@ -120,8 +142,12 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
         const uint64_t bytes = (part.endFrame - part.firstFrame) * align;
         StagedOutput& output = staged.emplace_back();
         output.path = part.path;
-        outcome = StageOutput(DescribePart(facts, start, bytes), inputs, facts.format,
-                              options.verify, options.progress, &output);
+        patches.emplace_back();
+        outcome = options.fixMetadata
+                      ? StageFixed(DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame),
+                                   inputs, facts.format, options, &output, &patches.back())
+                      : StageOutput(DescribePart(facts, start, bytes), inputs, facts.format,
+                                    options.verify, options.progress, &output);
         if (!outcome.Ok()) return Failed(outcome);
     }
     if (options.inPlace) return CutAndPlace(source, sourcePath, facts, parts, options, staged);
@@ -129,7 +155,8 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     if (!outcome.Ok()) return Failed(outcome);
     BatchOutcome done{outcome, {}};
     for (size_t i = 0; i < staged.size(); ++i)
-        done.parts.push_back(Written(staged[i], parts[i].firstFrame, parts[i].endFrame));
+        done.parts.push_back(
+            Written(staged[i], parts[i].firstFrame, parts[i].endFrame, std::move(patches[i])));
     return done;
 }
 
@@ -192,7 +219,7 @@ BatchOutcome JoinTwoInPlace(const std::vector<std::string>& inputs, JoinInputs& 
     const WriteOutcome joined =
         JoinPair(options.progress, first, first, inputs[1].c_str(), true, &stamp);
     if (!joined.Ok()) return Failed(joined);
-    WrittenPart part{inputs[0], 0, frames, Container::Riff, false};
+    WrittenPart part{inputs[0], 0, frames, Container::Riff, false, {}};
     WaveInfo info;
     if (ReadWaveInfo(first, &info) == WaveReadResult::Read) part.container = info.container;
     if (options.verify) {
@@ -220,10 +247,21 @@ BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& i
     if (!outcome.Ok()) return Failed(outcome);
     std::vector<StagedOutput> staged(1);
     staged[0].path = outputPath;
-    outcome = StageOutput(DescribeJoin(open.facts), open.plan, open.facts[0].format,
-                          options.verify, options.progress, &staged[0]);
+    ReportLines patches;
+    if (options.fixMetadata) {
+        std::vector<InputChunks> chunks(inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+            if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
+                return Failed(InputFailure(inputs[i].c_str()));
+        outcome = StageFixed(DescribeFixedJoin(open.facts, chunks), open.plan,
+                             open.facts[0].format, options, &staged[0], &patches);
+    } else {
+        outcome = StageOutput(DescribeJoin(open.facts), open.plan, open.facts[0].format,
+                              options.verify, options.progress, &staged[0]);
+    }
     if (!outcome.Ok()) return Failed(outcome);
     outcome = PlaceAll(staged);
     if (!outcome.Ok()) return Failed(outcome);
-    return BatchOutcome{outcome, {Written(staged[0], 0, FramesOf(open.facts))}};
+    return BatchOutcome{outcome,
+                        {Written(staged[0], 0, FramesOf(open.facts), std::move(patches))}};
 }

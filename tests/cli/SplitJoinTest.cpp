@@ -81,7 +81,7 @@ TEST(SplitJoin, WritesThePartsAndJoinsThemBack) {
         {{"split", "take1.wav", "--at", "1000f", "--name", "{stem}_{n}_{start}.wav", "--quiet"},
          With(start, {{"take1_01_0.wav", Take(0, 1000)}, {"take1_02_1000.wav", Take(1000, kFrames)}}),
          "^$"},
-        {{"split", "cues.wav", "--cues", "--name", "{label}.wav", "--no-verify"},
+        {{"split", "cues.wav", "--cues", "--name", "{label}.wav", "--no-verify", "--verbatim"},
          With(start, {{"01.wav", Take(0, 1000, true)},
                       {"Verse.wav", Take(1000, 3000, true)},
                       {"Chorus.wav", Take(3000, kFrames, true)}})},
@@ -89,9 +89,9 @@ TEST(SplitJoin, WritesThePartsAndJoinsThemBack) {
          With(start, {{"old/take1-01.wav", Take(0, 1000)}, {"old/take1-02.wav", Take(1000, kFrames)}}),
          "^\\{\"source\":\"take1.wav\",\"parts\":\\["
          "\\{\"path\":\"old/take1-01.wav\",\"firstFrame\":0,\"endFrame\":1000,\"frames\":1000,"
-         "\"seconds\":1.0\\},"
+         "\"seconds\":1.0,\"patches\":\\[\\]\\},"
          "\\{\"path\":\"old/take1-02.wav\",\"firstFrame\":1000,\"endFrame\":5000,\"frames\":4000,"
-         "\"seconds\":4.0\\}\\],\"verified\":true\\}\n$"},
+         "\"seconds\":4.0,\"patches\":\\[\\]\\}\\],\"verified\":true\\}\n$"},
         {{"split", "take1.wav", "--at", "1", "--in-place"},
          With(start, {{"take1.wav", Take(0, 1000)}, {"take1-02.wav", Take(1000, kFrames)}})},
     };
