@@ -1,5 +1,6 @@
 #include "wave/BatchWrite.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -82,6 +83,18 @@ WriteOutcome CheckSplit(const char* sourcePath, const std::vector<PartSpec>& par
     return outcome;
 }
 
+bool SameChunks(const std::vector<Chunk>& a, const std::vector<Chunk>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Chunk& x, const Chunk& y) {
+        return std::memcmp(x.id, y.id, 4) == 0 && x.body == y.body;
+    });
+}
+
+// Whether a file changed in place keeps true metadata as it is: the fix-ups change none of its
+// chunks and it has no checksum of the samples. In place, the chunks are not rewritten.
+bool TrueInPlace(const std::vector<Chunk>& input, const FixedChunks& fixed) {
+    return fixed.md5Chunks.empty() && SameChunks(input, fixed.chunks);
+}
+
 // The in-place split: the other parts are staged and verified first, then the source is cut
 // under the journal and the parts take their names.
 BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& facts,
@@ -133,6 +146,11 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     InputChunks chunks;
     if (options.fixMetadata && !ReadInputChunks(source, &chunks))
         return Failed(InputFailure(sourcePath));
+    if (options.fixMetadata && options.inPlace &&
+        !TrueInPlace(chunks.chunks,
+                     FixSplitPart(chunks.chunks, {0, parts[0].endFrame, facts.container !=
+                                                                          Container::Riff})))
+        return Failed(Outcome(WriteResult::NeedsNewFiles, sourcePath));
     std::vector<StagedOutput> staged;
     std::vector<ReportLines> patches;
     const std::vector<PlanInput> inputs{{&source, sourcePath}};
@@ -242,6 +260,17 @@ BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& i
     JoinInputs open;
     WriteOutcome outcome = OpenJoinInputs(inputs, options.inPlace, &open);
     if (!outcome.Ok()) return Failed(outcome);
+    if (options.inPlace && options.fixMetadata) {
+        std::vector<InputChunks> chunks(2);
+        for (size_t i = 0; i < 2; ++i)
+            if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
+                return Failed(InputFailure(inputs[i].c_str()));
+        const uint64_t align = std::max<uint64_t>(open.facts[0].format.nBlockAlign, 1);
+        const JoinFrames frames{open.facts[0].dataSize / align, open.facts[1].dataSize / align,
+                                false};
+        if (!TrueInPlace(chunks[0].chunks, FixJoin(chunks[0].chunks, chunks[1].chunks, frames)))
+            return Failed(Outcome(WriteResult::NeedsNewFiles, inputs[0].c_str()));
+    }
     if (options.inPlace) return JoinTwoInPlace(inputs, open, options);
     outcome = CheckOutputName(outputPath, inputs, options.replaceExisting);
     if (!outcome.Ok()) return Failed(outcome);

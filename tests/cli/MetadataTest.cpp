@@ -227,3 +227,32 @@ TEST(Metadata, AJoinKeepsTheFirstTimecodeAndAddsTheOtherMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Metadata, InPlaceRefusesARewriteAndChangesNothing) {
+    TempDir dir;
+    const Bytes source = Source(false);
+    WriteFileBytes(dir.File("bwf.wav"), source);
+    ASSERT_EQ(RunCli({"split", "--at", "1:00", "bwf.wav"}, dir.Path()).exitCode, 0);
+    const Bytes first = ReadFileBytes(dir.File("bwf-01.wav"));
+    const std::vector<std::string> commands[] = {
+        {"split", "--at", "1:00", "--in-place", "--force", "bwf.wav"},
+        {"join", "--in-place", "bwf-01.wav", "bwf-02.wav"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.front());
+        const CliRun run = RunCli(args, dir.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("write new files"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFileBytes(dir.File("bwf.wav")), source);
+        EXPECT_EQ(ReadFileBytes(dir.File("bwf-01.wav")), first);
+    }
+    // --verbatim changes the file in place as before.
+    const CliRun run = RunCli({"join", "--in-place", "--verbatim", "bwf-01.wav", "bwf-02.wav"},
+                              dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadChunks(dir.File("bwf-01.wav")).data, ReadChunks(dir.File("bwf.wav")).data);
+}
+
+}  // namespace
