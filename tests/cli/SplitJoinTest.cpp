@@ -192,4 +192,16 @@ TEST(SplitJoin, AKillLeavesTheSourceWholeAndNoPart) {
                    With(parts, {{"ab.wav", Take(0, kFrames)}}));
 }
 
+// The same with the cue points and labels rewritten for each part: what a finished run leaves.
+TEST(SplitJoin, AKillDuringASplitWithFixupsLeavesTheSourceWholeAndNoPart) {
+    const Folder source = {{"cues.wav", Take(0, kFrames, true)}};
+    const std::vector<std::string> args{"split", "cues.wav", "--at", "2"};
+    TempDir dir;
+    WriteFileBytes(dir.File("cues.wav"), source.at("cues.wav"));
+    ASSERT_EQ(RunCli(args, dir.Path()).exitCode, 0);
+    const Folder done = ReadFolder(dir.Path());
+    ASSERT_NE(done.at("cues-01.wav"), Take(0, 2000, true));  // the cue points were rewritten
+    KillEverywhere(args, source, done);
+}
+
 }  // namespace
