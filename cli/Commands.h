@@ -21,6 +21,7 @@ struct SplitOptions {
     bool inPlace = false;
     bool force = false;
     bool noVerify = false;
+    bool verbatim = false;  // byte copies: no metadata fix-ups
     bool json = false;
     bool quiet = false;
 };
@@ -31,6 +32,7 @@ struct JoinOptions {
     bool inPlace = false;
     bool force = false;
     bool noVerify = false;
+    bool verbatim = false;  // byte copies: no metadata fix-ups
     bool json = false;
     bool quiet = false;
 };

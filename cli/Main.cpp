@@ -34,6 +34,9 @@ void AddSplit(CLI::App& app, SplitOptions& o) {
     split->add_flag("--in-place", o.inPlace, "Leave part 1 in FILE itself, cut to its length");
     split->add_flag("--force", o.force, "Replace parts that exist");
     split->add_flag("--no-verify", o.noVerify, "Do not reread and compare the parts");
+    split->add_flag("--verbatim", o.verbatim,
+                    "Copy every chunk byte for byte: timecode, sample count,\n"
+                    "checksum, cue points and loops as the source has them");
     split->add_flag("--json", o.json, "Print the summary as JSON");
     split->add_flag("--quiet", o.quiet, "No progress and no text summary");
     split->footer(
@@ -49,6 +52,9 @@ void AddJoin(CLI::App& app, JoinOptions& o) {
     join->add_flag("--in-place", o.inPlace, "Append to the first file itself");
     join->add_flag("--force", o.force, "Replace OUTPUT if it exists");
     join->add_flag("--no-verify", o.noVerify, "Do not reread and compare the result");
+    join->add_flag("--verbatim", o.verbatim,
+                   "Copy the first file's chunks byte for byte: no new sample\n"
+                   "count, checksum or cue points");
     join->add_flag("--json", o.json, "Print the summary as JSON");
     join->add_flag("--quiet", o.quiet, "No progress and no text summary");
 }

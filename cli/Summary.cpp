@@ -18,8 +18,11 @@ std::string FrameTime(uint64_t frame, uint32_t rate) {
 }
 
 std::string PartLine(const PartSummary& part, uint32_t rate) {
-    return part.path + ": " + std::to_string(part.endFrame - part.firstFrame) + " frames, " +
-           FrameTime(part.firstFrame, rate) + " to " + FrameTime(part.endFrame, rate);
+    std::string line = part.path + ": " + std::to_string(part.endFrame - part.firstFrame) +
+                       " frames, " + FrameTime(part.firstFrame, rate) + " to " +
+                       FrameTime(part.endFrame, rate);
+    for (const std::string& patch : part.patches) line += "\n  " + patch;
+    return line;
 }
 
 nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
@@ -32,7 +35,8 @@ nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
                         {"firstFrame", part.firstFrame},
                         {"endFrame", part.endFrame},
                         {"frames", frames},
-                        {"seconds", rate ? double(frames) / rate : 0.0}});
+                        {"seconds", rate ? double(frames) / rate : 0.0},
+                        {"patches", part.patches}});
     }
     return {{"source", source}, {"parts", list}, {"verified", verified}};
 }

@@ -23,6 +23,10 @@ const char* WriteCauseText(WriteResult result) {
     case WriteResult::TooLarge: return "the result would pass the 4 GiB of 32-bit sizes";
     case WriteResult::FormatsDiffer: return "its format differs from the first file's";
     case WriteResult::IoFailed: return "a read or write failed";
+    case WriteResult::NeedsNewFiles:
+        return "its timecode, sample count, checksum, markers or loops cannot be rewritten in "
+               "place; write new files (without --in-place), or keep them as they are with "
+               "--verbatim";
     }
     return "the write failed";
 }

@@ -49,7 +49,7 @@ bool AllVerified(const BatchOutcome& outcome, bool asked) {
 std::vector<PartSummary> Summaries(const BatchOutcome& outcome) {
     std::vector<PartSummary> parts;
     for (const WrittenPart& part : outcome.parts)
-        parts.push_back({part.path, part.firstFrame, part.endFrame});
+        parts.push_back({part.path, part.firstFrame, part.endFrame, part.patches});
     return parts;
 }
 
@@ -70,6 +70,7 @@ int WriteSplit(const SplitPlan& plan, const SplitOptions& o) {
         const BatchOptions options{.inPlace = plan.inPlace,
                                    .verify = !o.noVerify,
                                    .replaceExisting = o.force,
+                                   .fixMetadata = !o.verbatim,
                                    .progress = &progress};
         outcome = SplitIntoParts(plan.source.c_str(), specs, options);
     }
@@ -93,6 +94,7 @@ int WriteJoin(const JoinPlan& plan, const JoinOptions& o) {
         const BatchOptions options{.inPlace = plan.inPlace,
                                    .verify = !o.noVerify,
                                    .replaceExisting = o.force,
+                                   .fixMetadata = !o.verbatim,
                                    .progress = &progress};
         outcome = JoinFiles(plan.output.c_str(), inputs, options);
     }

@@ -40,6 +40,7 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::IoFailed: return "読み書きに失敗しました";
     case WriteResult::OutputExists: return "同じ名前のファイルが既にあります";
     case WriteResult::VerifyFailed: return "書き込んだデータを読み直すと元と一致しません";
+    case WriteResult::NeedsNewFiles: return "メタデータをその場で書き換えられません。新しいファイルに書き出してください";
     }
     return "";
 }

@@ -1,5 +1,6 @@
 #include "wave/BatchWrite.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "platform/TempOutput.h"
 #include "wave/BatchStaging.h"
 #include "wave/InPlaceCut.h"
+#include "wave/MetaPlan.h"
 #include "wave/OutputPlan.h"
 #include "wave/PairJoin.h"
 #include "wave/WriterInput.h"
@@ -15,8 +17,24 @@ namespace {
 
 BatchOutcome Failed(WriteOutcome outcome) { return BatchOutcome{std::move(outcome), {}}; }
 
-WrittenPart Written(const StagedOutput& output, uint64_t firstFrame, uint64_t endFrame) {
-    return WrittenPart{output.path, firstFrame, endFrame, output.container, output.verified};
+WrittenPart Written(const StagedOutput& output, uint64_t firstFrame, uint64_t endFrame,
+                    std::vector<std::string> patches) {
+    return WrittenPart{output.path,     firstFrame,      endFrame,
+                       output.container, output.verified, std::move(patches)};
+}
+
+// Stages an output whose chunks were fixed, and completes its report with the MD5 lines.
+WriteOutcome StageFixed(FixedPlan fixed, const std::vector<PlanInput>& inputs,
+                        const WaveFormat& format, const BatchOptions& options,
+                        StagedOutput* output, ReportLines* patches) {
+    Md5Digest digest{};
+    fixed.plan.md5Out = &digest;
+    const WriteOutcome outcome =
+        StageOutput(fixed.plan, inputs, format, options.verify, options.progress, output);
+    if (!outcome.Ok()) return outcome;
+    ReportDigest(fixed, digest);
+    *patches = std::move(fixed.report);
+    return outcome;
 }
 
 // An output's name: not a folder, in a folder that exists, not one of the inputs by identity,
@@ -65,6 +83,18 @@ WriteOutcome CheckSplit(const char* sourcePath, const std::vector<PartSpec>& par
     return outcome;
 }
 
+bool SameChunks(const std::vector<Chunk>& a, const std::vector<Chunk>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Chunk& x, const Chunk& y) {
+        return std::memcmp(x.id, y.id, 4) == 0 && x.body == y.body;
+    });
+}
+
+// Whether a file changed in place keeps true metadata as it is: the fix-ups change none of its
+// chunks and it has no checksum of the samples. In place, the chunks are not rewritten.
+bool TrueInPlace(const std::vector<Chunk>& input, const FixedChunks& fixed) {
+    return fixed.md5Chunks.empty() && SameChunks(input, fixed.chunks);
+}
+
 // The in-place split: the other parts are staged and verified first, then the source is cut
 // under the journal and the parts take their names.
 BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& facts,
@@ -84,7 +114,7 @@ BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& 
         CutSourceInPlace(source, sourcePath, facts, keptBytes, sourcePath, temps, paths);
     if (!cut.Ok()) return Failed(cut);
     source.Close();
-    WrittenPart first{parts[0].path, 0, parts[0].endFrame, Container::Riff, false};
+    WrittenPart first{parts[0].path, 0, parts[0].endFrame, Container::Riff, false, {}};
     WaveInfo info;
     if (ReadWaveInfo(sourcePath, &info) == WaveReadResult::Read) first.container = info.container;
     if (options.verify) {
@@ -94,7 +124,8 @@ BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& 
     }
     BatchOutcome done{Outcome(WriteResult::Written), {first}};
     for (size_t i = 0; i < staged.size(); ++i)
-        done.parts.push_back(Written(staged[i], parts[i + 1].firstFrame, parts[i + 1].endFrame));
+        done.parts.push_back(
+            Written(staged[i], parts[i + 1].firstFrame, parts[i + 1].endFrame, {}));
     return done;
 }
 
@@ -112,7 +143,16 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     outcome = CheckSplit(sourcePath, parts, options, facts.dataSize / align);
     if (!outcome.Ok()) return Failed(outcome);
 
+    InputChunks chunks;
+    if (options.fixMetadata && !ReadInputChunks(source, &chunks))
+        return Failed(InputFailure(sourcePath));
+    if (options.fixMetadata && options.inPlace &&
+        !TrueInPlace(chunks.chunks,
+                     FixSplitPart(chunks.chunks, {0, parts[0].endFrame, facts.container !=
+                                                                          Container::Riff})))
+        return Failed(Outcome(WriteResult::NeedsNewFiles, sourcePath));
     std::vector<StagedOutput> staged;
+    std::vector<ReportLines> patches;
     const std::vector<PlanInput> inputs{{&source, sourcePath}};
     for (size_t i = options.inPlace ? 1 : 0; i < parts.size(); ++i) {
         const PartSpec& part = parts[i];
@@ -120,8 +160,12 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
         const uint64_t bytes = (part.endFrame - part.firstFrame) * align;
         StagedOutput& output = staged.emplace_back();
         output.path = part.path;
-        outcome = StageOutput(DescribePart(facts, start, bytes), inputs, facts.format,
-                              options.verify, options.progress, &output);
+        patches.emplace_back();
+        outcome = options.fixMetadata
+                      ? StageFixed(DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame),
+                                   inputs, facts.format, options, &output, &patches.back())
+                      : StageOutput(DescribePart(facts, start, bytes), inputs, facts.format,
+                                    options.verify, options.progress, &output);
         if (!outcome.Ok()) return Failed(outcome);
     }
     if (options.inPlace) return CutAndPlace(source, sourcePath, facts, parts, options, staged);
@@ -129,7 +173,8 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     if (!outcome.Ok()) return Failed(outcome);
     BatchOutcome done{outcome, {}};
     for (size_t i = 0; i < staged.size(); ++i)
-        done.parts.push_back(Written(staged[i], parts[i].firstFrame, parts[i].endFrame));
+        done.parts.push_back(
+            Written(staged[i], parts[i].firstFrame, parts[i].endFrame, std::move(patches[i])));
     return done;
 }
 
@@ -192,7 +237,7 @@ BatchOutcome JoinTwoInPlace(const std::vector<std::string>& inputs, JoinInputs& 
     const WriteOutcome joined =
         JoinPair(options.progress, first, first, inputs[1].c_str(), true, &stamp);
     if (!joined.Ok()) return Failed(joined);
-    WrittenPart part{inputs[0], 0, frames, Container::Riff, false};
+    WrittenPart part{inputs[0], 0, frames, Container::Riff, false, {}};
     WaveInfo info;
     if (ReadWaveInfo(first, &info) == WaveReadResult::Read) part.container = info.container;
     if (options.verify) {
@@ -215,15 +260,37 @@ BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& i
     JoinInputs open;
     WriteOutcome outcome = OpenJoinInputs(inputs, options.inPlace, &open);
     if (!outcome.Ok()) return Failed(outcome);
+    if (options.inPlace && options.fixMetadata) {
+        std::vector<InputChunks> chunks(2);
+        for (size_t i = 0; i < 2; ++i)
+            if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
+                return Failed(InputFailure(inputs[i].c_str()));
+        const uint64_t align = std::max<uint64_t>(open.facts[0].format.nBlockAlign, 1);
+        const JoinFrames frames{open.facts[0].dataSize / align, open.facts[1].dataSize / align,
+                                false};
+        if (!TrueInPlace(chunks[0].chunks, FixJoin(chunks[0].chunks, chunks[1].chunks, frames)))
+            return Failed(Outcome(WriteResult::NeedsNewFiles, inputs[0].c_str()));
+    }
     if (options.inPlace) return JoinTwoInPlace(inputs, open, options);
     outcome = CheckOutputName(outputPath, inputs, options.replaceExisting);
     if (!outcome.Ok()) return Failed(outcome);
     std::vector<StagedOutput> staged(1);
     staged[0].path = outputPath;
-    outcome = StageOutput(DescribeJoin(open.facts), open.plan, open.facts[0].format,
-                          options.verify, options.progress, &staged[0]);
+    ReportLines patches;
+    if (options.fixMetadata) {
+        std::vector<InputChunks> chunks(inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+            if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
+                return Failed(InputFailure(inputs[i].c_str()));
+        outcome = StageFixed(DescribeFixedJoin(open.facts, chunks), open.plan,
+                             open.facts[0].format, options, &staged[0], &patches);
+    } else {
+        outcome = StageOutput(DescribeJoin(open.facts), open.plan, open.facts[0].format,
+                              options.verify, options.progress, &staged[0]);
+    }
     if (!outcome.Ok()) return Failed(outcome);
     outcome = PlaceAll(staged);
     if (!outcome.Ok()) return Failed(outcome);
-    return BatchOutcome{outcome, {Written(staged[0], 0, FramesOf(open.facts))}};
+    return BatchOutcome{outcome,
+                        {Written(staged[0], 0, FramesOf(open.facts), std::move(patches))}};
 }

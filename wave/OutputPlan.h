@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "meta/Md5Fixup.h"
 #include "platform/File.h"
 #include "platform/Progress.h"
 #include "wave/OutputHeader.h"
@@ -23,6 +24,11 @@ struct OutputSpan {
 struct OutputPlan {
     OutputHeader header;
     std::vector<OutputSpan> spans;  // in output order
+    // Output positions of 16-byte "MD5 " bodies that get the MD5 of the output's sample bytes,
+    // computed as they are copied and written before the patches; the digest also goes to
+    // *md5Out when that is set.
+    std::vector<uint64_t> md5At;
+    Md5Digest* md5Out = nullptr;
     uint64_t Total() const { return header.layout.Total(); }
 };
 

@@ -21,6 +21,7 @@ enum class WriteResult {
     IoFailed,       // any other failure of the system
     OutputExists,   // a file has an output's name and replacing it was not asked for
     VerifyFailed,   // an output read back does not hold the samples that were written
+    NeedsNewFiles,  // in place, the metadata of the result cannot be made true; new files can
 };
 
 struct WriteOutcome {

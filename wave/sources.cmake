@@ -12,6 +12,7 @@ target_sources(marrowcleft_core PRIVATE
   wave/WriterInput.cpp
   wave/OutputHeader.cpp
   wave/OutputPlan.cpp
+  wave/MetaPlan.cpp
   wave/BatchWrite.cpp
   wave/BatchStaging.cpp
   wave/InPlaceCut.cpp

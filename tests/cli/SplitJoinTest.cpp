@@ -81,7 +81,7 @@ TEST(SplitJoin, WritesThePartsAndJoinsThemBack) {
         {{"split", "take1.wav", "--at", "1000f", "--name", "{stem}_{n}_{start}.wav", "--quiet"},
          With(start, {{"take1_01_0.wav", Take(0, 1000)}, {"take1_02_1000.wav", Take(1000, kFrames)}}),
          "^$"},
-        {{"split", "cues.wav", "--cues", "--name", "{label}.wav", "--no-verify"},
+        {{"split", "cues.wav", "--cues", "--name", "{label}.wav", "--no-verify", "--verbatim"},
          With(start, {{"01.wav", Take(0, 1000, true)},
                       {"Verse.wav", Take(1000, 3000, true)},
                       {"Chorus.wav", Take(3000, kFrames, true)}})},
@@ -89,9 +89,9 @@ TEST(SplitJoin, WritesThePartsAndJoinsThemBack) {
          With(start, {{"old/take1-01.wav", Take(0, 1000)}, {"old/take1-02.wav", Take(1000, kFrames)}}),
          "^\\{\"source\":\"take1.wav\",\"parts\":\\["
          "\\{\"path\":\"old/take1-01.wav\",\"firstFrame\":0,\"endFrame\":1000,\"frames\":1000,"
-         "\"seconds\":1.0\\},"
+         "\"seconds\":1.0,\"patches\":\\[\\]\\},"
          "\\{\"path\":\"old/take1-02.wav\",\"firstFrame\":1000,\"endFrame\":5000,\"frames\":4000,"
-         "\"seconds\":4.0\\}\\],\"verified\":true\\}\n$"},
+         "\"seconds\":4.0,\"patches\":\\[\\]\\}\\],\"verified\":true\\}\n$"},
         {{"split", "take1.wav", "--at", "1", "--in-place"},
          With(start, {{"take1.wav", Take(0, 1000)}, {"take1-02.wav", Take(1000, kFrames)}})},
     };
@@ -190,6 +190,18 @@ TEST(SplitJoin, AKillLeavesTheSourceWholeAndNoPart) {
     const Folder parts = {{"a.wav", Take(0, 1000)}, {"b.wav", Take(1000, kFrames)}};
     KillEverywhere({"join", "a.wav", "b.wav", "-o", "ab.wav"}, parts,
                    With(parts, {{"ab.wav", Take(0, kFrames)}}));
+}
+
+// The same with the cue points and labels rewritten for each part: what a finished run leaves.
+TEST(SplitJoin, AKillDuringASplitWithFixupsLeavesTheSourceWholeAndNoPart) {
+    const Folder source = {{"cues.wav", Take(0, kFrames, true)}};
+    const std::vector<std::string> args{"split", "cues.wav", "--at", "2"};
+    TempDir dir;
+    WriteFileBytes(dir.File("cues.wav"), source.at("cues.wav"));
+    ASSERT_EQ(RunCli(args, dir.Path()).exitCode, 0);
+    const Folder done = ReadFolder(dir.Path());
+    ASSERT_NE(done.at("cues-01.wav"), Take(0, 2000, true));  // the cue points were rewritten
+    KillEverywhere(args, source, done);
 }
 
 }  // namespace

@@ -1,0 +1,258 @@
+// The metadata fix-ups as a user gets them from split and join: a broadcast wave with markers,
+// loops and a checksum, each output read field by field, every chunk the fix-ups do not name
+// compared byte for byte, and libsndfile reading the cue points, loops and timecode back.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <map>
+
+#include "meta/Md5Fixup.h"
+#include "tests/cli/CliRunner.h"
+#include "tests/support/MetaChunks.h"
+#include "tests/support/RiffBuilder.h"
+#include "wave/WaveInfo.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kRate = 1000;  // "1:00" is frame 60000
+constexpr uint32_t kFrames = 90000;
+constexpr uint32_t kCut = 60000;
+constexpr uint64_t kTimeReference = (uint64_t{1} << 32) - 30000;  // part 2 passes 2^32
+
+struct Chunks {
+    std::vector<std::string> ids;  // in file order
+    std::map<std::string, Bytes> bodies;  // the first of each id; LIST by its type ("LISTadtl")
+    Bytes data;
+};
+
+std::string Key(const std::string& id, const Bytes& body) {
+    return id == "LIST" && body.size() >= 4 ? id + std::string(body.begin(), body.begin() + 4)
+                                            : id;
+}
+
+Chunks ReadChunks(const std::string& path) {
+    WaveInfo info;
+    EXPECT_EQ(ReadWaveInfo(path.c_str(), &info), WaveReadResult::Read) << path;
+    const Bytes file = ReadFileBytes(path);
+    Chunks chunks;
+    for (const ChunkInfo& chunk : info.chunks) {
+        const auto body = file.begin() + std::ptrdiff_t(chunk.offset + 8);
+        Bytes bytes(body, body + std::ptrdiff_t(chunk.size));
+        const std::string id(chunk.id, 4);
+        if (id == "data") chunks.data = bytes;
+        else chunks.bodies.try_emplace(Key(id, bytes), bytes);
+        chunks.ids.push_back(Key(id, bytes));
+    }
+    return chunks;
+}
+
+Bytes Adtl() {
+    return AdtlBody({Labl(1, "Intro"), Labl(2, "Verse"), Note(3, "Late"),
+                     Ltxt(1, 55000, "Across the cut")});
+}
+const std::vector<Loop> kLoops{{1, 50000, 69999}, {2, 70000, 79999}, {3, 1000, 1999}};
+const Bytes kInfo = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 4, 0, 0, 0, 'H', 'a', 'l', 'l'};
+
+// A broadcast wave; with `cuesFirst` its cue and adtl lie before the samples, so that their
+// new sizes move the samples.
+Bytes Source(bool cuesFirst) {
+    RiffBuilder file;
+    file.Chunk("JUNK", Bytes(28, 0)).Format(1, 2, kRate, 16);
+    file.Chunk("bext", BextBody(kTimeReference)).Chunk("fact", FactBody(kFrames));
+    file.Chunk("MD5 ", Bytes(16, 0xEE));
+    const Bytes cue = CueBody({PointAt(1, 10000), PointAt(2, kCut), PointAt(3, 80000)});
+    if (cuesFirst) file.Chunk("cue ", cue).Chunk("LIST", Adtl());
+    file.Chunk("iXML", IxmlBody(kTimeReference)).DataFrames(kFrames, Samples::Seeded(7));
+    if (!cuesFirst) file.Chunk("cue ", cue).Chunk("LIST", Adtl());
+    file.Chunk("smpl", SmplBody(kLoops)).Chunk("LIST", kInfo);
+    return file.Bytes();
+}
+
+// What one output must hold.
+struct Expected {
+    std::string file;
+    uint64_t timeShift;                 // added to the source's TimeReference
+    uint32_t first, end;                // the source's frames it holds
+    std::vector<CueRecord> points;
+    std::vector<AdtlEntry> entries;
+    std::vector<Loop> loops;
+    std::vector<std::string> reportLines;  // among the summary's lines
+};
+
+const Expected kPart1{"bwf-01.wav", 0, 0, kCut,
+                      {PointAt(1, 10000)},
+                      {{"labl", 1, 0, "Intro"}, {"ltxt", 1, 50000, "Across the cut"}},
+                      {{3, 1000, 1999}},
+                      {"fact samples 90000 → 60000", "cue: 1 of 3 points kept",
+                       "smpl: 1 of 3 loops kept"}};
+const Expected kPart2{"bwf-02.wav", kCut, kCut, kFrames,
+                      {PointAt(2, 0), PointAt(3, 20000)},
+                      {{"labl", 2, 0, "Verse"}, {"note", 3, 0, "Late"}},
+                      {{2, 10000, 19999}},
+                      {"bext TimeReference 4294937296 → 4294997296",
+                       "fact samples 90000 → 30000", "cue: 2 of 3 points kept",
+                       "adtl: 2 of 4 entries kept", "smpl: 1 of 3 loops kept"}};
+
+void ExpectFields(const Chunks& source, const std::string& path, const Expected& e,
+                  const std::string& report) {
+    SCOPED_TRACE(path);
+    const Chunks out = ReadChunks(path);
+    const Bytes& samples = source.data;
+    EXPECT_EQ(out.data, Bytes(samples.begin() + e.first * 4, samples.begin() + e.end * 4));
+    Bytes bext = out.bodies.at("bext");
+    EXPECT_EQ(Get64(bext, 338), kTimeReference + e.timeShift);
+    Set64(bext, 338, kTimeReference);
+    EXPECT_EQ(bext, source.bodies.at("bext"));
+    EXPECT_EQ(Get32(out.bodies.at("fact"), 0), e.end - e.first);
+    Md5Stream md5;
+    md5.Add(out.data.data(), out.data.size());
+    const Md5Digest digest = md5.Finish();
+    EXPECT_EQ(out.bodies.at("MD5 "), Bytes(digest.begin(), digest.end()));
+    EXPECT_EQ(CueRecordsOf(out.bodies.at("cue ")), e.points);
+    EXPECT_EQ(AdtlEntriesOf(out.bodies.at("LISTadtl")), e.entries);
+    EXPECT_EQ(LoopsOf(out.bodies.at("smpl")), e.loops);
+    for (const char* same : {"JUNK", "fmt ", "iXML", "LISTINFO"})
+        EXPECT_EQ(out.bodies.at(same), source.bodies.at(same)) << same;
+    EXPECT_EQ(out.ids, source.ids);
+    for (const std::string& line : e.reportLines)
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    if (e.timeShift) {
+        EXPECT_NE(report.find("MD5 eeee"), std::string::npos) << report;
+    }
+}
+
+// libsndfile's own reading of an output's markers, loops and timecode.
+struct SndfileView {
+    std::vector<uint32_t> cueFrames;
+    std::vector<std::pair<uint32_t, uint32_t>> loops;
+    uint64_t timeReference = 0;
+    bool operator==(const SndfileView&) const = default;
+};
+
+SndfileView ReadBySndfile(const std::string& path) {
+    SndfileView view;
+    SF_INFO format{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &format);
+    EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
+    if (!file) return view;
+    SF_CUES cues{};
+    if (sf_command(file, SFC_GET_CUE, &cues, sizeof cues) == SF_TRUE)
+        for (uint32_t i = 0; i < cues.cue_count; ++i)
+            view.cueFrames.push_back(cues.cue_points[i].sample_offset);
+    SF_INSTRUMENT instrument{};
+    if (sf_command(file, SFC_GET_INSTRUMENT, &instrument, sizeof instrument) == SF_TRUE)
+        for (int i = 0; i < instrument.loop_count; ++i)
+            view.loops.emplace_back(instrument.loops[i].start, instrument.loops[i].end);
+    SF_BROADCAST_INFO bext{};
+    if (sf_command(file, SFC_GET_BROADCAST_INFO, &bext, sizeof bext) == SF_TRUE)
+        view.timeReference = uint64_t(bext.time_reference_high) << 32 | bext.time_reference_low;
+    sf_close(file);
+    return view;
+}
+
+// What libsndfile must read in an output of `e`, from what it reads in the source: the kept
+// loops (kLoops' order) and points moved, the timecode moved on.
+SndfileView Moved(const SndfileView& source, const Expected& e) {
+    SndfileView view{{}, {}, source.timeReference + e.timeShift};
+    for (const CueRecord& point : e.points) view.cueFrames.push_back(point.sampleOffset);
+    for (const Loop& loop : e.loops) {
+        const size_t i = size_t(std::find_if(kLoops.begin(), kLoops.end(),
+                                             [&](const Loop& l) { return l.id == loop.id; }) -
+                                kLoops.begin());
+        view.loops.emplace_back(source.loops.at(i).first - e.first,
+                                source.loops.at(i).second - e.first);
+    }
+    return view;
+}
+
+TEST(Metadata, EachPartOfASplitTellsItsOwnTimeMarkersLoopsAndChecksum) {
+    for (const bool cuesFirst : {false, true}) {
+        SCOPED_TRACE(cuesFirst ? "cue before the samples" : "cue after the samples");
+        TempDir dir;
+        WriteFileBytes(dir.File("bwf.wav"), Source(cuesFirst));
+        const Chunks source = ReadChunks(dir.File("bwf.wav"));
+        const CliRun run = RunCli({"split", "--at", "1:00", "bwf.wav"}, dir.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const SndfileView bySndfile = ReadBySndfile(dir.File("bwf.wav"));
+        for (const Expected& part : {kPart1, kPart2}) {
+            ExpectFields(source, dir.File(part.file), part, run.out);
+            EXPECT_EQ(ReadBySndfile(dir.File(part.file)), Moved(bySndfile, part)) << part.file;
+        }
+        EXPECT_NE(run.out.find("iXML timecode"), std::string::npos) << run.out;
+    }
+}
+
+TEST(Metadata, VerbatimWritesByteCopies) {
+    TempDir dir;
+    const Bytes bytes = Source(false);
+    WriteFileBytes(dir.File("bwf.wav"), bytes);
+    const CliRun run = RunCli({"split", "--at", "1:00", "--verbatim", "--json", "bwf.wav"},
+                              dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Chunks source = ReadChunks(dir.File("bwf.wav"));
+    const Chunks part = ReadChunks(dir.File("bwf-02.wav"));
+    EXPECT_EQ(part.bodies, source.bodies);
+    EXPECT_NE(run.out.find("\"patches\":[]"), std::string::npos) << run.out;
+}
+
+TEST(Metadata, AJoinKeepsTheFirstTimecodeAndAddsTheOtherMarkers) {
+    TempDir dir;
+    WriteFileBytes(dir.File("bwf.wav"), Source(false));
+    ASSERT_EQ(RunCli({"split", "--at", "1:00", "bwf.wav"}, dir.Path()).exitCode, 0);
+    const Chunks source = ReadChunks(dir.File("bwf.wav"));
+    struct JoinCase {
+        std::vector<std::string> files;
+        Expected result;
+    };
+    const JoinCase cases[] = {
+        {{"bwf-01.wav", "bwf-02.wav"},
+         {"joined.wav", 0, 0, kFrames,
+          {PointAt(1, 10000), PointAt(2, kCut), PointAt(3, 80000)},
+          {{"labl", 1, 0, "Intro"}, {"ltxt", 1, 50000, "Across the cut"},
+           {"labl", 2, 0, "Verse"}, {"note", 3, 0, "Late"}},
+          {{3, 1000, 1999}},
+          {"fact samples 60000 → 90000", "cue: 3 of 3 points kept, 2 from the second file"}}},
+    };
+    for (const JoinCase& c : cases) {
+        std::vector<std::string> args{"join"};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        args.insert(args.end(), {"-o", c.result.file});
+        const CliRun run = RunCli(args, dir.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ExpectFields(source, dir.File(c.result.file), c.result, run.out);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Metadata, InPlaceRefusesARewriteAndChangesNothing) {
+    TempDir dir;
+    const Bytes source = Source(false);
+    WriteFileBytes(dir.File("bwf.wav"), source);
+    ASSERT_EQ(RunCli({"split", "--at", "1:00", "bwf.wav"}, dir.Path()).exitCode, 0);
+    const Bytes first = ReadFileBytes(dir.File("bwf-01.wav"));
+    const std::vector<std::string> commands[] = {
+        {"split", "--at", "1:00", "--in-place", "--force", "bwf.wav"},
+        {"join", "--in-place", "bwf-01.wav", "bwf-02.wav"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.front());
+        const CliRun run = RunCli(args, dir.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("write new files"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFileBytes(dir.File("bwf.wav")), source);
+        EXPECT_EQ(ReadFileBytes(dir.File("bwf-01.wav")), first);
+    }
+    // --verbatim changes the file in place as before.
+    const CliRun run = RunCli({"join", "--in-place", "--verbatim", "bwf-01.wav", "bwf-02.wav"},
+                              dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadChunks(dir.File("bwf-01.wav")).data, ReadChunks(dir.File("bwf.wav")).data);
+}
+
+}  // namespace
