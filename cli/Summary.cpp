@@ -19,7 +19,8 @@ std::string FrameTime(uint64_t frame, uint32_t rate) {
 
 std::string PartLine(const PartSummary& part, uint32_t rate) {
     return part.path + ": " + std::to_string(part.endFrame - part.firstFrame) + " frames, " +
-           FrameTime(part.firstFrame, rate) + " to " + FrameTime(part.endFrame, rate);
+           FrameTime(part.firstFrame, rate) + " to " + FrameTime(part.endFrame, rate) +
+           (part.aligned ? (*part.aligned ? ", aligned" : ", not aligned") : "");
 }
 
 nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
@@ -33,6 +34,7 @@ nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
                         {"endFrame", part.endFrame},
                         {"frames", frames},
                         {"seconds", rate ? double(frames) / rate : 0.0}});
+        if (part.aligned) list.back()["aligned"] = *part.aligned;
     }
     return {{"source", source}, {"parts", list}, {"verified", verified}};
 }

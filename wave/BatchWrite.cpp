@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/Clone.h"
 #include "platform/PathText.h"
 #include "platform/TempOutput.h"
 #include "wave/BatchStaging.h"
@@ -98,6 +99,27 @@ BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& 
     return done;
 }
 
+// A part's description; with options.align, its samples moved to the source's offset within a
+// block of the output's filesystem where a JUNK chunk can do it.
+OutputPlan DescribeSplitPart(const WaveFacts& facts, const PartSpec& part,
+                             const BatchOptions& options, bool* aligned) {
+    const uint64_t frameBytes = facts.format.nBlockAlign;
+    const uint64_t start = part.firstFrame * frameBytes;
+    const uint64_t bytes = (part.endFrame - part.firstFrame) * frameBytes;
+    if (!options.align) return DescribePart(facts, start, bytes);
+    const uint64_t block = CloneBlockBytesAt(FolderToOpen(part.path).c_str());
+    return DescribeAlignedPart(facts, start, bytes, block, aligned);
+}
+
+BatchOutcome PlaceSplit(const std::vector<PartSpec>& parts, std::vector<StagedOutput>& staged) {
+    const WriteOutcome placed = PlaceAll(staged);
+    if (!placed.Ok()) return Failed(placed);
+    BatchOutcome done{placed, {}};
+    for (size_t i = 0; i < staged.size(); ++i)
+        done.parts.push_back(Written(staged[i], parts[i].firstFrame, parts[i].endFrame));
+    return done;
+}
+
 }  // namespace
 
 BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>& parts,
@@ -113,23 +135,26 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     if (!outcome.Ok()) return Failed(outcome);
 
     std::vector<StagedOutput> staged;
+    std::vector<bool> aligned;
     const std::vector<PlanInput> inputs{{&source, sourcePath}};
     for (size_t i = options.inPlace ? 1 : 0; i < parts.size(); ++i) {
         const PartSpec& part = parts[i];
-        const uint64_t start = part.firstFrame * align;
-        const uint64_t bytes = (part.endFrame - part.firstFrame) * align;
         StagedOutput& output = staged.emplace_back();
         output.path = part.path;
-        outcome = StageOutput(DescribePart(facts, start, bytes), inputs, facts.format,
-                              options.verify, options.progress, &output);
+        bool partAligned = false;
+        outcome = StageOutput(DescribeSplitPart(facts, part, options, &partAligned), inputs,
+                              facts.format, options.verify, options.progress, &output);
         if (!outcome.Ok()) return Failed(outcome);
+        aligned.push_back(partAligned);
     }
-    if (options.inPlace) return CutAndPlace(source, sourcePath, facts, parts, options, staged);
-    outcome = PlaceAll(staged);
-    if (!outcome.Ok()) return Failed(outcome);
-    BatchOutcome done{outcome, {}};
-    for (size_t i = 0; i < staged.size(); ++i)
-        done.parts.push_back(Written(staged[i], parts[i].firstFrame, parts[i].endFrame));
+    BatchOutcome done = options.inPlace
+                            ? CutAndPlace(source, sourcePath, facts, parts, options, staged)
+                            : PlaceSplit(parts, staged);
+    if (!done.outcome.Ok()) return done;
+    // In place, part 1 is the source itself: its samples stay where they are.
+    if (options.inPlace) done.parts[0].aligned = options.align;
+    for (size_t i = 0; i < aligned.size(); ++i)
+        done.parts[done.parts.size() - aligned.size() + i].aligned = aligned[i];
     return done;
 }
 

@@ -18,6 +18,7 @@ struct PartSpec {
 struct BatchOptions {
     bool inPlace = false;          // split: parts[0] (first frame 0, path = the source) stays in the source, cut after every other part is durable; join: inputs[0] is extended in place and is the output
     bool verify = true;            // hash each output's sample bytes (XXH3-64) as read from the sources; after syncing, reread the output through the reader and compare
+    bool align = false;            // split: a JUNK chunk before each part's data chunk puts its samples at the same offset within a block of the output's filesystem as in the source, so that they can be cloned
     bool replaceExisting = false;  // an existing file under an output's name may be replaced (never an input, whatever its spelling)
     ProgressTarget* progress = nullptr;  // Post(output path, 0…256) per output
 };
@@ -26,6 +27,7 @@ struct WrittenPart {
     uint64_t firstFrame = 0, endFrame = 0;  // for a join: 0 and the joined frames
     Container container = Container::Riff;
     bool verified = false;
+    bool aligned = false;  // with BatchOptions::align: the samples sit at the source's offset within a block
 };
 struct BatchOutcome {
     WriteOutcome outcome;            // Written, or the cause and the path it concerns
