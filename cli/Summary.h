@@ -21,7 +21,8 @@ std::string FrameTime(uint64_t frame, uint32_t rate);
 std::string PartLine(const PartSummary& part, uint32_t rate);
 
 // The summary object: {"source", "parts": [{"path", "firstFrame", "endFrame", "frames",
-// "seconds", "aligned" when asked}], "verified"}. `source` is the split's file, or the join's list of inputs.
+// "seconds", "aligned" when asked}], "verified"}. `source` is the split's file, or the join's
+// list of inputs.
 nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
                                    const std::vector<PartSummary>& parts, uint32_t rate,
                                    bool verified);

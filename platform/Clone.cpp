@@ -18,7 +18,8 @@ constexpr uint64_t kCopyBufferBytes = 1 << 20;
 // do, so that the caller's closing sync finds little left.
 constexpr uint64_t kWritebackStride = 32 << 20;
 
-int CloneBlocks(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset, uint64_t bytes) {
+int CloneBlocks(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
+                uint64_t bytes) {
     // A length of 0 would mean "to the source's end": never ask for it.
     if (bytes == 0) return 0;
     file_clone_range range{};
@@ -78,6 +79,25 @@ const Extent* SharedExtentAt(const std::vector<Extent>& extents, size_t* index, 
     return &e;
 }
 
+int CopyWithWriteback(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
+                      uint64_t bytes) {
+    if (!from.IsOpen() || !to.IsOpen()) return 0;
+    std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
+    uint64_t done = 0, sent = 0;
+    while (done < bytes) {
+        const size_t want = size_t(std::min<uint64_t>(buffer.size(), bytes - done));
+        const ssize_t got = pread(from.Descriptor(), buffer.data(), want, off_t(fromOffset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || !to.WriteAt(toOffset + done, buffer.data(), uint32_t(got))) return 0;
+        done += uint64_t(got);
+        if (done - sent >= kWritebackStride) {
+            to.StartWriteback(toOffset + sent, done - sent);
+            sent = done;
+        }
+    }
+    return 1;
+}
+
 }  // namespace
 
 uint64_t CloneBlockBytes(const File& file) {
@@ -104,21 +124,7 @@ CloneSplit SplitForClone(uint64_t fromOffset, uint64_t toOffset, uint64_t bytes,
 }
 
 int CopyRange(File& from, uint64_t fromOffset, File& to, uint64_t toOffset, uint64_t bytes) {
-    if (!from.IsOpen() || !to.IsOpen()) return 0;
-    std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
-    uint64_t done = 0, sent = 0;
-    while (done < bytes) {
-        const size_t want = size_t(std::min<uint64_t>(buffer.size(), bytes - done));
-        const ssize_t got = pread(from.Descriptor(), buffer.data(), want, off_t(fromOffset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || !to.WriteAt(toOffset + done, buffer.data(), uint32_t(got))) return 0;
-        done += uint64_t(got);
-        if (done - sent >= kWritebackStride) {
-            to.StartWriteback(toOffset + sent, done - sent);
-            sent = done;
-        }
-    }
-    return 1;
+    return CopyWithWriteback(from, fromOffset, to, toOffset, bytes);
 }
 
 CloneOutcome CloneOrCopyRange(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
@@ -126,7 +132,7 @@ CloneOutcome CloneOrCopyRange(const File& from, uint64_t fromOffset, File& to, u
     const auto put = [&](uint64_t at, uint64_t n) {
         if (n == 0) return 1;
         return copy ? copy(fromOffset + at, toOffset + at, n)
-                    : CopyRange(from, fromOffset + at, to, toOffset + at, n);
+                    : CopyWithWriteback(from, fromOffset + at, to, toOffset + at, n);
     };
     const uint64_t block = CloneBlockBytes(to);
     const CloneSplit split =

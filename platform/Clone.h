@@ -47,7 +47,7 @@ struct CloneOutcome {
 
 // Puts the `bytes` bytes at `fromOffset` in `from` at `toOffset` in `to`: the whole blocks of the
 // span (SplitForClone with both files' block size) are cloned with FICLONERANGE first, then the
-// head and tail copied with `copy` (the platform's CopyRange, which keeps holes, when empty).
+// head and tail copied with `copy` (CopyRange when empty).
 // Where the filesystem refuses the clone, for any reason (no reflink, another filesystem, a busy
 // file), the whole span is copied in one call instead, which rewrites whatever a partial clone
 // left. `to` must be open for writing; the output may grow.

@@ -79,7 +79,8 @@ OutputPlan DescribeAlignedPart(const WaveFacts& source, uint64_t start, uint64_t
                                uint64_t blockBytes, bool* aligned) {
     OutputPlan plan = DescribePart(source, start, bytes);
     const uint64_t sourceAt = source.dataOffset + start;
-    *aligned = blockBytes > 0 && sourceAt % blockBytes == plan.header.layout.dataOffset % blockBytes;
+    *aligned =
+        blockBytes > 0 && sourceAt % blockBytes == plan.header.layout.dataOffset % blockBytes;
     if (blockBytes == 0 || *aligned) return plan;
     // A JUNK chunk can make the output need 64-bit sizes and so a ds64 that moves the samples
     // again; the second round starts from there.

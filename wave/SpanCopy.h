@@ -121,8 +121,12 @@ int CopySpanInPieces(const File& source, uint64_t from, uint64_t bytes, File& ou
     return outcome.ok;
 }
 
-// A span that needs no progress (header bytes, trailing chunks), cloned where it can be.
+// A span that needs no progress (header bytes, trailing chunks), cloned where it can be and
+// otherwise copied as before, holes kept.
 inline int CloneOrCopySpan(const File& source, uint64_t from, File& out, uint64_t to,
                            uint64_t bytes) {
-    return CloneOrCopyRange(source, from, out, to, bytes).ok;
+    const RangeCopier copy = [&](uint64_t fromOffset, uint64_t toOffset, uint64_t count) {
+        return CopyRange(source, fromOffset, out, toOffset, count);
+    };
+    return CloneOrCopyRange(source, from, out, to, bytes, copy).ok;
 }

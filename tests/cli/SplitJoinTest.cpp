@@ -46,7 +46,8 @@ Bytes AlignedTake(uint32_t from, uint32_t to, uint32_t junk) {
     const Bytes all = RiffBuilder().Format(1, 2, 1000, 16).DataFrames(kFrames).DataBytes();
     RiffBuilder file;
     file.Chunk("JUNK", Bytes(28, 0)).Format(1, 2, 1000, 16).Chunk("JUNK", Bytes(junk - 8, 0));
-    file.Data(Bytes(all.begin() + from * 4, all.begin() + to * 4)).Chunk("LIST", {'I', 'N', 'F', 'O'});
+    file.Data(Bytes(all.begin() + from * 4, all.begin() + to * 4));
+    file.Chunk("LIST", {'I', 'N', 'F', 'O'});
     return file.Bytes();
 }
 
@@ -111,7 +112,8 @@ TEST(SplitJoin, WritesThePartsAndJoinsThemBack) {
          "\"frames\":1000,\"seconds\":1.0,\"aligned\":true\\}.*\"aligned\":true\\}.*"
          "\"aligned\":true\\}\\],\"verified\":true"},
         {{"split", "take1.wav", "--at", "1", "--align"},
-         With(start, {{"take1-01.wav", Take(0, 1000)}, {"take1-02.wav", AlignedTake(1000, kFrames, 4000)}}),
+         With(start, {{"take1-01.wav", Take(0, 1000)},
+                      {"take1-02.wav", AlignedTake(1000, kFrames, 4000)}}),
          "^take1-01.wav: 1000 frames, 0:00.000 to 0:01.000, aligned\n"
          "take1-02.wav: 4000 frames, 0:01.000 to 0:05.000, aligned\n$"},
         {{"split", "take1.wav", "--at", "1", "--in-place"},

@@ -16,10 +16,10 @@ XfsImage::XfsImage() {
     }
     TempDir dir;
     const std::string image = dir.File("xfs.img"), mount = dir.File("mnt");
-    const std::string make = "truncate -s 320M '" + image + "' && mkfs.xfs -q -m reflink=1 -b size=" +
-                             std::to_string(kBlockBytes) + " '" + image + "' 2>&1 && mkdir '" +
-                             mount + "' && mount -o loop,allocsize=4k '" + image + "' '" + mount +
-                             "' 2>&1";
+    const std::string make = "truncate -s 320M '" + image +
+                             "' && mkfs.xfs -q -m reflink=1 -b size=" +
+                             std::to_string(kBlockBytes) + " '" + image + "' 2>&1 && mkdir '" + mount +
+                             "' && mount -o loop,allocsize=4k '" + image + "' '" + mount + "' 2>&1";
     if (std::system(make.c_str()) != 0) {
         note_ = "could not make and loop-mount an XFS image (mkfs.xfs, loop devices)";
         return;

@@ -100,10 +100,11 @@ void DivideInWindow(const Scratch& dir) {
                               {kCut2, kFrames, nullptr, 0}};
     for (int i = 0; i < 3; ++i) {
         paths.emplace_back(kPathBufferBytes, '\0');
-        std::snprintf(paths.back().data(), kPathBufferBytes, "%s", dir.File("part" + std::to_string(i + 1) + ".wav").c_str());
+        dir.File("part" + std::to_string(i + 1) + ".wav").copy(paths.back().data(), kMaxPathChars);
         outputs[i].path = paths.back().data();
     }
-    ASSERT_TRUE(SplitWaveChecked(nullptr, dir.File("a.wav").c_str(), outputs, 3, false, nullptr).Ok());
+    const std::string source = dir.File("a.wav");
+    ASSERT_TRUE(SplitWaveChecked(nullptr, source.c_str(), outputs, 3, false, nullptr).Ok());
 }
 
 void SplitBatch(const Scratch& dir, bool align) {
@@ -156,8 +157,8 @@ std::vector<WriterCase> Cases() {
          aligned},
         {"batch join",
          [](const Scratch& dir) {
-             const BatchOutcome outcome =
-                 JoinFiles(dir.File("joined.wav").c_str(), {dir.File("a.wav"), dir.File("b.wav")}, {});
+             const BatchOutcome outcome = JoinFiles(dir.File("joined.wav").c_str(),
+                                                    {dir.File("a.wav"), dir.File("b.wav")}, {});
              ASSERT_TRUE(outcome.outcome.Ok());
              EXPECT_TRUE(outcome.parts.at(0).verified);
          },
