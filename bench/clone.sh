@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times clone-or-copy of a 1 GiB span on a loop-mounted XFS image with reflink and on the
-# build folder's filesystem, from build folder $1. Needs root for the mount; without it, or
-# without mkfs.xfs or loop devices, it says so and measures nothing.
+# Times clone-or-copy of a 1 GiB span, then the writers on a 1 GiB wave file, on a loop-mounted
+# XFS image with reflink and on the build folder's filesystem, from build folder $1. Needs root
+# for the mount; without it, or without mkfs.xfs or loop devices, it says so and measures nothing.
 # CLONE_BENCH_PAIRS sets the number of alternating pairs (5 by default).
 set -euo pipefail
 build="${1:-build}"
@@ -25,3 +25,4 @@ if ! { [ "$(id -u)" = 0 ] && truncate -s 4G "$folder/xfs.img" &&
   exit 0
 fi
 "$program" "$folder/xfs" "$folder/plain" "${CLONE_BENCH_PAIRS:-5}"
+"$build/bench/clone_writers_bench" "$folder/xfs" "$folder/plain" "${CLONE_BENCH_PAIRS:-5}"

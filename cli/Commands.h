@@ -19,6 +19,7 @@ struct SplitOptions {
     std::string nameTemplate;     // empty: "{stem}-{n}.wav"
     std::string keep;             // empty: every part
     bool inPlace = false;
+    bool align = false;           // a JUNK chunk in each part so that its samples can be cloned
     bool force = false;
     bool noVerify = false;
     bool verbatim = false;  // byte copies: no metadata fix-ups

@@ -32,6 +32,9 @@ void AddSplit(CLI::App& app, SplitOptions& o) {
     split->add_option("--keep", o.keep, "Write only these parts, 1-based: 1,3")
         ->type_name("PARTS");
     split->add_flag("--in-place", o.inPlace, "Leave part 1 in FILE itself, cut to its length");
+    split->add_flag("--align", o.align,
+                    "A JUNK chunk before each part's samples, so that on a\n"
+                    "copy-on-write filesystem they share the file's blocks");
     split->add_flag("--force", o.force, "Replace parts that exist");
     split->add_flag("--no-verify", o.noVerify, "Do not reread and compare the parts");
     split->add_flag("--verbatim", o.verbatim,

@@ -20,7 +20,8 @@ std::string FrameTime(uint64_t frame, uint32_t rate) {
 std::string PartLine(const PartSummary& part, uint32_t rate) {
     std::string line = part.path + ": " + std::to_string(part.endFrame - part.firstFrame) +
                        " frames, " + FrameTime(part.firstFrame, rate) + " to " +
-                       FrameTime(part.endFrame, rate);
+                       FrameTime(part.endFrame, rate) +
+                       (part.aligned ? (*part.aligned ? ", aligned" : ", not aligned") : "");
     for (const std::string& patch : part.patches) line += "\n  " + patch;
     return line;
 }
@@ -37,6 +38,7 @@ nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
                         {"frames", frames},
                         {"seconds", rate ? double(frames) / rate : 0.0},
                         {"patches", part.patches}});
+        if (part.aligned) list.back()["aligned"] = *part.aligned;
     }
     return {{"source", source}, {"parts", list}, {"verified", verified}};
 }

@@ -46,10 +46,12 @@ bool AllVerified(const BatchOutcome& outcome, bool asked) {
                                 [](const WrittenPart& part) { return part.verified; });
 }
 
-std::vector<PartSummary> Summaries(const BatchOutcome& outcome) {
+std::vector<PartSummary> Summaries(const BatchOutcome& outcome, bool aligning = false) {
     std::vector<PartSummary> parts;
-    for (const WrittenPart& part : outcome.parts)
-        parts.push_back({part.path, part.firstFrame, part.endFrame, part.patches});
+    for (const WrittenPart& part : outcome.parts) {
+        parts.push_back({part.path, part.firstFrame, part.endFrame, part.patches, {}});
+        if (aligning) parts.back().aligned = part.aligned;
+    }
     return parts;
 }
 
@@ -69,13 +71,14 @@ int WriteSplit(const SplitPlan& plan, const SplitOptions& o) {
         BarProgress progress(bar, bytes);
         const BatchOptions options{.inPlace = plan.inPlace,
                                    .verify = !o.noVerify,
+                                   .align = o.align,
                                    .replaceExisting = o.force,
                                    .fixMetadata = !o.verbatim,
                                    .progress = &progress};
         outcome = SplitIntoParts(plan.source.c_str(), specs, options);
     }
     if (!outcome.outcome.Ok()) return FailOnWrite(outcome.outcome, plan.source);
-    PrintSummary(plan.source, Summaries(outcome), plan.info.format.nSamplesPerSec,
+    PrintSummary(plan.source, Summaries(outcome, o.align), plan.info.format.nSamplesPerSec,
                  AllVerified(outcome, !o.noVerify), o.json, o.quiet);
     return kExitOk;
 }

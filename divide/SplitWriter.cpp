@@ -72,7 +72,8 @@ WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* s
                           layout.dataOffset, afterPiece))
         return CopyFailure(sourcePath, output.path);
     progress.Done();
-    if (!CopyRange(source, facts.trailingFrom, file, layout.TrailingAt(), layout.trailingBytes) ||
+    if (!CloneOrCopySpan(source, facts.trailingFrom, file, layout.TrailingAt(),
+                         layout.trailingBytes) ||
         !WritePadAndHeader(file, layout, header.patches))
         return CopyFailure(sourcePath, output.path);
     if (!out->Finish()) return OutputFailure(output.path);

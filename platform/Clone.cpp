@@ -18,7 +18,8 @@ constexpr uint64_t kCopyBufferBytes = 1 << 20;
 // do, so that the caller's closing sync finds little left.
 constexpr uint64_t kWritebackStride = 32 << 20;
 
-int CloneBlocks(File& from, uint64_t fromOffset, File& to, uint64_t toOffset, uint64_t bytes) {
+int CloneBlocks(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
+                uint64_t bytes) {
     // A length of 0 would mean "to the source's end": never ask for it.
     if (bytes == 0) return 0;
     file_clone_range range{};
@@ -78,26 +79,8 @@ const Extent* SharedExtentAt(const std::vector<Extent>& extents, size_t* index, 
     return &e;
 }
 
-}  // namespace
-
-uint64_t CloneBlockBytes(const File& file) {
-    struct statfs fs;
-    if (!file.IsOpen() || fstatfs(file.Descriptor(), &fs) != 0 || fs.f_bsize <= 0) return 0;
-    return uint64_t(fs.f_bsize);
-}
-
-CloneSplit SplitForClone(uint64_t fromOffset, uint64_t toOffset, uint64_t bytes,
-                         uint64_t blockBytes) {
-    const CloneSplit allCopied{.headBytes = bytes};
-    if (blockBytes == 0 || fromOffset % blockBytes != toOffset % blockBytes) return allCopied;
-    const uint64_t head = (blockBytes - fromOffset % blockBytes) % blockBytes;
-    if (head >= bytes) return allCopied;
-    const uint64_t blocks = (bytes - head) / blockBytes * blockBytes;
-    if (blocks == 0) return allCopied;
-    return {.headBytes = head, .blockBytes = blocks, .tailBytes = bytes - head - blocks};
-}
-
-int CopyRange(File& from, uint64_t fromOffset, File& to, uint64_t toOffset, uint64_t bytes) {
+int CopyWithWriteback(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
+                      uint64_t bytes) {
     if (!from.IsOpen() || !to.IsOpen()) return 0;
     std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
     uint64_t done = 0, sent = 0;
@@ -115,28 +98,59 @@ int CopyRange(File& from, uint64_t fromOffset, File& to, uint64_t toOffset, uint
     return 1;
 }
 
-CloneOutcome CloneOrCopyRange(File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
+}  // namespace
+
+uint64_t CloneBlockBytes(const File& file) {
+    struct statfs fs;
+    if (!file.IsOpen() || fstatfs(file.Descriptor(), &fs) != 0 || fs.f_bsize <= 0) return 0;
+    return uint64_t(fs.f_bsize);
+}
+
+uint64_t CloneBlockBytesAt(const char* path) {
+    struct statfs fs;
+    if (!path || statfs(path, &fs) != 0 || fs.f_bsize <= 0) return 0;
+    return uint64_t(fs.f_bsize);
+}
+
+CloneSplit SplitForClone(uint64_t fromOffset, uint64_t toOffset, uint64_t bytes,
+                         uint64_t blockBytes) {
+    const CloneSplit allCopied{.headBytes = bytes};
+    if (blockBytes == 0 || fromOffset % blockBytes != toOffset % blockBytes) return allCopied;
+    const uint64_t head = (blockBytes - fromOffset % blockBytes) % blockBytes;
+    if (head >= bytes) return allCopied;
+    const uint64_t blocks = (bytes - head) / blockBytes * blockBytes;
+    if (blocks == 0) return allCopied;
+    return {.headBytes = head, .blockBytes = blocks, .tailBytes = bytes - head - blocks};
+}
+
+int CopyRange(File& from, uint64_t fromOffset, File& to, uint64_t toOffset, uint64_t bytes) {
+    return CopyWithWriteback(from, fromOffset, to, toOffset, bytes);
+}
+
+CloneOutcome CloneOrCopyRange(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
                               uint64_t bytes, const RangeCopier& copy) {
     const auto put = [&](uint64_t at, uint64_t n) {
         if (n == 0) return 1;
         return copy ? copy(fromOffset + at, toOffset + at, n)
-                    : CopyRange(from, fromOffset + at, to, toOffset + at, n);
+                    : CopyWithWriteback(from, fromOffset + at, to, toOffset + at, n);
     };
     const uint64_t block = CloneBlockBytes(to);
     const CloneSplit split =
         SplitForClone(fromOffset, toOffset, bytes, CloneBlockBytes(from) == block ? block : 0);
-    const uint64_t tailAt = split.headBytes + split.blockBytes;
     CloneOutcome outcome;
-    if (!put(0, split.headBytes)) return outcome;
-    if (CloneBlocks(from, fromOffset + split.headBytes, to, toOffset + split.headBytes,
-                    split.blockBytes)) {
-        outcome.cloneStart = split.headBytes;
-        outcome.clonedBytes = split.blockBytes;
-    } else if (!put(split.headBytes, split.blockBytes)) {
+    // The blocks go first, so that where they cannot be shared the whole span is copied in one
+    // call, exactly as without clones (the caller's pieces and progress fall where they did).
+    if (!CloneBlocks(from, fromOffset + split.headBytes, to, toOffset + split.headBytes,
+                     split.blockBytes)) {
+        outcome.ok = put(0, bytes);
+        outcome.copiedBytes = outcome.ok ? bytes : 0;
         return outcome;
     }
-    if (!put(tailAt, split.tailBytes)) return outcome;
-    outcome.copiedBytes = bytes - outcome.clonedBytes;
+    if (!put(0, split.headBytes) || !put(split.headBytes + split.blockBytes, split.tailBytes))
+        return outcome;
+    outcome.cloneStart = split.headBytes;
+    outcome.clonedBytes = split.blockBytes;
+    outcome.copiedBytes = bytes - split.blockBytes;
     outcome.ok = 1;
     return outcome;
 }

@@ -16,6 +16,8 @@
 // page and a stripe width with some mount options, so it would find fewer spans alignable.
 // 0 when it cannot be read.
 uint64_t CloneBlockBytes(const File& file);
+// The same for the filesystem that holds `path` (a file or a folder).
+uint64_t CloneBlockBytesAt(const char* path);
 
 // How a span of `bytes` bytes from `fromOffset` to `toOffset` divides for a clone in blocks of
 // `blockBytes`: the head up to the first block boundary, the whole blocks, and the tail after
@@ -44,12 +46,13 @@ struct CloneOutcome {
 };
 
 // Puts the `bytes` bytes at `fromOffset` in `from` at `toOffset` in `to`: the whole blocks of the
-// span (SplitForClone with both files' block size) are cloned with FICLONERANGE, the head and
-// tail copied with `copy` (CopyRange when empty). Where the filesystem refuses the clone, for any
-// reason (no reflink, another filesystem, a busy file), the same blocks are copied instead, which
-// rewrites whatever a partial clone left. `to` must be open for writing; the output may grow.
+// span (SplitForClone with both files' block size) are cloned with FICLONERANGE first, then the
+// head and tail copied with `copy` (CopyRange when empty).
+// Where the filesystem refuses the clone, for any reason (no reflink, another filesystem, a busy
+// file), the whole span is copied in one call instead, which rewrites whatever a partial clone
+// left. `to` must be open for writing; the output may grow.
 // ok is 0 only when a copy failed; the range then holds no defined bytes.
-CloneOutcome CloneOrCopyRange(File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
+CloneOutcome CloneOrCopyRange(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
                               uint64_t bytes, const RangeCopier& copy = {});
 
 // 1 when every byte of the range in `b` sits on the same physical disk block, at the same place,

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/Clone.h"
+
 namespace {
 
 BeforeReread beforeReread = nullptr;
@@ -59,17 +61,64 @@ int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<WaveFa
     return 1;
 }
 
+namespace {
+
+// 1 when the file at `path` reads as an undamaged wave of `container` and `format` with
+// `dataBytes` sample bytes.
+bool ReadsAsWritten(const char* path, const WaveFormat& format, uint64_t dataBytes,
+                    Container container, WaveInfo* info) {
+    return ReadWaveInfo(path, info) == WaveReadResult::Read && info->damage == DataDamage::None &&
+           info->container == container && info->dataSize == dataBytes &&
+           std::memcmp(&info->format, &format, sizeof format) == 0;
+}
+
+// A cloned span holds its input's bytes: the filesystem shows the output's blocks to be the
+// input's own, which proves them without a read; where it cannot tell, both are read and hashed.
+bool CloneHolds(const File& input, const OutputSpan& span, const File& out) {
+    if (SharesBlocks(input, span.from, out, span.at, span.bytes)) return true;
+    uint64_t inputDigest = 0, outputDigest = 0;
+    return HashRange(input, span.from, span.bytes, &inputDigest) &&
+           HashRange(out, span.at, span.bytes, &outputDigest) && inputDigest == outputDigest;
+}
+
+// The output's samples, [dataOffset, dataOffset + dataBytes), read back: the bytes between the
+// cloned spans (in output order) hash to `digest`, and each cloned span holds its input's bytes.
+bool SamplesMatch(const File& out, uint64_t dataOffset, uint64_t dataBytes,
+                  const std::vector<OutputSpan>& cloned, const std::vector<PlanInput>& inputs,
+                  uint64_t digest) {
+    SampleHash hash;
+    const uint64_t end = dataOffset + dataBytes;
+    uint64_t at = dataOffset;
+    for (const OutputSpan& span : cloned) {
+        if (span.at < at || span.bytes > end - span.at || !ScanRange(out, at, span.at - at, hash) ||
+            !CloneHolds(*inputs[span.input].file, span, out))
+            return false;
+        at = span.at + span.bytes;
+    }
+    return ScanRange(out, at, end - at, hash) && hash.Digest() == digest;
+}
+
+}  // namespace
+
 bool RereadMatches(const char* path, const WaveFormat& format, uint64_t dataBytes,
                    Container container, uint64_t digest) {
     WaveInfo info;
-    if (ReadWaveInfo(path, &info) != WaveReadResult::Read || info.damage != DataDamage::None ||
-        info.container != container || info.dataSize != dataBytes ||
-        std::memcmp(&info.format, &format, sizeof format) != 0)
+    if (!ReadsAsWritten(path, format, dataBytes, container, &info)) return false;
+    const File file = File::OpenShared(path);
+    return file.IsOpen() && SamplesMatch(file, info.dataOffset, dataBytes, {}, {}, digest);
+}
+
+bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& format,
+                   const std::vector<PlanInput>& inputs, const std::vector<OutputSpan>& cloned,
+                   uint64_t digest) {
+    const OutputLayout& layout = plan.header.layout;
+    WaveInfo info;
+    if (!ReadsAsWritten(path, format, layout.dataBytes, plan.header.container, &info) ||
+        info.dataOffset != layout.dataOffset)
         return false;
     const File file = File::OpenShared(path);
-    uint64_t reread = 0;
-    return file.IsOpen() && HashRange(file, info.dataOffset, dataBytes, &reread) &&
-           reread == digest;
+    return file.IsOpen() &&
+           SamplesMatch(file, layout.dataOffset, layout.dataBytes, cloned, inputs, digest);
 }
 
 WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& inputs,
@@ -80,15 +129,15 @@ WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& i
     TempOutput& temp = *output->temp;
     if (!temp.Create(path)) return OutputFailure(path);
     SampleHash hash;
+    std::vector<OutputSpan> cloned;
     const WriteOutcome written = WritePlan(plan, inputs, temp.Handle(), path, progress,
-                                           verify ? &hash : nullptr);
+                                           verify ? &hash : nullptr, &cloned);
     if (!written.Ok()) return written;
     if (!temp.Finish()) return OutputFailure(path);
     output->container = plan.header.container;
     if (!verify) return written;
     if (beforeReread) beforeReread(temp.TempPath().c_str());
-    if (!RereadMatches(temp.TempPath().c_str(), format, plan.header.layout.dataBytes,
-                       plan.header.container, hash.Digest()))
+    if (!OutputMatches(temp.TempPath().c_str(), plan, format, inputs, cloned, hash.Digest()))
         return Outcome(WriteResult::VerifyFailed, path);
     output->verified = true;
     return written;

@@ -21,7 +21,8 @@ struct StagedOutput {
 
 // Writes `plan` under a temporary name beside output->path, synced. With `verify`, hashes the
 // sample bytes as read from the inputs and compares them with the file read back through the
-// reader (VerifyFailed when they differ).
+// reader (VerifyFailed when they differ); cloned samples are proven by the filesystem instead
+// (OutputMatches).
 WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& inputs,
                          const WaveFormat& format, bool verify, ProgressTarget* progress,
                          StagedOutput* output);
@@ -38,6 +39,13 @@ int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<WaveFa
 // `dataBytes` sample bytes hash to `digest`.
 bool RereadMatches(const char* path, const WaveFormat& format, uint64_t dataBytes,
                    Container container, uint64_t digest);
+
+// 1 when the file at `path` reads as `plan` describes, with `format`: the samples copied from
+// the inputs hash to `digest` as read back, and each of the `cloned` spans (in output order)
+// sits on its input's own blocks, or, where the filesystem cannot show that, reads as the input.
+bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& format,
+                   const std::vector<PlanInput>& inputs, const std::vector<OutputSpan>& cloned,
+                   uint64_t digest);
 
 // A test may change a finished output just before it is read back.
 using BeforeReread = void (*)(const char* temporaryPath);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/Clone.h"
 #include "platform/PathText.h"
 #include "platform/TempOutput.h"
 #include "wave/BatchStaging.h"
@@ -99,7 +100,7 @@ bool TrueInPlace(const std::vector<Chunk>& input, const FixedChunks& fixed) {
 // under the journal and the parts take their names.
 BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& facts,
                          const std::vector<PartSpec>& parts, const BatchOptions& options,
-                         std::vector<StagedOutput>& staged) {
+                         std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
     const uint64_t keptBytes = parts[0].endFrame * facts.format.nBlockAlign;
     uint64_t keptDigest = 0;
     if (options.verify && !HashRange(source, facts.dataOffset, keptBytes, &keptDigest))
@@ -125,7 +126,31 @@ BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& 
     BatchOutcome done{Outcome(WriteResult::Written), {first}};
     for (size_t i = 0; i < staged.size(); ++i)
         done.parts.push_back(
-            Written(staged[i], parts[i + 1].firstFrame, parts[i + 1].endFrame, {}));
+            Written(staged[i], parts[i + 1].firstFrame, parts[i + 1].endFrame,
+                    std::move(patches[i])));
+    return done;
+}
+
+// A part's description; with options.align, its samples moved to the source's offset within a
+// block of the output's filesystem where a JUNK chunk can do it.
+OutputPlan DescribeSplitPart(const WaveFacts& facts, const PartSpec& part,
+                             const BatchOptions& options, bool* aligned) {
+    const uint64_t frameBytes = facts.format.nBlockAlign;
+    const uint64_t start = part.firstFrame * frameBytes;
+    const uint64_t bytes = (part.endFrame - part.firstFrame) * frameBytes;
+    if (!options.align) return DescribePart(facts, start, bytes);
+    const uint64_t block = CloneBlockBytesAt(FolderToOpen(part.path).c_str());
+    return DescribeAlignedPart(facts, start, bytes, block, aligned);
+}
+
+BatchOutcome PlaceSplit(const std::vector<PartSpec>& parts, std::vector<StagedOutput>& staged,
+                        std::vector<ReportLines>& patches) {
+    const WriteOutcome placed = PlaceAll(staged);
+    if (!placed.Ok()) return Failed(placed);
+    BatchOutcome done{placed, {}};
+    for (size_t i = 0; i < staged.size(); ++i)
+        done.parts.push_back(
+            Written(staged[i], parts[i].firstFrame, parts[i].endFrame, std::move(patches[i])));
     return done;
 }
 
@@ -153,28 +178,36 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
         return Failed(Outcome(WriteResult::NeedsNewFiles, sourcePath));
     std::vector<StagedOutput> staged;
     std::vector<ReportLines> patches;
+    std::vector<bool> aligned;
     const std::vector<PlanInput> inputs{{&source, sourcePath}};
     for (size_t i = options.inPlace ? 1 : 0; i < parts.size(); ++i) {
         const PartSpec& part = parts[i];
-        const uint64_t start = part.firstFrame * align;
-        const uint64_t bytes = (part.endFrame - part.firstFrame) * align;
         StagedOutput& output = staged.emplace_back();
         output.path = part.path;
         patches.emplace_back();
-        outcome = options.fixMetadata
+        bool partAligned = false;
+        // Fix-ups rewrite the header, so a part whose chunks they change is written unaligned.
+        const bool fixes =
+            options.fixMetadata &&
+            !TrueInPlace(chunks.chunks,
+                         FixSplitPart(chunks.chunks, {part.firstFrame, part.endFrame,
+                                                      facts.container != Container::Riff}));
+        outcome = fixes
                       ? StageFixed(DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame),
                                    inputs, facts.format, options, &output, &patches.back())
-                      : StageOutput(DescribePart(facts, start, bytes), inputs, facts.format,
-                                    options.verify, options.progress, &output);
+                      : StageOutput(DescribeSplitPart(facts, part, options, &partAligned), inputs,
+                                    facts.format, options.verify, options.progress, &output);
         if (!outcome.Ok()) return Failed(outcome);
+        aligned.push_back(partAligned);
     }
-    if (options.inPlace) return CutAndPlace(source, sourcePath, facts, parts, options, staged);
-    outcome = PlaceAll(staged);
-    if (!outcome.Ok()) return Failed(outcome);
-    BatchOutcome done{outcome, {}};
-    for (size_t i = 0; i < staged.size(); ++i)
-        done.parts.push_back(
-            Written(staged[i], parts[i].firstFrame, parts[i].endFrame, std::move(patches[i])));
+    BatchOutcome done = options.inPlace
+                            ? CutAndPlace(source, sourcePath, facts, parts, options, staged, patches)
+                            : PlaceSplit(parts, staged, patches);
+    if (!done.outcome.Ok()) return done;
+    // In place, part 1 is the source itself: its samples stay where they are.
+    if (options.inPlace) done.parts[0].aligned = options.align;
+    for (size_t i = 0; i < aligned.size(); ++i)
+        done.parts[done.parts.size() - aligned.size() + i].aligned = aligned[i];
     return done;
 }
 

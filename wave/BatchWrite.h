@@ -18,6 +18,7 @@ struct PartSpec {
 struct BatchOptions {
     bool inPlace = false;          // split: parts[0] (first frame 0, path = the source) stays in the source, cut after every other part is durable; join: inputs[0] is extended in place and is the output
     bool verify = true;            // hash each output's sample bytes (XXH3-64) as read from the sources; after syncing, reread the output through the reader and compare
+    bool align = false;            // split: a JUNK chunk before each part's data chunk puts its samples at the same offset within a block of the output's filesystem as in the source, so that they can be cloned
     bool replaceExisting = false;  // an existing file under an output's name may be replaced (never an input, whatever its spelling)
     bool fixMetadata = false;      // rewrite the chunks that describe the samples for each output (bext TimeReference, fact, MD5, cue points and their labels, smpl loops; meta/MetaFixups.h), each fix-up in WrittenPart::patches; false: byte copies
     ProgressTarget* progress = nullptr;  // Post(output path, 0…256) per output
@@ -28,6 +29,7 @@ struct WrittenPart {
     Container container = Container::Riff;
     bool verified = false;
     std::vector<std::string> patches;       // with fixMetadata: each fix-up, before → after
+    bool aligned = false;  // with BatchOptions::align: the samples sit at the source's offset within a block
 };
 struct BatchOutcome {
     WriteOutcome outcome;            // Written, or the cause and the path it concerns

@@ -35,6 +35,13 @@ struct OutputPlan {
 // A part of `source` (input 0): its header, `bytes` sample bytes from sample byte `start`, its
 // trailing chunks.
 OutputPlan DescribePart(const WaveFacts& source, uint64_t start, uint64_t bytes);
+// DescribePart with a JUNK chunk before the data chunk, sized so that the samples begin at the
+// same offset within a block of `blockBytes` as they do in the source, so that they can be
+// cloned. With *aligned false, the part as DescribePart gives it: the samples cannot be moved
+// there (an odd distance, which no whole chunk spans, or no block size). *aligned is true
+// without a JUNK chunk when they are there already.
+OutputPlan DescribeAlignedPart(const WaveFacts& source, uint64_t start, uint64_t bytes,
+                               uint64_t blockBytes, bool* aligned);
 // The join of `inputs` in order: the first one's header and trailing chunks around all samples.
 OutputPlan DescribeJoin(const std::vector<WaveFacts>& inputs);
 
@@ -43,8 +50,11 @@ struct PlanInput {
     const char* path;
 };
 // Writes `plan` into the empty file `out`: the spans in order, then the pad byte and the patches.
-// Progress goes through the output's bytes; `samplesSeen` (may be null) sees the sample bytes
-// as read from the inputs.
+// Whole blocks at the same offset within a block in input and output are cloned where the
+// filesystem can, the rest copied. Progress goes through the output's bytes; `samplesSeen` (may
+// be null) sees the sample bytes copied from the inputs, and `clonedSamples` (may be null) gets
+// the pieces of sample spans that were cloned instead, in output order.
 WriteOutcome WritePlan(const OutputPlan& plan, const std::vector<PlanInput>& inputs, File& out,
                        const char* outputPath, ProgressTarget* progress,
-                       ByteObserver* samplesSeen);
+                       ByteObserver* samplesSeen,
+                       std::vector<OutputSpan>* clonedSamples = nullptr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/Clone.h"
 #include "platform/File.h"
 #include "platform/Progress.h"
 #include "wave/WaveInfo.h"
@@ -77,14 +78,14 @@ constexpr uint32_t kPieceBytes = 0x40000;
 // copied, so that the closing sync finds little left to do.
 constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
 
-// Writes a span of `bytes` bytes of `source` from `from` at `to` in `out`, in pieces: when the
+// Copies a span of `bytes` bytes of `source` from `from` to `to` in `out`, in pieces: when the
 // span is longer than one piece, whole pieces at span offsets p = 0, kPieceBytes, ... while
 // p + 2 × kPieceBytes < bytes, calling afterPiece(p) after each; then the rest (the whole span,
 // possibly empty, when it is at most one piece) as the last piece, after which nothing is
 // called. A non-null observer sees every byte copied. 1 on success.
 template <typename AfterPiece>
-int CopySpanInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
-                     AfterPiece afterPiece, ByteObserver* observer = nullptr) {
+int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
+                 AfterPiece afterPiece, ByteObserver* observer) {
     uint64_t done = 0, flushed = 0;
     if (bytes > kPieceBytes) {
         for (uint64_t p = 0;; p += kPieceBytes) {
@@ -99,4 +100,33 @@ int CopySpanInPieces(const File& source, uint64_t from, uint64_t bytes, File& ou
         }
     }
     return CopyRange(source, from + done, out, to + done, bytes - done, observer);
+}
+
+// Puts a span of `bytes` bytes of `source` from `from` at `to` in `out`, exactly as a copy would:
+// the whole blocks that lie at the same offset within a block in both files are cloned where the
+// filesystem shares blocks, the rest is copied by CopyInPieces (afterPiece(p) with p counted
+// from the span's start; the observer sees only the copied bytes). `cloned` (may be null) learns
+// what was cloned. 1 on success.
+template <typename AfterPiece>
+int CopySpanInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
+                     AfterPiece afterPiece, ByteObserver* observer = nullptr,
+                     CloneOutcome* cloned = nullptr) {
+    const RangeCopier copy = [&](uint64_t fromOffset, uint64_t toOffset, uint64_t count) {
+        const uint64_t intoSpan = fromOffset - from;
+        const auto shifted = [&](uint64_t p) { afterPiece(intoSpan + p); };
+        return CopyInPieces(source, fromOffset, count, out, toOffset, shifted, observer);
+    };
+    const CloneOutcome outcome = CloneOrCopyRange(source, from, out, to, bytes, copy);
+    if (cloned) *cloned = outcome;
+    return outcome.ok;
+}
+
+// A span that needs no progress (header bytes, trailing chunks), cloned where it can be and
+// otherwise copied as before, holes kept.
+inline int CloneOrCopySpan(const File& source, uint64_t from, File& out, uint64_t to,
+                           uint64_t bytes) {
+    const RangeCopier copy = [&](uint64_t fromOffset, uint64_t toOffset, uint64_t count) {
+        return CopyRange(source, fromOffset, out, toOffset, count);
+    };
+    return CloneOrCopyRange(source, from, out, to, bytes, copy).ok;
 }

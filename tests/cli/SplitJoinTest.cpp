@@ -41,6 +41,16 @@ Bytes Take(uint32_t from, uint32_t to, bool withCues = false) {
     return file.Bytes();
 }
 
+// A part written with --align: a JUNK chunk before its data chunk of `junk` bytes in all.
+Bytes AlignedTake(uint32_t from, uint32_t to, uint32_t junk) {
+    const Bytes all = RiffBuilder().Format(1, 2, 1000, 16).DataFrames(kFrames).DataBytes();
+    RiffBuilder file;
+    file.Chunk("JUNK", Bytes(28, 0)).Format(1, 2, 1000, 16).Chunk("JUNK", Bytes(junk - 8, 0));
+    file.Data(Bytes(all.begin() + from * 4, all.begin() + to * 4));
+    file.Chunk("LIST", {'I', 'N', 'F', 'O'});
+    return file.Bytes();
+}
+
 Folder ReadFolder(const std::string& path) {
     Folder files;
     for (const auto& entry : fs::recursive_directory_iterator(path))
@@ -92,6 +102,21 @@ TEST(SplitJoin, WritesThePartsAndJoinsThemBack) {
          "\"seconds\":1.0,\"patches\":\\[\\]\\},"
          "\\{\"path\":\"old/take1-02.wav\",\"firstFrame\":1000,\"endFrame\":5000,\"frames\":4000,"
          "\"seconds\":4.0,\"patches\":\\[\\]\\}\\],\"verified\":true\\}\n$"},
+        // Samples at 80 in the source and in every part: part 2's begin 4000 bytes further
+        // into a 4 KiB block (the build folder's) in the source, part 3's 4 bytes, too few
+        // for a chunk header, so a block more.
+        {{"split", "take1.wav", "--at", "1,1.025", "--align", "--json", "--quiet"},
+         With(start, {{"take1-01.wav", Take(0, 1000)},
+                      {"take1-02.wav", AlignedTake(1000, 1025, 4000)},
+                      {"take1-03.wav", AlignedTake(1025, kFrames, 4100)}}),
+         "\"frames\":1000,\"seconds\":1.0,\"patches\":\\[\\],\"aligned\":true\\}.*"
+         "\"patches\":\\[\\],\"aligned\":true\\}.*"
+         "\"patches\":\\[\\],\"aligned\":true\\}\\],\"verified\":true"},
+        {{"split", "take1.wav", "--at", "1", "--align"},
+         With(start, {{"take1-01.wav", Take(0, 1000)},
+                      {"take1-02.wav", AlignedTake(1000, kFrames, 4000)}}),
+         "^take1-01.wav: 1000 frames, 0:00.000 to 0:01.000, aligned\n"
+         "take1-02.wav: 4000 frames, 0:01.000 to 0:05.000, aligned\n$"},
         {{"split", "take1.wav", "--at", "1", "--in-place"},
          With(start, {{"take1.wav", Take(0, 1000)}, {"take1-02.wav", Take(1000, kFrames)}})},
     };

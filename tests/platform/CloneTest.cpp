@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,10 +12,11 @@
 #include <vector>
 
 #include "tests/support/RiffBuilder.h"
+#include "tests/support/XfsImage.h"
 
 namespace {
 
-constexpr uint64_t kBlock = 4096;
+constexpr uint64_t kBlock = XfsImage::kBlockBytes;
 
 std::vector<uint8_t> NoiseBytes(size_t count, uint64_t seed) {
     std::vector<uint8_t> bytes(count);
@@ -28,70 +27,15 @@ std::vector<uint8_t> NoiseBytes(size_t count, uint64_t seed) {
     return bytes;
 }
 
-// A small XFS filesystem with reflink, made for this test process. Right after mounting, the
-// mount is detached from the tree and reached only through a descriptor of its root, so the
-// kernel takes it down, frees the loop device and the deleted image when the process ends,
-// however it ends: no run leaves a mount behind, and parallel runs never meet.
-class XfsImage {
-public:
-    XfsImage() {
-        if (geteuid() != 0) {
-            note_ = "needs root to mount a loop device";
-            return;
-        }
-        TempDir dir;
-        const std::string image = dir.File("xfs.img"), mount = dir.File("mnt");
-        const std::string make = "truncate -s 320M '" + image +
-                                 "' && mkfs.xfs -q -m reflink=1 -b size=" + std::to_string(kBlock) +
-                                 " '" + image + "' 2>&1 && mkdir '" + mount +
-                                 "' && mount -o loop,allocsize=4k '" + image + "' '" + mount +
-                                 "' 2>&1";
-        if (std::system(make.c_str()) != 0) {
-            note_ = "could not make and loop-mount an XFS image (mkfs.xfs, loop devices)";
-            return;
-        }
-        root_ = open(mount.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (umount2(mount.c_str(), MNT_DETACH) != 0 && root_ >= 0) {
-            close(root_);
-            root_ = -1;
-        }
-        if (root_ < 0) note_ = "could not detach the XFS mount";
-    }
-    ~XfsImage() {
-        if (root_ >= 0) close(root_);
-    }
-    bool Ready() const { return root_ >= 0; }
-    const std::string& Note() const { return note_; }
-    std::string Path(const std::string& name) const {
-        return "/proc/self/fd/" + std::to_string(root_) + "/" + name;
-    }
-    uint64_t FreeBytes() const {
-        struct statvfs fs {};
-        syncfs(root_);
-        return fstatvfs(root_, &fs) == 0 ? uint64_t(fs.f_bavail) * fs.f_frsize : 0;
-    }
-
-private:
-    int root_ = -1;
-    std::string note_;
-};
-
-std::unique_ptr<XfsImage>& SharedImage() {
-    static std::unique_ptr<XfsImage> image;
-    return image;
-}
-
 class CloneOnXfs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { SharedImage() = std::make_unique<XfsImage>(); }
-    static void TearDownTestSuite() { SharedImage().reset(); }
     void SetUp() override {
         if (!Image().Ready()) {
             std::printf("note: no XFS image, clone tests skipped: %s\n", Image().Note().c_str());
             GTEST_SKIP() << Image().Note();
         }
     }
-    static const XfsImage& Image() { return *SharedImage(); }
+    static const XfsImage& Image() { return SharedXfsImage(); }
 };
 
 // The source's bytes and an output that holds `to` bytes before the range, as a writer's
