@@ -21,6 +21,7 @@
 #include "app/Stop.h"
 #include "divide/DivideDialog.h"
 #include "shell/FileEntries.h"
+#include "shell/ViewScrollBar.h"
 #include "view/OverviewSlider.h"
 #include "view/ViewWidget.h"
 #include "wave/FormatLine.h"
@@ -156,7 +157,7 @@ void MainWindow::MakeControls() {
     timeEdit->setText("00:00");
 
     divideButton = button(ID_DIVIDE);
-    viewScrollBar = new QScrollBar(Qt::Horizontal, this);
+    viewScrollBar = new ViewScrollBar(this);
     viewScrollBar->setObjectName(QString::number(ID_VIEWSCROLL));
     viewScrollBar->setGeometry(0, kScrollTop, w, kScrollHeight);
     viewScrollBar->setRange(0, 0);

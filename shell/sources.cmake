@@ -3,6 +3,8 @@ target_sources(marrowcleft_ui PRIVATE
   shell/MainWindow.cpp
   shell/MainWindowPort.cpp
   shell/MainWindowInput.cpp
+  shell/ViewScrollBar.h
+  shell/ViewScrollBar.cpp
   shell/FileEntries.cpp)
 # resources/resources.qrc (the window icons) is compiled by rcc.
 set_target_properties(marrowcleft_ui PROPERTIES AUTORCC ON)

@@ -125,14 +125,16 @@ void ShowOnly(benchmark::State& state) {
         bench->window->view->repaint();
 }
 
-// The scroll bar's own repaint after a step, which a scroll pays on top of the view's.
+// The scroll bar's own repaint after a step, which a scroll pays on top of the view's: the
+// window paints what moving the bar left dirty, as the view's repaint does in a step.
 void ScrollBarOnly(benchmark::State& state) {
     PickupAt(uint32_t(state.range(0)));
     MainWindow& w = *bench->window;
     int step = 64;
     for (auto _ : state) {
         w.SetScrollPosition(w.ScrollPosition() + step);
-        w.viewScrollBar->repaint();
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&w, &request);
         step = -step;
     }
 }

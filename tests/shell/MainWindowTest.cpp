@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 
 #include "tests/support/SampleFormats.h"
@@ -233,6 +235,43 @@ TEST_F(MainWindowTest, ScrollBarActionsGoThroughTheViewHandler) {
     EXPECT_EQ(window.ScrollPosition(), 304);
     EXPECT_EQ(window.viewScrollBar->value(), 304);
     EXPECT_EQ(window.viewScrollBar->sliderPosition(), 304);
+}
+
+// A step repaints the bar only around the thumb's ends: after each, the window must show the
+// bar as Qt paints a fresh one standing at the same place.
+TEST_F(MainWindowTest, ScrollBarAfterStepsLooksAsAFreshlyPaintedBar) {
+    MainWindow& window = Window();
+    window.SetScrollRange(0, 3000, 800, 0);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = window.viewScrollBar;
+    const QRect place = bar->geometry();
+    const QAbstractSlider::SliderAction steps[] = {
+        QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepAdd,
+        QAbstractSlider::SliderPageStepAdd,   QAbstractSlider::SliderSingleStepSub,
+        QAbstractSlider::SliderToMaximum,     QAbstractSlider::SliderToMinimum,
+    };
+    for (QAbstractSlider::SliderAction step : steps) {
+        bar->triggerAction(step);
+        QCoreApplication::processEvents();
+        QScrollBar fresh(Qt::Horizontal);
+        fresh.setRange(bar->minimum(), bar->maximum());
+        fresh.setPageStep(bar->pageStep());
+        fresh.setValue(bar->value());
+        fresh.resize(place.size());
+        // Drawn away from the image's edges, as in the window: the style's lines come out
+        // differently where the image cuts them.
+        constexpr int kMargin = 8;
+        QImage drawn(place.size() + QSize(2 * kMargin, 2 * kMargin), QImage::Format_RGB32);
+        drawn.fill(fresh.palette().color(QPalette::Window));
+        fresh.render(&drawn, QPoint(kMargin, kMargin));
+        const QImage expected = drawn.copy(QRect(QPoint(kMargin, kMargin), place.size()));
+        const QImage shown = window.screen()
+                                 ->grabWindow(window.winId(), place.x(), place.y(), place.width(),
+                                              place.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, expected) << "value " << bar->value();
+    }
 }
 
 TEST_F(MainWindowTest, ClosingReleasesTheDocumentAndTheOutput) {
