@@ -6,6 +6,12 @@ marrowcleft_core_test(writer_tests
   writers/RecoveryTest.cpp
   writers/WriterTestSupport.cpp)
 
+# Files past 4 GiB, sparse, and the batch entry points.
+marrowcleft_core_test(large_writer_tests
+  writers/LargeFileTest.cpp
+  writers/LargeWave.cpp
+  writers/WriterTestSupport.cpp)
+
 # A writer in a process of its own, for the crash tests.
 add_executable(writer_cli writers/WriterCli.cpp)
 target_link_libraries(writer_cli PRIVATE marrowcleft_core)

@@ -32,8 +32,10 @@ struct Replaced {
 void UndoPlacing(const std::vector<StagedOutput>& staged, const std::vector<Replaced>& placed) {
     for (const Replaced& entry : placed) {
         const char* path = staged[entry.index].path.c_str();
-        if (entry.backup.empty()) DeletePath(path);
-        else MovePath(entry.backup.c_str(), path);
+        if (entry.backup.empty())
+            DeletePath(path);
+        else
+            MovePath(entry.backup.c_str(), path);
         SyncParentFolder(path);
     }
 }
@@ -80,8 +82,8 @@ WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& i
     TempOutput& temp = *output->temp;
     if (!temp.Create(path)) return OutputFailure(path);
     SampleHash hash;
-    const WriteOutcome written = WritePlan(plan, inputs, temp.Handle(), path, progress,
-                                           verify ? &hash : nullptr);
+    const WriteOutcome written =
+        WritePlan(plan, inputs, temp.Handle(), path, progress, verify ? &hash : nullptr);
     if (!written.Ok()) return written;
     if (!temp.Finish()) return OutputFailure(path);
     output->container = plan.header.container;

@@ -156,8 +156,8 @@ WriteOutcome OpenJoinInputs(const std::vector<std::string>& inputs, bool inPlace
             open->facts[i] = open->facts[same];
             open->plan.push_back(PlanInput{&open->files[same], inputs[same].c_str()});
         } else {
-            const WriteOutcome opened = OpenWriterInput(path, inPlace && i == 0, nullptr,
-                                                        &open->files[i], &open->facts[i]);
+            const WriteOutcome opened =
+                OpenWriterInput(path, inPlace && i == 0, nullptr, &open->files[i], &open->facts[i]);
             if (!opened.Ok()) return opened;
             open->plan.push_back(PlanInput{&open->files[i], path});
         }
@@ -219,8 +219,8 @@ BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& i
     if (!outcome.Ok()) return Failed(outcome);
     std::vector<StagedOutput> staged(1);
     staged[0].path = outputPath;
-    outcome = StageOutput(DescribeJoin(open.facts), open.plan, open.facts[0].format,
-                          options.verify, options.progress, &staged[0]);
+    outcome = StageOutput(DescribeJoin(open.facts), open.plan, open.facts[0].format, options.verify,
+                          options.progress, &staged[0]);
     if (!outcome.Ok()) return Failed(outcome);
     outcome = PlaceAll(staged);
     if (!outcome.Ok()) return Failed(outcome);

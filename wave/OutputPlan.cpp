@@ -46,18 +46,17 @@ OutputPlan DescribeJoin(const std::vector<WaveFacts>& inputs) {
 }
 
 WriteOutcome WritePlan(const OutputPlan& plan, const std::vector<PlanInput>& inputs, File& out,
-                       const char* outputPath, ProgressTarget* target,
-                       ByteObserver* samplesSeen) {
+                       const char* outputPath, ProgressTarget* target, ByteObserver* samplesSeen) {
     const WriteProgress progress(target, outputPath, plan.Total());
     progress.At(0);
     out.ReserveSpace(0, plan.Total());
     for (const OutputSpan& span : plan.spans) {
         const PlanInput& input = inputs[span.input];
         const auto afterPiece = [&](uint64_t p) { progress.At(span.at + p); };
-        const int copied =
-            span.samples ? CopySpanInPieces(*input.file, span.from, span.bytes, out, span.at,
-                                            afterPiece, samplesSeen)
-                         : CopyRange(*input.file, span.from, out, span.at, span.bytes);
+        const int copied = span.samples
+                               ? CopySpanInPieces(*input.file, span.from, span.bytes, out, span.at,
+                                                  afterPiece, samplesSeen)
+                               : CopyRange(*input.file, span.from, out, span.at, span.bytes);
         if (!copied) return CopyFailure(input.path, outputPath);
         progress.At(span.at + span.bytes);
     }
