@@ -19,6 +19,8 @@ target_link_libraries(writer_cli PRIVATE marrowcleft_core)
 
 marrowcleft_core_test(writer_crash_tests
   writers/CrashSafetyTest.cpp
+  writers/LargeCrashTest.cpp
+  writers/LargeWave.cpp
   writers/WriterTestSupport.cpp)
 target_compile_definitions(writer_crash_tests PRIVATE WRITER_CLI="$<TARGET_FILE:writer_cli>")
 add_dependencies(writer_crash_tests writer_cli)
