@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times the writers against cp + sync on a 1 GiB file, from build folder $1.
+# Times the writers against cp + sync on a 1 GiB file, and a join past 4 GiB against cat + sync,
+# from build folder $1.
 # WRITER_BENCH_PAIRS sets the number of alternating pairs (15 by default).
 set -euo pipefail
 build="${1:-build}"
@@ -11,3 +12,5 @@ fi
 folder="$(mktemp -d "${TMPDIR:-/tmp}/writer-bench.XXXXXX")"
 trap 'rm -rf "$folder"' EXIT
 "$program" "$folder" "${WRITER_BENCH_PAIRS:-15}"
+# The join past 4 GiB needs about 15 GiB of room; LARGE_JOIN_PAIRS pairs (3 by default).
+"$build/bench/large_join_bench" "$folder" "${LARGE_JOIN_PAIRS:-3}"

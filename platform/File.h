@@ -95,9 +95,16 @@ struct ByteObserver {
 // 1 MiB. The two may be one file when the ranges do not overlap. A hole of the source that lands
 // where the target has no bytes yet stays a hole (it reads as the same zeros), so a sparse file
 // copies in the time its data takes. 0 on failure, ENODATA when the source ends first (it shrank
-// under the copy). A non-null observer sees the bytes copied.
+// under the copy). A non-null observer sees the bytes copied. A hole at the end of the span
+// grows the target to the span's end, unless `growToEnd` is false (a later piece will).
 int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
-              ByteObserver* observer = nullptr);
+              ByteObserver* observer = nullptr, bool growToEnd = true);
+// The bytes of hole (at most `bytes`) at `from` in `source` that a copy to `to` in `target` may
+// pass over: 0 unless `to` lies at or past the target's end, where its bytes are zeros already.
+uint64_t HoleToSkip(const File& source, uint64_t from, const File& target, uint64_t to,
+                    uint64_t bytes);
+// Shows the observer (when not null) `bytes` zeros.
+void SeeZeros(ByteObserver* observer, uint64_t bytes);
 // Shows the observer the `bytes` bytes at `from`, holes without reading them. 0 on failure.
 int ScanRange(const File& file, uint64_t from, uint64_t bytes, ByteObserver& observer);
 

@@ -28,14 +28,6 @@ uint64_t DataFrom(int fd, uint64_t at, uint64_t limit) {
     return std::min<uint64_t>(uint64_t(hole) - at, limit);
 }
 
-void SeeZeros(ByteObserver* observer, uint64_t bytes) {
-    for (uint64_t done = 0; observer && done < bytes;) {
-        const uint32_t piece = uint32_t(std::min<uint64_t>(sizeof kZeros, bytes - done));
-        observer->See(kZeros, piece);
-        done += piece;
-    }
-}
-
 // 1 when the file holds all of [from, from + bytes); else 0 with ENODATA from a read.
 int Holds(const File& file, uint64_t from, uint64_t bytes) {
     uint64_t size = 0;
@@ -60,8 +52,26 @@ private:
 
 }  // namespace
 
+void SeeZeros(ByteObserver* observer, uint64_t bytes) {
+    for (uint64_t done = 0; observer && done < bytes;) {
+        const uint32_t piece = uint32_t(std::min<uint64_t>(sizeof kZeros, bytes - done));
+        observer->See(kZeros, piece);
+        done += piece;
+    }
+}
+
+uint64_t HoleToSkip(const File& source, uint64_t from, const File& target, uint64_t to,
+                    uint64_t bytes) {
+    uint64_t sourceSize = 0, targetSize = 0;
+    if (!source.Size(&sourceSize) || sourceSize < from + bytes || !target.Size(&targetSize) ||
+        to < targetSize)
+        return 0;
+    const KeptPosition kept(source);
+    return HoleFrom(source.Descriptor(), from, bytes);
+}
+
 int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
-              ByteObserver* observer) {
+              ByteObserver* observer, bool growToEnd) {
     if (bytes == 0) return 1;
     uint64_t targetEnd = 0;
     if (!Holds(source, from, bytes) || !target.Size(&targetEnd)) return 0;
@@ -87,7 +97,7 @@ int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint
         targetEnd = std::max(targetEnd, to + done);
     }
     // A hole at the end of the span still counts as the target's bytes.
-    if (targetEnd < to + bytes) return target.Seek(to + bytes) && target.CutHere();
+    if (growToEnd && targetEnd < to + bytes) return target.Seek(to + bytes) && target.CutHere();
     return 1;
 }
 

@@ -7,12 +7,21 @@ marrowcleft_core_test(writer_tests
   writers/CloneWritersTest.cpp
   writers/WriterTestSupport.cpp)
 
+# Files past 4 GiB, sparse, and the batch entry points.
+marrowcleft_core_test(large_writer_tests
+  writers/BatchWriteTest.cpp
+  writers/LargeFileTest.cpp
+  writers/LargeWave.cpp
+  writers/WriterTestSupport.cpp)
+
 # A writer in a process of its own, for the crash tests.
 add_executable(writer_cli writers/WriterCli.cpp)
 target_link_libraries(writer_cli PRIVATE marrowcleft_core)
 
 marrowcleft_core_test(writer_crash_tests
   writers/CrashSafetyTest.cpp
+  writers/LargeCrashTest.cpp
+  writers/LargeWave.cpp
   writers/WriterTestSupport.cpp)
 target_compile_definitions(writer_crash_tests PRIVATE WRITER_CLI="$<TARGET_FILE:writer_cli>")
 add_dependencies(writer_crash_tests writer_cli)

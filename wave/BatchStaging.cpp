@@ -34,8 +34,10 @@ struct Replaced {
 void UndoPlacing(const std::vector<StagedOutput>& staged, const std::vector<Replaced>& placed) {
     for (const Replaced& entry : placed) {
         const char* path = staged[entry.index].path.c_str();
-        if (entry.backup.empty()) DeletePath(path);
-        else MovePath(entry.backup.c_str(), path);
+        if (entry.backup.empty())
+            DeletePath(path);
+        else
+            MovePath(entry.backup.c_str(), path);
         SyncParentFolder(path);
     }
 }

@@ -235,8 +235,8 @@ WriteOutcome OpenJoinInputs(const std::vector<std::string>& inputs, bool inPlace
             open->facts[i] = open->facts[same];
             open->plan.push_back(PlanInput{&open->files[same], inputs[same].c_str()});
         } else {
-            const WriteOutcome opened = OpenWriterInput(path, inPlace && i == 0, nullptr,
-                                                        &open->files[i], &open->facts[i]);
+            const WriteOutcome opened =
+                OpenWriterInput(path, inPlace && i == 0, nullptr, &open->files[i], &open->facts[i]);
             if (!opened.Ok()) return opened;
             open->plan.push_back(PlanInput{&open->files[i], path});
         }

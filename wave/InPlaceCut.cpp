@@ -10,8 +10,8 @@ namespace {
 // The journal record of cutting the source down to `keptBytes` of samples (an RF64 source
 // becomes RIFF when the rest fits). While the trailing bytes move onto a place that overlaps
 // their own, a whole copy of them lies past both ends. 0 when the header cannot be read.
-int PlanCut(const File& source, const char* sourcePath, const WaveFacts& facts,
-            uint64_t keptBytes, InPlaceRecord* record) {
+int PlanCut(const File& source, const char* sourcePath, const WaveFacts& facts, uint64_t keptBytes,
+            InPlaceRecord* record) {
     InPlaceRecord& r = *record;
     FileStamp stamp;
     source.Stamp(&stamp);
@@ -78,4 +78,3 @@ WriteOutcome CutSourceInPlace(File& source, const char* sourcePath, const WaveFa
     if (!FinishNames(r, journal)) return OutputFailure(r.finalPath.c_str());
     return Outcome(WriteResult::Written);
 }
-

@@ -109,7 +109,8 @@ int ReadPatchedBytes(const File& file, const std::vector<HeaderPatch>& patches,
     before->clear();
     for (const HeaderPatch& patch : patches) {
         HeaderPatch old{patch.at, std::vector<uint8_t>(patch.bytes.size())};
-        if (!old.bytes.empty() && !file.ReadAt(old.at, old.bytes.data(), uint32_t(old.bytes.size())))
+        if (!old.bytes.empty() &&
+            !file.ReadAt(old.at, old.bytes.data(), uint32_t(old.bytes.size())))
             return 0;
         before->push_back(std::move(old));
     }

@@ -222,4 +222,3 @@ WriteOutcome JoinPair(ProgressTarget* progressWindow, const char* output, const 
     if (beside) return JoinBeside(output, plan, progress);
     return overwrite ? JoinInPlace(output, plan, progress) : JoinFresh(output, plan, progress);
 }
-

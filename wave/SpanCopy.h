@@ -86,10 +86,17 @@ constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
 template <typename AfterPiece>
 int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
                  AfterPiece afterPiece, ByteObserver* observer) {
-    uint64_t done = 0, flushed = 0;
+    uint64_t done = 0, flushed = 0, hole = 0;
     if (bytes > kPieceBytes) {
         for (uint64_t p = 0;; p += kPieceBytes) {
-            if (!CopyRange(source, from + p, out, to + p, kPieceBytes, observer)) return 0;
+            // A hole of a sparse source is passed over whole, not looked for piece by piece.
+            if (hole < kPieceBytes) hole = HoleToSkip(source, from + p, out, to + p, bytes - p);
+            if (hole >= kPieceBytes) {
+                SeeZeros(observer, kPieceBytes);
+                hole -= kPieceBytes;
+            } else if (!CopyRange(source, from + p, out, to + p, kPieceBytes, observer, false)) {
+                return 0;
+            }
             afterPiece(p);
             done = p + kPieceBytes;
             if (done - flushed >= kWritebackStride) {

@@ -8,19 +8,19 @@
 #include "join/JoinWriter.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/InPlaceChange.h"
-#include "wave/WaveLayout.h"
+#include "wave/WaveInfo.h"
 
 namespace {
 
 int Split(char** args) {
-    WaveFormat format;
-    uint32_t dataSize = 0, dataOffset = 0;
+    WaveInfo info;
     // The end frame comes from the source as it will be read: after any recovery.
     if (RecoverInterruptedWrite(args[0]) == Recovery::Failed) return 1;
-    if (!ReadWaveLayout(args[0], &format, &dataSize, &dataOffset, nullptr) || !format.nBlockAlign)
+    if (ReadWaveInfo(args[0], &info) != WaveReadResult::Read || !info.format.nBlockAlign)
         return 1;
     const uint32_t divide = static_cast<uint32_t>(std::strtoul(args[2], nullptr, 10));
-    const int ok = SplitInTwo(nullptr, args[0], divide, dataSize / format.nBlockAlign, args[3],
+    const uint32_t end = static_cast<uint32_t>(info.dataBytes / info.format.nBlockAlign);
+    const int ok = SplitInTwo(nullptr, args[0], divide, end, args[3],
                               std::atoi(args[4]), args[5], std::atoi(args[6]), std::atoi(args[1]));
     return ok ? 0 : 1;
 }

@@ -1,0 +1,189 @@
+// The batch entry points: every output whole under its name or none of them, verification that
+// catches an output that does not read back as written, and the refusals before any write.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/writers/WriterTestSupport.h"
+#include "wave/BatchStaging.h"
+#include "wave/BatchWrite.h"
+
+namespace {
+
+struct BatchFixture {
+    TempDir dir;
+    SourceWave source = MakeSource({2, 16}, 900);
+    std::string src = dir.File("src.wav");
+    BatchFixture() { EXPECT_TRUE(WriteFileBytes(src, source.Bytes())); }
+    std::vector<PartSpec> ThreeParts() const {
+        return {{0, 200, dir.File("p1.wav")},
+                {200, 500, dir.File("p2.wav")},
+                {500, 900, dir.File("p3.wav")}};
+    }
+};
+
+BatchOptions Options(bool inPlace = false, bool replace = false) {
+    BatchOptions options;
+    options.inPlace = inPlace;
+    options.replaceExisting = replace;
+    return options;
+}
+
+TEST(BatchWrite, SplitsIntoVerifiedPartsFreshAndInPlace) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "fresh");
+        BatchFixture f;
+        std::vector<PartSpec> parts = f.ThreeParts();
+        if (inPlace) parts[0].path = f.src;
+        const BatchOutcome done = SplitIntoParts(f.src.c_str(), parts, Options(inPlace));
+        ASSERT_TRUE(done.outcome.Ok()) << done.outcome.path;
+        ASSERT_EQ(done.parts.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(done.parts[i].path, parts[i].path);
+            EXPECT_EQ(done.parts[i].endFrame, parts[i].endFrame);
+            EXPECT_TRUE(done.parts[i].verified);
+            EXPECT_EQ(ReadFileBytes(parts[i].path),
+                      f.source.Part(uint32_t(parts[i].firstFrame), uint32_t(parts[i].endFrame)));
+        }
+        EXPECT_EQ(ListFolder(f.dir.Path()).size(), inPlace ? 3u : 4u);
+    }
+}
+
+TEST(BatchWrite, JoinsManyFilesFreshAndTwoInPlace) {
+    TempDir dir;
+    const SourceWave a = MakeSource({2, 16, true, 1}, 300), b = MakeSource({2, 16, true, 2}, 200),
+                     c = MakeSource({2, 16, true, 3}, 101, 0, 7);
+    const std::string pa = dir.File("a.wav"), pb = dir.File("b.wav"), pc = dir.File("c.wav");
+    ASSERT_TRUE(WriteFileBytes(pa, a.Bytes()) && WriteFileBytes(pb, b.Bytes()) &&
+                WriteFileBytes(pc, c.Bytes()));
+    const std::string out = dir.File("out.wav");
+    // A file may come twice in a fresh join.
+    BatchOutcome done = JoinFiles(out.c_str(), {pa, pb, pc, pb}, Options());
+    ASSERT_TRUE(done.outcome.Ok()) << int(done.outcome.result);
+    EXPECT_EQ(ReadFileBytes(out),
+              a.Around(Concat(Concat(Concat(a.samples, b.samples), c.samples), b.samples)));
+    EXPECT_EQ(done.parts.at(0).endFrame, 300u + 200 + 101 + 200);
+    EXPECT_TRUE(done.parts[0].verified);
+
+    done = JoinFiles(pa.c_str(), {pa, pc}, Options(true));
+    ASSERT_TRUE(done.outcome.Ok()) << int(done.outcome.result);
+    EXPECT_TRUE(done.parts.at(0).verified);
+    EXPECT_EQ(ReadFileBytes(pa), a.Around(Concat(a.samples, c.samples)));
+}
+
+// A part that cannot be written (the disk fills at the last one): no part under its name, no
+// temporary file left, the source as it was.
+TEST(BatchWrite, AFailureAtTheLastPartLeavesNothing) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "fresh");
+        BatchFixture f;
+        std::vector<PartSpec> parts = f.ThreeParts();
+        if (inPlace) parts[0].path = f.src;
+        // The last part is the largest: a file size limit between stops only it.
+        const unsigned long limit = f.source.Part(200, 500).size() + 200;
+        const int rc = RunInChild(
+            [&] {
+                const BatchOutcome done = SplitIntoParts(f.src.c_str(), parts, Options(inPlace));
+                return done.outcome.result == WriteResult::DiskFull &&
+                               done.outcome.path == parts[2].path && done.parts.empty()
+                           ? 0
+                           : 1;
+            },
+            limit);
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"src.wav"});
+        EXPECT_EQ(ReadFileBytes(f.src), f.source.Bytes());
+    }
+}
+
+void FlipASampleByte(const char* path) {
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    bytes[bytes.size() / 2] ^= 0x40;
+    WriteFileBytes(path, bytes);
+}
+
+TEST(BatchWrite, VerificationCatchesAnOutputThatReadsBackWrong) {
+    BatchFixture f;
+    SetBeforeRereadForTest(FlipASampleByte);
+    const BatchOutcome split = SplitIntoParts(f.src.c_str(), f.ThreeParts(), Options());
+    const BatchOutcome join = JoinFiles(f.dir.File("out.wav").c_str(), {f.src, f.src}, Options());
+    BatchOptions unverified = Options();
+    unverified.verify = false;
+    const BatchOutcome trusted = SplitIntoParts(f.src.c_str(), f.ThreeParts(), unverified);
+    SetBeforeRereadForTest(nullptr);
+    EXPECT_EQ(split.outcome.result, WriteResult::VerifyFailed);
+    EXPECT_EQ(split.outcome.path, f.ThreeParts()[0].path);
+    EXPECT_EQ(join.outcome.result, WriteResult::VerifyFailed);
+    // Without verification nothing is read back, so the seam is never called.
+    EXPECT_TRUE(trusted.outcome.Ok());
+    EXPECT_FALSE(trusted.parts.at(0).verified);
+    EXPECT_EQ(ListFolder(f.dir.Path()),
+              (std::vector<std::string>{"p1.wav", "p2.wav", "p3.wav", "src.wav"}));
+}
+
+// An existing file under an output's name stays unless replacing was asked; then it is replaced
+// whole.
+TEST(BatchWrite, ReplacesAnExistingOutputOnlyWhenAsked) {
+    BatchFixture f;
+    const std::vector<PartSpec> parts = f.ThreeParts();
+    ASSERT_TRUE(WriteFileBytes(parts[1].path, {1, 2, 3}));
+    BatchOutcome done = SplitIntoParts(f.src.c_str(), parts, Options());
+    EXPECT_EQ(done.outcome.result, WriteResult::OutputExists);
+    EXPECT_EQ(done.outcome.path, parts[1].path);
+    EXPECT_EQ(ReadFileBytes(parts[1].path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ListFolder(f.dir.Path()), (std::vector<std::string>{"p2.wav", "src.wav"}));
+    done = SplitIntoParts(f.src.c_str(), parts, Options(false, true));
+    ASSERT_TRUE(done.outcome.Ok());
+    EXPECT_EQ(ReadFileBytes(parts[1].path), f.source.Part(200, 500));
+}
+
+// Refused before anything is written: the cause, the path, and the folder as it was.
+TEST(BatchWrite, RefusesBeforeWriting) {
+    BatchFixture f;
+    const std::string p1 = f.dir.File("p1.wav"), p2 = f.dir.File("p2.wav");
+    const std::string link = f.dir.File("link.wav"), other = f.dir.File("other.wav");
+    ASSERT_EQ(::link(f.src.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WriteFileBytes(other, MakeSource({1, 16}, 50).Bytes()));
+    const std::string damaged = f.dir.File("damaged.wav");
+    std::vector<uint8_t> cutShort = f.source.Bytes();
+    cutShort.resize(cutShort.size() - 500);
+    ASSERT_TRUE(WriteFileBytes(damaged, cutShort));
+    const auto split = [&](std::vector<PartSpec> parts, bool inPlace = false,
+                           const std::string& source = "") {
+        return SplitIntoParts((source.empty() ? f.src : source).c_str(), parts, Options(inPlace))
+            .outcome;
+    };
+    const struct {
+        const char* name;
+        WriteOutcome outcome;
+        WriteResult result;
+        std::string path;
+    } cases[] = {
+        {"out of order", split({{300, 400, p1}, {100, 200, p2}}), WriteResult::BadRequest, p2},
+        {"backwards", split({{300, 200, p1}}), WriteResult::BadRequest, p1},
+        {"past the end", split({{0, 901, p1}}), WriteResult::BadRequest, p1},
+        {"one path twice", split({{0, 100, p1}, {100, 200, p1}}), WriteResult::BadRequest, p1},
+        {"a part is the source", split({{0, 100, p1}, {100, 200, link}}),
+         WriteResult::OutputIsInput, link},
+        {"in place, first part elsewhere", split({{0, 100, p1}}, true), WriteResult::BadRequest,
+         p1},
+        {"damaged source", split({{0, 1, p1}}, false, damaged), WriteResult::SourceDamaged,
+         damaged},
+        {"join output is an input", JoinFiles(link.c_str(), {f.src, f.src}, Options()).outcome,
+         WriteResult::OutputIsInput, link},
+        {"formats differ", JoinFiles(p1.c_str(), {f.src, f.src, other}, Options()).outcome,
+         WriteResult::FormatsDiffer, other},
+        {"in place, first input again",
+         JoinFiles(f.src.c_str(), {f.src, link}, Options(true)).outcome, WriteResult::OutputIsInput,
+         link},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.outcome.result, c.result);
+        EXPECT_EQ(c.outcome.path, c.path);
+    }
+    EXPECT_EQ(ReadFileBytes(f.src), f.source.Bytes());
+    EXPECT_EQ(ListFolder(f.dir.Path()),
+              (std::vector<std::string>{"damaged.wav", "link.wav", "other.wav", "src.wav"}));
+}
+
+}  // namespace
