@@ -160,10 +160,28 @@ uint64_t WholeFrameBytes(uint64_t bytes, uint16_t blockAlign) {
     return blockAlign == 0 ? bytes : bytes - bytes % blockAlign;
 }
 
+// True when the bytes from `at` to the end are whole chunks: ids of printable ASCII, each
+// ending (with its pad byte) where the next begins, the last at the end (its pad may be missing).
+// A RIFF data size of 0 before such bytes is an empty data chunk, not an unfinished recording:
+// the samples a recorder leaves there do not walk as chunks.
+bool WholeChunksFrom(ByteSource& source, uint64_t at) {
+    const uint64_t end = source.Size();
+    for (int chunks = 0; at < end && chunks < 4096; ++chunks) {
+        uint8_t header[8];
+        if (!source.ReadAt(at, header, 8)) return false;
+        for (int i = 0; i < 4; ++i) {
+            if (header[i] < 0x20 || header[i] > 0x7E) return false;
+        }
+        const uint64_t size = LoadLittle32(header + 4);
+        at += 8 + size + (size & 1);
+    }
+    return at == end || at == end + 1;
+}
+
 // Fills in the samples of the data chunk just listed. A RIFF size field that a recorder left
 // unset, or any size the file cannot hold, is damage: the samples then run to the end of the
 // file, in whole frames.
-void TakeData(const ByteSource& source, uint32_t sizeField, bool riff, WaveInfo* info) {
+void TakeData(ByteSource& source, uint32_t sizeField, bool riff, WaveInfo* info) {
     const ChunkInfo& chunk = info->chunks.back();
     info->dataChunk = info->chunks.size() - 1;
     info->dataOffset = chunk.offset + 8;
@@ -171,7 +189,7 @@ void TakeData(const ByteSource& source, uint32_t sizeField, bool riff, WaveInfo*
     uint64_t left = source.Left(info->dataOffset);
     if (riff && sizeField == 0xFFFFFFFFu)
         info->damage = DataDamage::SizeUnset;
-    else if (riff && sizeField == 0 && left > 0)
+    else if (riff && sizeField == 0 && left > 0 && !WholeChunksFrom(source, info->dataOffset))
         info->damage = DataDamage::SizeZero;
     else if (chunk.size > left)
         info->damage = DataDamage::PastEnd;

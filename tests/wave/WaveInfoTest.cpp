@@ -320,6 +320,9 @@ TEST(ReadWaveInfo, DamagedDataRunsToTheEndInWholeFrames) {
         {"SizeZeroWithSamplesAfter", Stereo16().DataSizeField(0).DataFrames(10),
          DataDamage::SizeZero, 40},
         {"SizeZeroAndNothingAfter", Stereo16().Data({}), DataDamage::None, 0},
+        // An empty part written with the chunks that followed its source's samples.
+        {"SizeZeroBeforeWholeChunks", Stereo16().Data({}).Chunk("LIST", Bytes(5, 0x41)),
+         DataDamage::None, 0},
         {"SizeUnsetEndingInAPartFrame",
          Stereo16().DataSizeField(kInDs64).DataFrames(10).Raw({1, 2, 3}), DataDamage::SizeUnset,
          40},
