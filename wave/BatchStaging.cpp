@@ -3,8 +3,10 @@
 #include <xxhash.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/Clone.h"
+#include "wave/InPlaceJournal.h"
 
 namespace {
 
@@ -40,6 +42,35 @@ void UndoPlacing(const std::vector<StagedOutput>& staged, const std::vector<Repl
             MovePath(entry.backup.c_str(), path);
         SyncParentFolder(path);
     }
+}
+
+// Removes the second names of the files the outputs from `from` on would have replaced.
+void DropBackups(const std::vector<Replaced>& entries, size_t from) {
+    for (size_t i = from; i < entries.size(); ++i) {
+        if (!entries[i].backup.empty()) DeletePath(entries[i].backup.c_str());
+    }
+}
+
+// Writes the journal of the renames beside the source, synced. Its path, or "" on failure.
+std::string JournalPlacing(const char* sourcePath, const std::vector<StagedOutput>& staged,
+                           const std::vector<Replaced>& entries) {
+    // Whole paths: the recovery may run from another working folder.
+    std::error_code error;
+    const auto whole = [&error](const std::string& path) {
+        return std::filesystem::absolute(path, error).string();
+    };
+    InPlaceRecord record;
+    record.kind = ChangeKind::Place;
+    record.filePath = whole(sourcePath);
+    for (size_t i = 0; i < staged.size(); ++i) {
+        record.parts.emplace_back(whole(staged[i].temp->TempPath()), whole(staged[i].path));
+        if (!entries[i].backup.empty()) record.backups.push_back(whole(entries[i].backup));
+    }
+    if (error) return "";
+    const std::string journal = JournalPathOf(sourcePath);
+    if (WriteJournal(journal, record, JournalState::Prepared)) return journal;
+    DeletePath(journal.c_str());
+    return "";
 }
 
 }  // namespace
@@ -145,25 +176,33 @@ WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& i
     return written;
 }
 
-WriteOutcome PlaceAll(std::vector<StagedOutput>& staged) {
-    std::vector<Replaced> placed;
+WriteOutcome PlaceAll(std::vector<StagedOutput>& staged, const char* sourcePath) {
+    std::vector<Replaced> entries;
     for (size_t i = 0; i < staged.size(); ++i) {
         const char* path = staged[i].path.c_str();
-        Replaced entry{i, ""};
+        Replaced& entry = entries.emplace_back(Replaced{i, ""});
         // Where no second name can be made (a filesystem without links), the replacement
         // cannot be taken back.
         if (PathExists(path)) LinkUnderTemporaryName(path, path, &entry.backup);
-        if (!staged[i].temp->Place()) {
-            const WriteOutcome failed = OutputFailure(path);
-            if (!entry.backup.empty()) DeletePath(entry.backup.c_str());
-            UndoPlacing(staged, placed);
-            return failed;
-        }
-        placed.push_back(entry);
     }
-    for (const Replaced& entry : placed) {
-        if (!entry.backup.empty()) DeletePath(entry.backup.c_str());
+    const std::string journal =
+        sourcePath && staged.size() > 1 ? JournalPlacing(sourcePath, staged, entries) : "";
+    if (sourcePath && staged.size() > 1 && journal.empty()) {
+        DropBackups(entries, 0);
+        return OutputFailure(staged[0].path.c_str());
     }
-    if (!placed.empty()) SyncParentFolder(staged[placed.back().index].path.c_str());
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (staged[i].temp->Place()) continue;
+        const WriteOutcome failed = OutputFailure(staged[i].path.c_str());
+        // Taken back, the placement must not be finished by a recovery after a kill.
+        if (!journal.empty()) RemoveJournal(journal);
+        DropBackups(entries, i);
+        UndoPlacing(staged, std::vector<Replaced>(entries.begin(), entries.begin() + i));
+        return failed;
+    }
+    DropBackups(entries, 0);
+    if (!staged.empty()) SyncParentFolder(staged.back().path.c_str());
+    // A journal left here only finds every name taken already.
+    if (!journal.empty()) RemoveJournal(journal);
     return Outcome(WriteResult::Written);
 }

@@ -27,8 +27,11 @@ WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& i
                          const WaveFormat& format, bool verify, ProgressTarget* progress,
                          StagedOutput* output);
 // Puts every staged output under its name. When one cannot be placed, the ones placed before
-// it are taken away again and any file they replaced is put back.
-WriteOutcome PlaceAll(std::vector<StagedOutput>& staged);
+// it are taken away again and any file they replaced is put back. With `sourcePath` and more
+// than one output, the renames are journaled beside the source first, so that a kill between
+// two of them is finished by the next RecoverInterruptedWrite of the source: after any kill,
+// all the outputs have their names or none.
+WriteOutcome PlaceAll(std::vector<StagedOutput>& staged, const char* sourcePath);
 
 // XXH3-64 of `bytes` bytes of `file` from `from`. 1 on success.
 int HashRange(const File& file, uint64_t from, uint64_t bytes, uint64_t* digest);

@@ -143,9 +143,9 @@ OutputPlan DescribeSplitPart(const WaveFacts& facts, const PartSpec& part,
     return DescribeAlignedPart(facts, start, bytes, block, aligned);
 }
 
-BatchOutcome PlaceSplit(const std::vector<PartSpec>& parts, std::vector<StagedOutput>& staged,
-                        std::vector<ReportLines>& patches) {
-    const WriteOutcome placed = PlaceAll(staged);
+BatchOutcome PlaceSplit(const char* sourcePath, const std::vector<PartSpec>& parts,
+                        std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
+    const WriteOutcome placed = PlaceAll(staged, sourcePath);
     if (!placed.Ok()) return Failed(placed);
     BatchOutcome done{placed, {}};
     for (size_t i = 0; i < staged.size(); ++i)
@@ -202,7 +202,7 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     }
     BatchOutcome done = options.inPlace
                             ? CutAndPlace(source, sourcePath, facts, parts, options, staged, patches)
-                            : PlaceSplit(parts, staged, patches);
+                            : PlaceSplit(sourcePath, parts, staged, patches);
     if (!done.outcome.Ok()) return done;
     // In place, part 1 is the source itself: its samples stay where they are.
     if (options.inPlace) done.parts[0].aligned = options.align;
@@ -322,7 +322,8 @@ BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& i
                               options.verify, options.progress, &staged[0]);
     }
     if (!outcome.Ok()) return Failed(outcome);
-    outcome = PlaceAll(staged);
+    // One output takes its name by one rename: nothing to journal.
+    outcome = PlaceAll(staged, nullptr);
     if (!outcome.Ok()) return Failed(outcome);
     return BatchOutcome{outcome,
                         {Written(staged[0], 0, FramesOf(open.facts), std::move(patches))}};

@@ -93,6 +93,9 @@ int FinishNames(const InPlaceRecord& r, const std::string& journalPath) {
         if (IsChangedFile(r, r.filePath) && IsChangedFile(r, r.finalPath) && !Delete(r.filePath))
             return 0;
     }
+    for (const std::string& backup : r.backups) {
+        if (PathExists(backup.c_str()) && !Delete(backup)) return 0;
+    }
     return RemoveJournal(journalPath);
 }
 
@@ -121,6 +124,9 @@ Recovery RecoverInterruptedWrite(const char* path) {
             return RemoveJournal(journalPath) ? Recovery::Undone : Recovery::Failed;
         case JournalRead::Read: break;
     }
+    // Every part was complete and verified before its journal was written: the renames go on.
+    if (r.kind == ChangeKind::Place)
+        return FinishNames(r, journalPath) ? Recovery::Finished : Recovery::Failed;
     File file = OpenChangedFile(r, held);
     if (!file.IsOpen()) return Recovery::Failed;
     int ok = 0;

@@ -18,7 +18,8 @@ int UndoCut(File& file, const InPlaceRecord& record);
 // Cuts a committed extension to its size (dropping a copy of the trailing bytes past it).
 int FinishExtension(File& file, const InPlaceRecord& record);
 // Once the file's bytes are final: the parts placed under their names, the file renamed to its
-// final name (through its second name) and its old name removed, then the journal removed.
+// final name (through its second name) and its old name removed, the second names of the files
+// the parts replaced removed, then the journal removed.
 int FinishNames(const InPlaceRecord& record, const std::string& journalPath);
 // Removes the parts and the second name of an undone change, then the journal.
 int DropNames(const InPlaceRecord& record, const std::string& journalPath);
@@ -31,6 +32,7 @@ enum class Recovery {
 };
 
 // Looks for the journal of an interrupted in-place change of the file at `path` and finishes or
-// undoes that change, so that the file reads as the old file or the complete new one. Every
+// undoes that change, so that the file reads as the old file or the complete new one; the
+// journal of an interrupted placement of its parts is finished: every part takes its name. Every
 // writer calls it on its inputs, and the document load before it reads a file.
 Recovery RecoverInterruptedWrite(const char* path);

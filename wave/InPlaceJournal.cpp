@@ -71,6 +71,7 @@ public:
         }
         return patches;
     }
+    bool Ok() const { return ok_; }
     bool Whole() const { return ok_ && at_ == size_; }
 
 private:
@@ -99,6 +100,11 @@ std::vector<uint8_t> Body(const InPlaceRecord& r) {
         w.Text(temporary);
         w.Text(final);
     }
+    // Only a placement's journal has the list, so the journals of in-place changes read as before.
+    if (r.kind == ChangeKind::Place) {
+        w.U32(uint32_t(r.backups.size()));
+        for (const std::string& backup : r.backups) w.Text(backup);
+    }
     return w.bytes;
 }
 
@@ -114,11 +120,17 @@ bool Parse(const uint8_t* data, size_t size, InPlaceRecord* r) {
     for (std::string* text : {&r->filePath, &r->linkPath, &r->finalPath}) *text = in.Text();
     const uint32_t parts = in.U32();
     r->parts.clear();
-    for (uint32_t i = 0; i < parts && i < 64; ++i) {
+    for (uint32_t i = 0; i < parts && in.Ok(); ++i) {
         std::string temporary = in.Text();
         r->parts.emplace_back(std::move(temporary), in.Text());
     }
-    return in.Whole() && (r->kind == ChangeKind::Cut || r->kind == ChangeKind::Extend);
+    r->backups.clear();
+    if (r->kind == ChangeKind::Place) {
+        const uint32_t backups = in.U32();
+        for (uint32_t i = 0; i < backups && in.Ok(); ++i) r->backups.push_back(in.Text());
+    }
+    return in.Whole() && (r->kind == ChangeKind::Cut || r->kind == ChangeKind::Extend ||
+                          r->kind == ChangeKind::Place);
 }
 
 bool KnownState(uint32_t value) {
@@ -142,6 +154,7 @@ std::string JournalPathOf(const std::string& path) {
 
 int WriteJournal(const std::string& journalPath, const InPlaceRecord& record, JournalState state) {
     const std::vector<uint8_t> body = Body(record);
+    if (body.size() > kMaxBodyBytes) return 0;  // it would not be read back
     Writer header;
     header.bytes.assign(kMagic, kMagic + 8);
     header.U32(uint32_t(state));

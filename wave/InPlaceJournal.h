@@ -1,9 +1,10 @@
 #pragma once
-// The journal of a change made to a file in place (a divide's cut, a join's extension): a small
-// file beside it, ".<name>.mcjournal", written and synced before the first byte of the file is
-// overwritten. It holds what is needed to finish the change (a cut) or undo it (an extension)
-// after a kill, and a checksum: a journal that does not check out was cut short while being
-// written, before the file was touched.
+// The journal of a change made to a file in place (a divide's cut, a join's extension), or of the
+// renames that put a split's parts under their names: a small file beside the file,
+// ".<name>.mcjournal", written and synced before the first byte of the file is overwritten or the
+// first part renamed. It holds what is needed to finish the change (a cut, the renames) or undo it
+// (an extension) after a kill, and a checksum: a journal that does not check out was cut short
+// while being written, before anything was touched.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,7 +12,8 @@
 
 #include "wave/OutputHeader.h"
 
-enum class ChangeKind : uint32_t { Cut = 1, Extend = 2 };
+// Place: the file itself is not changed; only its parts are renamed, and always finished.
+enum class ChangeKind : uint32_t { Cut = 1, Extend = 2, Place = 3 };
 
 // How far a change got. A cut is finished from Saved on; an extension is undone before
 // Committed and finished from it.
@@ -37,6 +39,8 @@ struct InPlaceRecord {
     std::string finalPath;  // its name once the change is complete
     // Finished parts of a divide: temporary name, final name.
     std::vector<std::pair<std::string, std::string>> parts;
+    // Place: second names of the files the parts replace, removed once every part has its name.
+    std::vector<std::string> backups;
 
     uint64_t OldDataEnd() const { return dataOffset + oldDataSize; }
     uint64_t NewDataEnd() const { return dataOffset + newDataSize; }

@@ -174,12 +174,11 @@ TEST(SplitJoin, JoinGivesBackTheSource) {
     EXPECT_EQ(ReadFileBytes(dir.File("p0.wav")), Take(0, 1001));
 }
 
-// A kill at any write, sync or rename: once the source is recovered as any open recovers it,
-// the source is whole and every file under a final name is complete. (A kill between the
-// renames of a split's parts can still leave the first parts placed and the others under their
-// temporary names: the writer core does not journal its renames yet.)
+// A kill at any write, sync, link, rename or unlink: once the source is recovered as any open
+// recovers it, the source is whole, every file under a final name is complete, and the run's
+// outputs are either all there (finished) or all as they were: never some of them.
 void KillEverywhere(const std::vector<std::string>& args, const Folder& start, const Folder& done) {
-    for (const char* call : {"pwrite64", "fsync", "rename", "ftruncate"}) {
+    for (const char* call : {"pwrite64", "fsync", "link", "rename", "unlink", "ftruncate"}) {
         bool killed = true;
         for (int nth = 1; killed && nth < 200; ++nth) {
             TempDir dir;
@@ -189,9 +188,19 @@ void KillEverywhere(const std::vector<std::string>& args, const Folder& start, c
             const std::string what = std::string(call) + " " + std::to_string(nth);
             for (const auto& [name, bytes] : start) RecoverInterruptedWrite(dir.File(name).c_str());
             Folder visible;
-            for (const auto& [name, bytes] : ReadFolder(dir.Path()))
+            for (const auto& [name, bytes] : ReadFolder(dir.Path())) {
                 if (name[0] != '.') visible[name] = bytes;
+                EXPECT_EQ(name.find(".mcjournal"), std::string::npos) << what << ": " << name;
+            }
             if (killed) {
+                size_t finished = 0, changed = 0;
+                for (const auto& [name, bytes] : done) {
+                    const bool before = start.count(name) ? visible.count(name) && visible.at(name) == start.at(name)
+                                                          : visible.count(name) == 0;
+                    finished += visible.count(name) && visible.at(name) == bytes;
+                    changed += !before;
+                }
+                EXPECT_TRUE(changed == 0 || finished == done.size()) << what;
                 for (const auto& [name, bytes] : visible)
                     EXPECT_TRUE((start.count(name) && start.at(name) == bytes) ||
                                 (done.count(name) && done.at(name) == bytes))
@@ -209,6 +218,13 @@ void KillEverywhere(const std::vector<std::string>& args, const Folder& start, c
 TEST(SplitJoin, AKillLeavesTheSourceWholeAndNoPart) {
     const Folder source = {{"take1.wav", Take(0, kFrames)}};
     KillEverywhere({"split", "take1.wav", "--at", "1,3"}, source,
+                   With(source, {{"take1-01.wav", Take(0, 1000)},
+                                 {"take1-02.wav", Take(1000, 3000)},
+                                 {"take1-03.wav", Take(3000, kFrames)}}));
+    // Over older parts of the same names, with --force.
+    const Folder old = With(source, {{"take1-01.wav", Take(0, 10)}, {"take1-02.wav", Take(0, 20)},
+                                     {"take1-03.wav", Take(0, 30)}});
+    KillEverywhere({"split", "take1.wav", "--at", "1,3", "--force"}, old,
                    With(source, {{"take1-01.wav", Take(0, 1000)},
                                  {"take1-02.wav", Take(1000, 3000)},
                                  {"take1-03.wav", Take(3000, kFrames)}}));

@@ -1,5 +1,6 @@
 // What the recovery does with what it finds beside a file: nothing, a journal cut short while
-// it was written, or the journal of a change that another process is still making.
+// it was written, the journal of a change that another process is still making, or that of a
+// split whose parts were being renamed.
 #include <gtest/gtest.h>
 
 #include "tests/writers/WriterTestSupport.h"
@@ -70,6 +71,37 @@ TEST(Recovery, LeavesTheJournalOfAFileInUse) {
     EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Undone);
     EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
     EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"song.wav"});
+}
+
+// A kill between the renames of a split's parts: the recovery puts every remaining part under
+// its name (those placed before the kill stay), removes the second name of a file a part
+// replaces, then the journal; many parts, and a second run finds nothing to do.
+TEST(Recovery, FinishesThePlacementOfEveryPart) {
+    RecoveryFixture f;
+    InPlaceRecord r;
+    r.kind = ChangeKind::Place;
+    r.filePath = f.path;
+    constexpr int kParts = 100;
+    for (int i = 0; i < kParts; ++i) {
+        const std::string name = "part" + std::to_string(100 + i) + ".wav";
+        r.parts.emplace_back(f.dir.File("." + name + ".tmp"), f.dir.File(name));
+        // The first half took their names before the kill.
+        ASSERT_TRUE(WriteFileBytes(i < kParts / 2 ? r.parts.back().second : r.parts.back().first,
+                                   SeededBytes(uint32_t(i), 64)));
+    }
+    r.backups = {f.dir.File(".part199.wav.old")};
+    ASSERT_TRUE(WriteFileBytes(r.backups[0], {1, 2, 3}));
+    ASSERT_EQ(WriteJournal(f.Journal(), r, JournalState::Prepared), 1);
+    EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Finished);
+    EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::NothingToDo);
+    std::vector<std::string> names;
+    for (int i = 0; i < kParts; ++i) {
+        names.push_back("part" + std::to_string(100 + i) + ".wav");
+        EXPECT_EQ(ReadFileBytes(r.parts[i].second), SeededBytes(uint32_t(i), 64)) << i;
+    }
+    names.push_back("song.wav");
+    EXPECT_EQ(ListFolder(f.dir.Path()), names);
+    EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
 }
 
 }  // namespace
