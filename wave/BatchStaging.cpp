@@ -3,7 +3,6 @@
 #include <xxhash.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "platform/Clone.h"
 #include "wave/InPlaceJournal.h"
@@ -54,19 +53,13 @@ void DropBackups(const std::vector<Replaced>& entries, size_t from) {
 // Writes the journal of the renames beside the source, synced. Its path, or "" on failure.
 std::string JournalPlacing(const char* sourcePath, const std::vector<StagedOutput>& staged,
                            const std::vector<Replaced>& entries) {
-    // Whole paths: the recovery may run from another working folder.
-    std::error_code error;
-    const auto whole = [&error](const std::string& path) {
-        return std::filesystem::absolute(path, error).string();
-    };
     InPlaceRecord record;
     record.kind = ChangeKind::Place;
-    record.filePath = whole(sourcePath);
+    record.filePath = sourcePath;
     for (size_t i = 0; i < staged.size(); ++i) {
-        record.parts.emplace_back(whole(staged[i].temp->TempPath()), whole(staged[i].path));
-        if (!entries[i].backup.empty()) record.backups.push_back(whole(entries[i].backup));
+        record.parts.emplace_back(staged[i].temp->TempPath(), staged[i].path);
+        if (!entries[i].backup.empty()) record.backups.push_back(entries[i].backup);
     }
-    if (error) return "";
     const std::string journal = JournalPathOf(sourcePath);
     if (WriteJournal(journal, record, JournalState::Prepared)) return journal;
     DeletePath(journal.c_str());

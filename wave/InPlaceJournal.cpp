@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/File.h"
 #include "platform/PathText.h"
@@ -85,6 +86,14 @@ private:
     bool ok_ = true;
 };
 
+// A whole path, so that a recovery run from another working folder finds the same files.
+std::string Whole(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return error ? path : whole.string();
+}
+
 std::vector<uint8_t> Body(const InPlaceRecord& r) {
     Writer w;
     w.U32(uint32_t(r.kind));
@@ -94,16 +103,16 @@ std::vector<uint8_t> Body(const InPlaceRecord& r) {
         w.U64(value);
     w.Patches(r.oldHeader);
     w.Patches(r.newHeader);
-    for (const std::string* text : {&r.filePath, &r.linkPath, &r.finalPath}) w.Text(*text);
+    for (const std::string* text : {&r.filePath, &r.linkPath, &r.finalPath}) w.Text(Whole(*text));
     w.U32(uint32_t(r.parts.size()));
     for (const auto& [temporary, final] : r.parts) {
-        w.Text(temporary);
-        w.Text(final);
+        w.Text(Whole(temporary));
+        w.Text(Whole(final));
     }
     // Only a placement's journal has the list, so the journals of in-place changes read as before.
     if (r.kind == ChangeKind::Place) {
         w.U32(uint32_t(r.backups.size()));
-        for (const std::string& backup : r.backups) w.Text(backup);
+        for (const std::string& backup : r.backups) w.Text(Whole(backup));
     }
     return w.bytes;
 }

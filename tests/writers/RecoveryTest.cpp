@@ -2,6 +2,9 @@
 // it was written, the journal of a change that another process is still making, or that of a
 // split whose parts were being renamed.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/InPlaceChange.h"
@@ -102,6 +105,33 @@ TEST(Recovery, FinishesThePlacementOfEveryPart) {
     names.push_back("song.wav");
     EXPECT_EQ(ListFolder(f.dir.Path()), names);
     EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
+}
+
+
+// A journal keeps whole paths, so that a recovery run from another working folder (another
+// shell, the window started elsewhere) finds the files a change named relatively.
+TEST(Recovery, JournalNamesFilesByWholePaths) {
+    RecoveryFixture f;
+    char* here = getcwd(nullptr, 0);
+    ASSERT_NE(here, nullptr);
+    ASSERT_EQ(chdir(f.dir.Path().c_str()), 0);
+    InPlaceRecord r;
+    r.kind = ChangeKind::Cut;
+    r.filePath = "song.wav";
+    r.finalPath = "take.wav";
+    r.parts = {{".take-02.wav.x", "take-02.wav"}};
+    const int written = WriteJournal("song.journal", r, JournalState::Prepared);
+    ASSERT_EQ(chdir(here), 0);
+    free(here);
+    ASSERT_EQ(written, 1);
+    InPlaceRecord read;
+    JournalState state;
+    ASSERT_EQ(ReadJournal(f.dir.File("song.journal"), &read, &state), JournalRead::Read);
+    EXPECT_EQ(read.filePath, f.dir.File("song.wav"));
+    EXPECT_EQ(read.finalPath, f.dir.File("take.wav"));
+    ASSERT_EQ(read.parts.size(), 1u);
+    EXPECT_EQ(read.parts[0].first, f.dir.File(".take-02.wav.x"));
+    EXPECT_EQ(read.parts[0].second, f.dir.File("take-02.wav"));
 }
 
 }  // namespace
