@@ -2,8 +2,13 @@
 
 #include "cli/Errors.h"
 #include "cli/Formats.h"
+#include "wave/InPlaceChange.h"
 
 int ReadInput(const std::string& path, WaveInfo* info) {
+    // A change that a kill interrupted is finished or undone before anything reads the file.
+    if (RecoverInterruptedWrite(path.c_str()) == Recovery::Failed)
+        return FailOn(kExitFailure, path,
+                      "an interrupted change to it could not be finished or undone (in use?)");
     const WaveReadResult result = ReadWaveInfo(path.c_str(), info);
     if (result != WaveReadResult::Read) return FailOn(kExitFailure, path, ReadFaultText(result));
     return kExitOk;
