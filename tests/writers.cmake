@@ -20,6 +20,7 @@ target_link_libraries(writer_cli PRIVATE marrowcleft_core)
 
 marrowcleft_core_test(writer_crash_tests
   writers/CrashSafetyTest.cpp
+  writers/KilledRun.cpp
   writers/LargeCrashTest.cpp
   writers/LargeWave.cpp
   writers/WriterTestSupport.cpp)

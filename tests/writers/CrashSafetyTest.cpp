@@ -5,13 +5,12 @@
 // or the finished one; then, while the changed file is still the old one, the same operation is
 // run again, and the folder must hold exactly the finished files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <iostream>
 #include <map>
 
+#include "tests/writers/KilledRun.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/InPlaceChange.h"
 
@@ -37,36 +36,12 @@ struct Scenario {
     std::vector<std::string> inputs;
 };
 
-const char* const kFileCalls[] = {"pwrite64", "fsync",  "ftruncate", "fallocate",
-                                  "rename",   "unlink", "link"};
-
 // Runs the writer, under strace when `call` is set; true when it was killed.
 bool RunWriter(const std::string& folder, const Scenario& s, const char* call, int n, int* rc) {
-    std::vector<std::string> words;
-    if (call)
-        words = {
-            "strace",
-            "-f",
-            "-qq",
-            "-o",
-            "/dev/null",
-            std::string("-e") + "trace=" + call,
-            std::string("-e") + "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n)};
-    words.push_back(WRITER_CLI);
+    std::vector<std::string> command{WRITER_CLI};
     for (const std::string& arg : s.args)
-        words.push_back(arg == "@" ? folder : arg[0] == '@' ? folder + arg.substr(1) : arg);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    *rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 137);
+        command.push_back(arg == "@" ? folder : arg[0] == '@' ? folder + arg.substr(1) : arg);
+    return RunKilledAt(command, call, n, rc);
 }
 
 Folder ReadFolder(const std::string& folder, bool hiddenToo) {
@@ -119,7 +94,7 @@ void RunScenario(const Scenario& s) {
     RunCommand("strace -qq -o /dev/null true", &straceWorks);
     if (!straceWorks) GTEST_SKIP() << "strace cannot trace here";
     int kills = 0;
-    for (const char* call : kFileCalls) {
+    for (const char* call : kFileChangingCalls) {
         for (int n = 1; n < 400; ++n) {
             SCOPED_TRACE(testing::Message() << s.name << ": killed at " << call << " #" << n);
             TempDir dir;

@@ -4,12 +4,11 @@
 // without one. After every kill and the recovery an open runs, the file is the old one or the
 // finished one, and no journal is left.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <iostream>
 
 #include "tests/writers/LargeWave.h"
+#include "tests/writers/KilledRun.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/InPlaceChange.h"
 
@@ -22,34 +21,15 @@ struct LargeScenario {
     LargeWave finished;             // in0.wav once the change is complete
 };
 
-const char* const kFileCalls[] = {"pwrite64", "fsync",  "ftruncate", "fallocate",
-                                  "rename",   "unlink", "link"};
-
 // Runs the writer under strace, killed at the nth `call`; true when it was killed.
 bool RunKilled(const std::string& folder, const LargeScenario& s, const char* call, int n) {
-    std::vector<std::string> words = {
-        "strace",
-        "-f",
-        "-qq",
-        "-o",
-        "/dev/null",
-        std::string("-etrace=") + call,
-        std::string("-einject=") + call + ":signal=SIGKILL:when=" + std::to_string(n),
-        WRITER_CLI};
+    std::vector<std::string> command{WRITER_CLI};
     for (const std::string& arg : s.args)
-        words.push_back(arg[0] == '@' ? folder + arg.substr(1) : arg);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 137 || WEXITSTATUS(status) == 0);
-    return WIFSIGNALED(status) || WEXITSTATUS(status) == 137;
+        command.push_back(arg[0] == '@' ? folder + arg.substr(1) : arg);
+    int exitCode = 0;
+    const bool killed = RunKilledAt(command, call, n, &exitCode);
+    EXPECT_TRUE(killed || exitCode == 0);
+    return killed;
 }
 
 void RunScenario(const LargeScenario& s) {
@@ -57,7 +37,7 @@ void RunScenario(const LargeScenario& s) {
     RunCommand("strace -qq -o /dev/null true", &straceWorks);
     if (!straceWorks) GTEST_SKIP() << "strace cannot trace here";
     int kills = 0;
-    for (const char* call : kFileCalls) {
+    for (const char* call : kFileChangingCalls) {
         for (int n = 1; n < 200; ++n) {
             SCOPED_TRACE(testing::Message() << s.name << ": killed at " << call << " #" << n);
             TempDir dir;
