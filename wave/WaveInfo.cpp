@@ -5,52 +5,13 @@
 #include <cstring>
 
 #include "platform/File.h"
+#include "wave/ByteSource.h"
 
 namespace {
 
-// Where the walk reads from: an open file or bytes in memory. Every read names an absolute
-// position and is refused unless all its bytes lie inside the source, so no size field can
-// make the walk read outside the file.
-class ByteSource {
-public:
-    explicit ByteSource(uint64_t size) : size_(size) {}
-    virtual ~ByteSource() = default;
-    uint64_t Size() const { return size_; }
-    // Bytes from `position` to the end of the source, 0 past it.
-    uint64_t Left(uint64_t position) const { return position < size_ ? size_ - position : 0; }
-    // True when all `bytes` at `position` were read.
-    bool ReadAt(uint64_t position, void* buffer, uint32_t bytes) {
-        if (bytes > Left(position)) return false;
-        return Fetch(position, buffer, bytes);
-    }
-
-private:
-    virtual bool Fetch(uint64_t position, void* buffer, uint32_t bytes) = 0;
-    uint64_t size_;
-};
-
-class FileSource : public ByteSource {
-public:
-    FileSource(const File& file, uint64_t size) : ByteSource(size), file_(file) {}
-
-private:
-    bool Fetch(uint64_t position, void* buffer, uint32_t bytes) override {
-        return file_.ReadAt(position, buffer, bytes) == 1;
-    }
-    const File& file_;
-};
-
-class MemorySource : public ByteSource {
-public:
-    MemorySource(const uint8_t* data, uint64_t size) : ByteSource(size), data_(data) {}
-
-private:
-    bool Fetch(uint64_t position, void* buffer, uint32_t bytes) override {
-        memcpy(buffer, data_ + position, bytes);
-        return true;
-    }
-    const uint8_t* data_;
-};
+using wave_bytes::ByteSource;
+using wave_bytes::FileSource;
+using wave_bytes::MemorySource;
 
 // A 32-bit size field of this value in RF64/BW64 says: the size is in ds64.
 constexpr uint32_t kSizeInDs64 = 0xFFFFFFFFu;
@@ -63,19 +24,8 @@ constexpr uint32_t kMaxDs64Entries = 65536;
 // The largest fmt body the format can describe: 18 bytes and a 16-bit cbSize of extra bytes.
 constexpr uint64_t kMaxFmtBytes = 18 + 0xFFFF;
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint64_t Le64(const uint8_t* p) { return LoadLittle32(p) | uint64_t{LoadLittle32(p + 4)} << 32; }
 
-WaveFormat DecodeFormat(const uint8_t* p) {
-    WaveFormat format;
-    format.wFormatTag = Le16(p);
-    format.nChannels = Le16(p + 2);
-    format.nSamplesPerSec = LoadLittle32(p + 4);
-    format.nAvgBytesPerSec = LoadLittle32(p + 8);
-    format.nBlockAlign = Le16(p + 12);
-    format.wBitsPerSample = Le16(p + 14);
-    return format;
-}
 
 bool IdIs(const char* id, const char* expected) { return memcmp(id, expected, 4) == 0; }
 
@@ -206,7 +156,7 @@ WaveReadResult TakeFormat(ByteSource& source, WaveInfo* info) {
     if (!source.ReadAt(chunk.offset + 8, info->fmtBody.data(), uint32_t(chunk.size)))
         return WaveReadResult::NotWave;
     info->fmtChunk = info->chunks.size() - 1;
-    info->format = DecodeFormat(info->fmtBody.data());
+    info->format = DecodeWaveFormat(info->fmtBody.data());
     return WaveReadResult::Read;
 }
 

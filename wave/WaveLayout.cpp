@@ -3,52 +3,13 @@
 #include <cstring>
 
 #include "platform/File.h"
+#include "wave/ByteSource.h"
 
 namespace {
 
-// Where the scan reads from: an open file or bytes in memory. Every read names an absolute
-// position and is refused unless all its bytes lie inside the source, so a size field can
-// never make the scan read outside the file.
-class ByteSource {
-public:
-    explicit ByteSource(uint64_t size) : size_(size) {}
-    virtual ~ByteSource() = default;
-    uint64_t Size() const { return size_; }
-    // 1 when all `bytes` at `position` were read.
-    int ReadAt(uint64_t position, void* buffer, uint32_t bytes) {
-        if (position > size_ || bytes > size_ - position) return 0;
-        return Fetch(position, buffer, bytes);
-    }
-
-private:
-    virtual int Fetch(uint64_t position, void* buffer, uint32_t bytes) = 0;
-    uint64_t size_;
-};
-
-class FileSource : public ByteSource {
-public:
-    FileSource(const File& file, uint64_t size) : ByteSource(size), file_(file) {}
-
-private:
-    int Fetch(uint64_t position, void* buffer, uint32_t bytes) override {
-        return file_.ReadAt(position, buffer, bytes);
-    }
-    const File& file_;
-};
-
-class MemorySource : public ByteSource {
-public:
-    MemorySource(const uint8_t* data, uint64_t size) : ByteSource(size), data_(data) {}
-
-private:
-    int Fetch(uint64_t position, void* buffer, uint32_t bytes) override {
-        memcpy(buffer, data_ + position, bytes);
-        return 1;
-    }
-    const uint8_t* data_;
-};
-
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+using wave_bytes::ByteSource;
+using wave_bytes::FileSource;
+using wave_bytes::MemorySource;
 
 // The position after a chunk whose body starts at `body` and holds `size` bytes. A chunk of
 // odd size is followed by a pad byte of 0; a writer that left it out is read right as well,
@@ -78,17 +39,6 @@ int FindChunk(ByteSource& source, const char* id, uint64_t* position, uint32_t* 
     return 0;
 }
 
-WaveFormat DecodeFormat(const uint8_t* p) {
-    WaveFormat format;
-    format.wFormatTag = Le16(p);
-    format.nChannels = Le16(p + 2);
-    format.nSamplesPerSec = LoadLittle32(p + 4);
-    format.nAvgBytesPerSec = LoadLittle32(p + 8);
-    format.nBlockAlign = Le16(p + 12);
-    format.wBitsPerSample = Le16(p + 14);
-    return format;
-}
-
 int ScanWave(ByteSource& source, WaveFormat* format, uint32_t* dataSize, uint32_t* dataOffset) {
     uint8_t header[12];
     if (!source.ReadAt(0, header, 12)) return 0;
@@ -102,7 +52,7 @@ int ScanWave(ByteSource& source, WaveFormat* format, uint32_t* dataSize, uint32_
     if (size < 16) return 0;
     uint8_t formatBytes[16];
     if (!source.ReadAt(position, formatBytes, 16)) return 0;
-    *format = DecodeFormat(formatBytes);
+    *format = DecodeWaveFormat(formatBytes);
 
     position = NextChunk(source, position, size);
     if (!FindChunk(source, "data", &position, &size)) return 0;
@@ -135,6 +85,18 @@ int ReadWaveLayoutFromMemory(const uint8_t* data, uint64_t bytes, WaveFormat* fo
     if (data == nullptr || bytes > kMaxWaveBytes) return 0;
     MemorySource source(data, bytes);
     return ScanWave(source, format, dataSize, dataOffset);
+}
+
+WaveFormat DecodeWaveFormat(const uint8_t* p) {
+    const auto le16 = [](const uint8_t* q) { return uint16_t(q[0] | q[1] << 8); };
+    WaveFormat format;
+    format.wFormatTag = le16(p);
+    format.nChannels = le16(p + 2);
+    format.nSamplesPerSec = LoadLittle32(p + 4);
+    format.nAvgBytesPerSec = LoadLittle32(p + 8);
+    format.nBlockAlign = le16(p + 12);
+    format.wBitsPerSample = le16(p + 14);
+    return format;
 }
 
 uint32_t LoadLittle32(const uint8_t* bytes) {

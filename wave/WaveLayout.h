@@ -25,5 +25,8 @@ int ReadWaveLayoutOf(const File& file, WaveFormat* format, uint32_t* dataSize,
 int ReadWaveLayoutFromMemory(const uint8_t* data, uint64_t bytes, WaveFormat* format,
                              uint32_t* dataSize, uint32_t* dataOffset);
 
+// The first 16 bytes of a fmt chunk's body, little-endian, as a WaveFormat.
+WaveFormat DecodeWaveFormat(const uint8_t* body);
+
 // The 32-bit little-endian value stored at `bytes`.
 uint32_t LoadLittle32(const uint8_t* bytes);
