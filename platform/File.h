@@ -13,6 +13,7 @@
 // LastFileError() tells why.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr size_t kMaxPathChars = 259;
 // Room for kMaxPathChars characters of up to four UTF-8 bytes each, and the NUL.
@@ -75,6 +76,10 @@ public:
     // and the disk work side by side and the closing sync finds little left to do. Only a hint:
     // it makes nothing durable, Sync() still does.
     void StartWriteback(uint64_t offset, uint64_t bytes);
+    // Writes every changed byte of the file's filesystem to disk in one go, so that a batch of
+    // files that each need a Sync() pays for one commit instead of one per file. Only a hint: the
+    // Sync() of each file still makes it durable, where a filesystem does less here.
+    void SyncFilesystem();
     // Identity of the open file (device and inode), for "is this the same file" checks.
     int Identity(uint64_t* device, uint64_t* inode) const;
     int Stamp(FileStamp* stamp) const;
@@ -103,6 +108,13 @@ int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint
 // pass over: 0 unless `to` lies at or past the target's end, where its bytes are zeros already.
 uint64_t HoleToSkip(const File& source, uint64_t from, const File& target, uint64_t to,
                     uint64_t bytes);
+// The bytes (at most `bytes`) from `from` that `source` holds as data, before its next hole.
+uint64_t DataBytesFrom(const File& source, uint64_t from, uint64_t bytes);
+// Copies bytes that hold no hole by one read and one write per `buffer` of them, for the long
+// runs of a copy whose holes were looked for once. 0 on failure (ENODATA when the source ends
+// first).
+int CopyDataRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
+                  std::vector<uint8_t>& buffer, ByteObserver* observer);
 // Shows the observer (when not null) `bytes` zeros.
 void SeeZeros(ByteObserver* observer, uint64_t bytes);
 // Shows the observer the `bytes` bytes at `from`, holes without reading them. 0 on failure.

@@ -101,6 +101,27 @@ int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint
     return 1;
 }
 
+uint64_t DataBytesFrom(const File& source, uint64_t from, uint64_t bytes) {
+    const KeptPosition kept(source);
+    // In a hole, or where the filesystem cannot tell: none known.
+    if (lseek(source.Descriptor(), off_t(from), SEEK_DATA) != off_t(from)) return 0;
+    return DataFrom(source.Descriptor(), from, bytes);
+}
+
+int CopyDataRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
+                  std::vector<uint8_t>& buffer, ByteObserver* observer) {
+    if (buffer.empty()) buffer.resize(kCopyBufferBytes);
+    for (uint64_t done = 0; done < bytes;) {
+        const uint32_t piece = uint32_t(std::min<uint64_t>(buffer.size(), bytes - done));
+        if (!source.ReadAt(from + done, buffer.data(), piece) ||
+            !target.WriteAt(to + done, buffer.data(), piece))
+            return 0;
+        if (observer) observer->See(buffer.data(), piece);
+        done += piece;
+    }
+    return 1;
+}
+
 int ScanRange(const File& file, uint64_t from, uint64_t bytes, ByteObserver& observer) {
     if (!Holds(file, from, bytes)) return 0;
     const KeptPosition kept(file);

@@ -2,7 +2,10 @@
 
 #include <xxhash.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "platform/Clone.h"
 #include "wave/InPlaceJournal.h"
@@ -147,26 +150,83 @@ bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& f
            SamplesMatch(file, layout.dataOffset, layout.dataBytes, cloned, inputs, digest);
 }
 
-WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& inputs,
+WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
+                         ProgressTarget* progress, StagedOutput* output) {
+    const char* path = output->path.c_str();
+    output->plan = std::move(plan);
+    output->temp = std::make_unique<TempOutput>();
+    if (!output->temp->Create(path)) return OutputFailure(path);
+    SampleHash hash;
+    const WriteOutcome written = WritePlan(output->plan, inputs, output->temp->Handle(), path,
+                                           progress, verify ? &hash : nullptr, &output->cloned);
+    output->digest = hash.Digest();
+    output->container = output->plan.header.container;
+    return written;
+}
+
+namespace {
+
+WriteOutcome SyncStaged(StagedOutput* output) {
+    return output->temp->Finish() ? Outcome(WriteResult::Written)
+                                  : OutputFailure(output->path.c_str());
+}
+
+WriteOutcome VerifyStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
+                          StagedOutput* output) {
+    const std::string& temporary = output->temp->TempPath();
+    if (beforeReread) beforeReread(temporary.c_str());
+    if (!OutputMatches(temporary.c_str(), output->plan, format, inputs, output->cloned,
+                       output->digest))
+        return Outcome(WriteResult::VerifyFailed, output->path.c_str());
+    output->verified = true;
+    return Outcome(WriteResult::Written);
+}
+
+// Reads back `count` synced outputs on up to a few threads: each rereads and hashes its own
+// file; the inputs are only read (at explicit positions).
+std::vector<WriteOutcome> VerifyAll(const std::vector<PlanInput>& inputs,
+                                    const WaveFormat& format, StagedOutput* first, size_t count) {
+    std::vector<WriteOutcome> outcomes(count);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < count;) outcomes[i] = VerifyStaged(inputs, format, first + i);
+    };
+    const size_t threads =
+        std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return outcomes;
+}
+
+}  // namespace
+
+WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
+                          bool verify, StagedOutput* output) {
+    const WriteOutcome synced = SyncStaged(output);
+    return synced.Ok() && verify ? VerifyStaged(inputs, format, output) : synced;
+}
+
+WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
+                               bool verify, StagedOutput* first, size_t count) {
+    if (count == 0) return Outcome(WriteResult::Written);
+    first->temp->Handle().SyncFilesystem();
+    for (size_t i = 0; i < count; ++i) {
+        const WriteOutcome synced = SyncStaged(first + i);
+        if (!synced.Ok()) return synced;
+    }
+    if (!verify) return Outcome(WriteResult::Written);
+    for (const WriteOutcome& outcome : VerifyAll(inputs, format, first, count))
+        if (!outcome.Ok()) return outcome;
+    return Outcome(WriteResult::Written);
+}
+
+WriteOutcome StageOutput(OutputPlan plan, const std::vector<PlanInput>& inputs,
                          const WaveFormat& format, bool verify, ProgressTarget* progress,
                          StagedOutput* output) {
-    const char* path = output->path.c_str();
-    output->temp = std::make_unique<TempOutput>();
-    TempOutput& temp = *output->temp;
-    if (!temp.Create(path)) return OutputFailure(path);
-    SampleHash hash;
-    std::vector<OutputSpan> cloned;
-    const WriteOutcome written = WritePlan(plan, inputs, temp.Handle(), path, progress,
-                                           verify ? &hash : nullptr, &cloned);
-    if (!written.Ok()) return written;
-    if (!temp.Finish()) return OutputFailure(path);
-    output->container = plan.header.container;
-    if (!verify) return written;
-    if (beforeReread) beforeReread(temp.TempPath().c_str());
-    if (!OutputMatches(temp.TempPath().c_str(), plan, format, inputs, cloned, hash.Digest()))
-        return Outcome(WriteResult::VerifyFailed, path);
-    output->verified = true;
-    return written;
+    const WriteOutcome written = WriteStaged(std::move(plan), inputs, verify, progress, output);
+    return written.Ok() ? FinishStaged(inputs, format, verify, output) : written;
 }
 
 WriteOutcome PlaceAll(std::vector<StagedOutput>& staged, const char* sourcePath) {

@@ -17,13 +17,28 @@ struct StagedOutput {
     std::unique_ptr<TempOutput> temp;
     Container container = Container::Riff;
     bool verified = false;
+    // Kept from writing to finishing: what was written, and what verifying it needs.
+    OutputPlan plan;
+    uint64_t digest = 0;              // XXH3-64 of the sample bytes copied from the inputs
+    std::vector<OutputSpan> cloned;  // the sample spans cloned instead, in output order
 };
 
-// Writes `plan` under a temporary name beside output->path, synced. With `verify`, hashes the
-// sample bytes as read from the inputs and compares them with the file read back through the
-// reader (VerifyFailed when they differ); cloned samples are proven by the filesystem instead
-// (OutputMatches).
-WriteOutcome StageOutput(const OutputPlan& plan, const std::vector<PlanInput>& inputs,
+// Writes `plan` under a temporary name beside output->path, not yet synced. With `verify`,
+// hashes the sample bytes as read from the inputs.
+WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
+                         ProgressTarget* progress, StagedOutput* output);
+// Syncs and closes a written output; with `verify`, compares it, read back through the reader,
+// with what was written (VerifyFailed when they differ); cloned samples are proven by the
+// filesystem instead (OutputMatches).
+WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
+                          bool verify, StagedOutput* output);
+// FinishStaged for `count` written outputs from `first`: their filesystem written to disk at
+// once, each synced, then (with `verify`) read back side by side on a few threads. The first
+// failure in their order.
+WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
+                               bool verify, StagedOutput* first, size_t count);
+// WriteStaged, then FinishStaged.
+WriteOutcome StageOutput(OutputPlan plan, const std::vector<PlanInput>& inputs,
                          const WaveFormat& format, bool verify, ProgressTarget* progress,
                          StagedOutput* output);
 // Puts every staged output under its name. When one cannot be placed, the ones placed before

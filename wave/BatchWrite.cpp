@@ -24,14 +24,24 @@ WrittenPart Written(const StagedOutput& output, uint64_t firstFrame, uint64_t en
                        output.container, output.verified, std::move(patches)};
 }
 
-// Stages an output whose chunks were fixed, and completes its report with the MD5 lines.
-WriteOutcome StageFixed(FixedPlan fixed, const std::vector<PlanInput>& inputs,
-                        const WaveFormat& format, const BatchOptions& options,
-                        StagedOutput* output, ReportLines* patches) {
+// How many written parts may wait for their sync (each holds a file open).
+constexpr size_t kPartsPerSync = 64;
+
+// Finishes the outputs written since the last batch.
+WriteOutcome FinishBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
+                         bool verify, std::vector<StagedOutput>& staged) {
+    const size_t from = (staged.size() - 1) / kPartsPerSync * kPartsPerSync;
+    return FinishStagedBatch(inputs, format, verify, &staged[from], staged.size() - from);
+}
+
+// Writes an output whose chunks were fixed, and completes its report with the MD5 lines.
+WriteOutcome WriteFixed(FixedPlan fixed, const std::vector<PlanInput>& inputs,
+                        const BatchOptions& options, StagedOutput* output, ReportLines* patches) {
     Md5Digest digest{};
     fixed.plan.md5Out = &digest;
     const WriteOutcome outcome =
-        StageOutput(fixed.plan, inputs, format, options.verify, options.progress, output);
+        WriteStaged(std::move(fixed.plan), inputs, options.verify, options.progress, output);
+    output->plan.md5Out = nullptr;
     if (!outcome.Ok()) return outcome;
     ReportDigest(fixed, digest);
     *patches = std::move(fixed.report);
@@ -177,6 +187,7 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
                                                                           Container::Riff})))
         return Failed(Outcome(WriteResult::NeedsNewFiles, sourcePath));
     std::vector<StagedOutput> staged;
+    staged.reserve(parts.size());
     std::vector<ReportLines> patches;
     std::vector<bool> aligned;
     const std::vector<PlanInput> inputs{{&source, sourcePath}};
@@ -193,12 +204,18 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
                          FixSplitPart(chunks.chunks, {part.firstFrame, part.endFrame,
                                                       facts.container != Container::Riff}));
         outcome = fixes
-                      ? StageFixed(DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame),
-                                   inputs, facts.format, options, &output, &patches.back())
-                      : StageOutput(DescribeSplitPart(facts, part, options, &partAligned), inputs,
-                                    facts.format, options.verify, options.progress, &output);
+                      ? WriteFixed(DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame),
+                                   inputs, options, &output, &patches.back())
+                      : WriteStaged(DescribeSplitPart(facts, part, options, &partAligned), inputs,
+                                    options.verify, options.progress, &output);
         if (!outcome.Ok()) return Failed(outcome);
         aligned.push_back(partAligned);
+        // Syncs wait for one another's bytes on most filesystems: they go in batches, after the
+        // copies, so that the disk is drained once per batch rather than once per part.
+        if (staged.size() % kPartsPerSync == 0 || i + 1 == parts.size()) {
+            outcome = FinishBatch(inputs, facts.format, options.verify, staged);
+            if (!outcome.Ok()) return Failed(outcome);
+        }
     }
     BatchOutcome done = options.inPlace
                             ? CutAndPlace(source, sourcePath, facts, parts, options, staged, patches)
@@ -315,8 +332,10 @@ BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& i
         for (size_t i = 0; i < inputs.size(); ++i)
             if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
                 return Failed(InputFailure(inputs[i].c_str()));
-        outcome = StageFixed(DescribeFixedJoin(open.facts, chunks), open.plan,
-                             open.facts[0].format, options, &staged[0], &patches);
+        outcome = WriteFixed(DescribeFixedJoin(open.facts, chunks), open.plan, options,
+                             &staged[0], &patches);
+        if (outcome.Ok())
+            outcome = FinishStaged(open.plan, open.facts[0].format, options.verify, &staged[0]);
     } else {
         outcome = StageOutput(DescribeJoin(open.facts), open.plan, open.facts[0].format,
                               options.verify, options.progress, &staged[0]);

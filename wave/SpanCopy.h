@@ -86,14 +86,23 @@ constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
 template <typename AfterPiece>
 int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
                  AfterPiece afterPiece, ByteObserver* observer) {
-    uint64_t done = 0, flushed = 0, hole = 0;
+    uint64_t done = 0, flushed = 0, hole = 0, data = 0;
+    std::vector<uint8_t> buffer;
     if (bytes > kPieceBytes) {
         for (uint64_t p = 0;; p += kPieceBytes) {
-            // A hole of a sparse source is passed over whole, not looked for piece by piece.
-            if (hole < kPieceBytes) hole = HoleToSkip(source, from + p, out, to + p, bytes - p);
+            // Holes are looked for once per run of data, not piece by piece: a sparse source's
+            // hole is passed over whole, and a run of data is copied without another look.
+            if (data < kPieceBytes && hole < kPieceBytes) {
+                hole = HoleToSkip(source, from + p, out, to + p, bytes - p);
+                if (hole < kPieceBytes) data = DataBytesFrom(source, from + p, bytes - p);
+            }
             if (hole >= kPieceBytes) {
                 SeeZeros(observer, kPieceBytes);
                 hole -= kPieceBytes;
+            } else if (data >= kPieceBytes) {
+                if (!CopyDataRange(source, from + p, out, to + p, kPieceBytes, buffer, observer))
+                    return 0;
+                data -= kPieceBytes;
             } else if (!CopyRange(source, from + p, out, to + p, kPieceBytes, observer, false)) {
                 return 0;
             }

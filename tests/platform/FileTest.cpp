@@ -3,11 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/File.h"
 #include "platform/PathText.h"
 #include "platform/TempOutput.h"
+#include "wave/SpanCopy.h"
 #include "tests/support/RiffBuilder.h"
 
 namespace {
@@ -248,6 +250,36 @@ TEST_F(FileTest, CopyRangeBetweenAndWithinFiles) {
     target.Close();
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 'e', 'e', 'p', ' ', 'e', 'e', 'p', ' '}),
               ReadFileBytes(dir.File("copy.wav")));
+}
+
+// A sparse source copied in pieces partly over bytes the target has: the bytes land exactly, and
+// the hole that lands past the target's end stays a hole.
+TEST_F(FileTest, PiecewiseCopyOfASparseSourceKeepsItsHoles) {
+    constexpr uint64_t kMiB = 1 << 20, kHole = 64 * kMiB;
+    const std::string sparse = dir.File("sparse.wav"), copy = dir.File("copy.wav");
+    const std::vector<uint8_t> head(kMiB, 0x5a), tail(kMiB, 0xa5), old(4 * kMiB, 0x11);
+    {
+        File file = File::CreateAlways(sparse.c_str());
+        ASSERT_TRUE(file.WriteAt(0, head.data(), kMiB));
+        ASSERT_TRUE(file.WriteAt(kMiB + kHole, tail.data(), kMiB));
+    }
+    const auto allocated = [](const std::string& file) {
+        struct stat st {};
+        return stat(file.c_str(), &st) == 0 ? uint64_t(st.st_blocks) * 512 : ~uint64_t{0};
+    };
+    if (allocated(sparse) >= 16 * kMiB) GTEST_SKIP() << "no holes here";
+    ASSERT_TRUE(WriteFileBytes(copy, old));
+    const File source = File::OpenShared(sparse.c_str());
+    File target = File::OpenExclusive(copy.c_str(), true);
+    ASSERT_EQ(1, CopyInPieces(source, 0, 2 * kMiB + kHole, target, kMiB, [](uint64_t) {}, nullptr));
+    target.Close();
+    const std::vector<uint8_t> bytes = ReadFileBytes(copy);
+    ASSERT_EQ(bytes.size(), 3 * kMiB + kHole);
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin() + kMiB));
+    EXPECT_TRUE(std::all_of(bytes.begin() + 2 * kMiB, bytes.end() - kMiB,
+                            [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - kMiB));
+    EXPECT_LT(allocated(copy), 16 * kMiB);
 }
 
 // One file whatever the spelling when both exist; otherwise the exact bytes decide, letter case
