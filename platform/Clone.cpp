@@ -123,10 +123,6 @@ CloneSplit SplitForClone(uint64_t fromOffset, uint64_t toOffset, uint64_t bytes,
     return {.headBytes = head, .blockBytes = blocks, .tailBytes = bytes - head - blocks};
 }
 
-int CopyRange(File& from, uint64_t fromOffset, File& to, uint64_t toOffset, uint64_t bytes) {
-    return CopyWithWriteback(from, fromOffset, to, toOffset, bytes);
-}
-
 CloneOutcome CloneOrCopyRange(const File& from, uint64_t fromOffset, File& to, uint64_t toOffset,
                               uint64_t bytes, const RangeCopier& copy) {
     const auto put = [&](uint64_t at, uint64_t n) {

@@ -33,11 +33,6 @@ CloneSplit SplitForClone(uint64_t fromOffset, uint64_t toOffset, uint64_t bytes,
 // the caller likes (its own buffers, progress, writeback). 1 on success, 0 on an I/O error.
 using RangeCopier = std::function<int(uint64_t fromOffset, uint64_t toOffset, uint64_t bytes)>;
 
-// The plain copy: pread into a buffer, pwrite out, until all `bytes` are written. `from` must be
-// open for reading and hold the whole range; `to` open for writing. 1 on success; 0 on an I/O
-// error or a source that ends early.
-int CopyRange(File& from, uint64_t fromOffset, File& to, uint64_t toOffset, uint64_t bytes);
-
 // What CloneOrCopyRange did: cloneStart is where, counted from the span's start, the cloned
 // bytes begin (they run for clonedBytes); the rest of the span was copied.
 struct CloneOutcome {
@@ -47,7 +42,8 @@ struct CloneOutcome {
 
 // Puts the `bytes` bytes at `fromOffset` in `from` at `toOffset` in `to`: the whole blocks of the
 // span (SplitForClone with both files' block size) are cloned with FICLONERANGE first, then the
-// head and tail copied with `copy` (CopyRange when empty).
+// head and tail copied with `copy` (when empty, a plain copy that sends its output to disk as
+// it goes).
 // Where the filesystem refuses the clone, for any reason (no reflink, another filesystem, a busy
 // file), the whole span is copied in one call instead, which rewrites whatever a partial clone
 // left. `to` must be open for writing; the output may grow.
