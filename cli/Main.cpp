@@ -52,7 +52,7 @@ void AddJoin(CLI::App& app, JoinOptions& o) {
     join->add_option("FILE", o.files, "Wave files, in order (two or more)")
         ->type_name("")->required()->expected(2, -1);
     join->add_option("-o", o.output, "The joined file")->type_name("OUTPUT");
-    join->add_flag("--in-place", o.inPlace, "Append to the first file itself");
+    join->add_flag("--in-place", o.inPlace, "Append the other files to the first one itself");
     join->add_flag("--force", o.force, "Replace OUTPUT if it exists");
     join->add_flag("--no-verify", o.noVerify, "Do not reread and compare the result");
     join->add_flag("--verbatim", o.verbatim,

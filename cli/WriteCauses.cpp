@@ -24,9 +24,9 @@ const char* WriteCauseText(WriteResult result) {
     case WriteResult::FormatsDiffer: return "its format differs from the first file's";
     case WriteResult::IoFailed: return "a read or write failed";
     case WriteResult::NeedsNewFiles:
-        return "its timecode, sample count, checksum, markers or loops cannot be rewritten in "
-               "place; write new files (without --in-place), or keep them as they are with "
-               "--verbatim";
+        return "its markers, labels or loops lie before the samples and would change size, "
+               "which cannot be done in place; write new files (without --in-place), or keep "
+               "them as they are with --verbatim";
     }
     return "the write failed";
 }

@@ -106,8 +106,10 @@ WriteOutcome SplitWaveChecked(ProgressTarget* progressWindow, const char* source
     }
     if (!overwrite) return outcome;
     if (cutKept)
-        return CutSourceInPlace(source, sourcePath, facts, SpanOf(outputs[0], facts).bytes,
-                                outputs[0].path, parts, partPaths);
+        // Never wider than the source: a cut needs no inserted ds64.
+        return CutSourceInPlace(source, sourcePath, facts,
+                                PlanOutputHeader(facts, SpanOf(outputs[0], facts).bytes, false),
+                                nullptr, outputs[0].path, parts, partPaths);
     source.Close();
     if (!DeletePath(sourcePath) || !SyncParentFolder(sourcePath)) return InputFailure(sourcePath);
     return outcome;

@@ -10,6 +10,8 @@ marrowcleft_core_test(writer_tests
 # Files past 4 GiB, sparse, and the batch entry points.
 marrowcleft_core_test(large_writer_tests
   writers/BatchWriteTest.cpp
+  writers/InPlaceMetaTest.cpp
+  support/MetaChunks.cpp
   writers/LargeFileTest.cpp
   writers/LargeWave.cpp
   writers/WriterTestSupport.cpp)

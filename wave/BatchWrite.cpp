@@ -9,9 +9,10 @@
 #include "platform/TempOutput.h"
 #include "wave/BatchStaging.h"
 #include "wave/InPlaceCut.h"
+#include "wave/InPlaceExtend.h"
+#include "wave/InPlaceRewrite.h"
 #include "wave/MetaPlan.h"
 #include "wave/OutputPlan.h"
-#include "wave/PairJoin.h"
 #include "wave/WriterInput.h"
 
 namespace {
@@ -100,36 +101,70 @@ bool SameChunks(const std::vector<Chunk>& a, const std::vector<Chunk>& b) {
     });
 }
 
-// Whether a file changed in place keeps true metadata as it is: the fix-ups change none of its
-// chunks and it has no checksum of the samples. In place, the chunks are not rewritten.
+// Whether an output keeps true metadata as it is: the fix-ups change none of its chunks and it
+// has no checksum of the samples.
 bool TrueInPlace(const std::vector<Chunk>& input, const FixedChunks& fixed) {
     return fixed.md5Chunks.empty() && SameChunks(input, fixed.chunks);
+}
+
+// What the source becomes in an in-place split: part 1's header and trailing bytes, the digest
+// of its samples for the reread, and its fix-ups.
+struct KeptPart {
+    InPlaceRewrite rewrite;
+    uint64_t digest = 0;
+    ReportLines patches;
+};
+
+// Refuses (NeedsNewFiles) a part 1 whose fix-ups would move a byte before its samples.
+WriteOutcome DescribeKeptPart(const File& source, const char* sourcePath, const WaveFacts& facts,
+                              const InputChunks& chunks, uint64_t endFrame,
+                              const BatchOptions& options, KeptPart* kept) {
+    const uint64_t keptBytes = endFrame * facts.format.nBlockAlign;
+    const bool fixes =
+        options.fixMetadata &&
+        !TrueInPlace(chunks.chunks,
+                     FixSplitPart(chunks.chunks, {0, endFrame, facts.container != Container::Riff}));
+    if (!fixes) {
+        kept->rewrite.header = PlanOutputHeader(facts, keptBytes, false);
+        if (options.verify && !HashRange(source, facts.dataOffset, keptBytes, &kept->digest))
+            return InputFailure(sourcePath);
+        return Outcome(WriteResult::Written);
+    }
+    FixedPlan fixed = DescribeFixedPart(facts, chunks, 0, endFrame);
+    Md5Digest md5{};
+    if (!DigestSamples(fixed.plan, {{&source, sourcePath}}, &kept->digest, &md5))
+        return InputFailure(sourcePath);
+    const WriteOutcome outcome =
+        DescribeRewrite(fixed, source, facts, md5, sourcePath, &kept->rewrite);
+    if (!outcome.Ok()) return outcome;
+    ReportDigest(fixed, md5);
+    kept->patches = std::move(fixed.report);
+    return outcome;
 }
 
 // The in-place split: the other parts are staged and verified first, then the source is cut
 // under the journal and the parts take their names.
 BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& facts,
                          const std::vector<PartSpec>& parts, const BatchOptions& options,
-                         std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
-    const uint64_t keptBytes = parts[0].endFrame * facts.format.nBlockAlign;
-    uint64_t keptDigest = 0;
-    if (options.verify && !HashRange(source, facts.dataOffset, keptBytes, &keptDigest))
-        return Failed(InputFailure(sourcePath));
+                         KeptPart& kept, std::vector<StagedOutput>& staged,
+                         std::vector<ReportLines>& patches) {
+    const uint64_t keptBytes = kept.rewrite.header.layout.dataBytes;
     std::vector<std::unique_ptr<TempOutput>> temps;
     std::vector<const char*> paths;
     for (StagedOutput& output : staged) {
         temps.push_back(std::move(output.temp));
         paths.push_back(output.path.c_str());
     }
-    const WriteOutcome cut =
-        CutSourceInPlace(source, sourcePath, facts, keptBytes, sourcePath, temps, paths);
+    const WriteOutcome cut = CutSourceInPlace(source, sourcePath, facts, kept.rewrite.header,
+                                              kept.rewrite.NewTrailing(), sourcePath, temps, paths);
     if (!cut.Ok()) return Failed(cut);
     source.Close();
-    WrittenPart first{parts[0].path, 0, parts[0].endFrame, Container::Riff, false, {}};
+    WrittenPart first{parts[0].path, 0, parts[0].endFrame, Container::Riff, false,
+                      std::move(kept.patches)};
     WaveInfo info;
     if (ReadWaveInfo(sourcePath, &info) == WaveReadResult::Read) first.container = info.container;
     if (options.verify) {
-        if (!RereadMatches(sourcePath, facts.format, keptBytes, first.container, keptDigest))
+        if (!RereadMatches(sourcePath, facts.format, keptBytes, first.container, kept.digest))
             return Failed(Outcome(WriteResult::VerifyFailed, sourcePath));
         first.verified = true;
     }
@@ -181,11 +216,12 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     InputChunks chunks;
     if (options.fixMetadata && !ReadInputChunks(source, &chunks))
         return Failed(InputFailure(sourcePath));
-    if (options.fixMetadata && options.inPlace &&
-        !TrueInPlace(chunks.chunks,
-                     FixSplitPart(chunks.chunks, {0, parts[0].endFrame, facts.container !=
-                                                                          Container::Riff})))
-        return Failed(Outcome(WriteResult::NeedsNewFiles, sourcePath));
+    KeptPart kept;
+    if (options.inPlace) {
+        outcome = DescribeKeptPart(source, sourcePath, facts, chunks, parts[0].endFrame, options,
+                                   &kept);
+        if (!outcome.Ok()) return Failed(outcome);
+    }
     std::vector<StagedOutput> staged;
     staged.reserve(parts.size());
     std::vector<ReportLines> patches;
@@ -218,7 +254,8 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
         }
     }
     BatchOutcome done = options.inPlace
-                            ? CutAndPlace(source, sourcePath, facts, parts, options, staged, patches)
+                            ? CutAndPlace(source, sourcePath, facts, parts, options, kept, staged,
+                                          patches)
                             : PlaceSplit(sourcePath, parts, staged, patches);
     if (!done.outcome.Ok()) return done;
     // In place, part 1 is the source itself: its samples stay where they are.
@@ -270,32 +307,95 @@ uint64_t FramesOf(const std::vector<WaveFacts>& facts) {
     return align ? bytes / align : 0;
 }
 
-// The in-place join of two files: the first grows (or is rewritten beside itself when it has no
-// room for a ds64), then the result is read back.
-BatchOutcome JoinTwoInPlace(const std::vector<std::string>& inputs, JoinInputs& open,
-                            const BatchOptions& options) {
-    const char* first = inputs[0].c_str();
+// The first file of an in-place join as it becomes: its header and trailing bytes, the digest
+// of all samples for the reread, and the fix-ups.
+struct JoinedFirst {
+    InPlaceRewrite rewrite;
     uint64_t digest = 0;
-    if (options.verify && !HashSamplesOf(open.plan, open.facts, &digest))
-        return Failed(InputFailure(first));
-    FileStamp stamp;
-    if (!open.files[0].Stamp(&stamp)) return Failed(InputFailure(first));
-    const WaveFacts facts = open.facts[0];
-    const uint64_t frames = FramesOf(open.facts);
-    const uint64_t bytes = open.facts[0].dataSize + open.facts[1].dataSize;
+    ReportLines patches;
+};
+
+// The result with fixed chunks, or NeedsNewFiles when they would move a byte before the samples.
+// *fixes is false when the fix-ups change nothing: the join runs as a byte copy.
+WriteOutcome DescribeFixedFirst(const std::vector<std::string>& inputs, const JoinInputs& open,
+                                JoinedFirst* joined, bool* fixes) {
+    std::vector<InputChunks> chunks(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i)
+        if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
+            return InputFailure(inputs[i].c_str());
+    FixedPlan fixed = DescribeFixedJoin(open.facts, chunks);
+    *fixes = !fixed.report.empty() || !fixed.md5.empty();
+    if (!*fixes) return Outcome(WriteResult::Written);
+    const char* first = inputs[0].c_str();
+    Md5Digest md5{};
+    if (!DigestSamples(fixed.plan, open.plan, &joined->digest, &md5)) return InputFailure(first);
+    const WriteOutcome outcome =
+        DescribeRewrite(fixed, open.files[0], open.facts[0], md5, first, &joined->rewrite);
+    if (!outcome.Ok()) return outcome;
+    ReportDigest(fixed, md5);
+    joined->patches = std::move(fixed.report);
+    return outcome;
+}
+
+// A result that needs a ds64 the first file has no room for: written whole beside it, then put
+// over it by one rename.
+BatchOutcome JoinBeside(const std::vector<std::string>& inputs, JoinInputs& open,
+                        const BatchOptions& options) {
+    StagedOutput output;
+    output.path = inputs[0];
+    const WriteOutcome outcome = StageOutput(DescribeJoin(open.facts), open.plan,
+                                             open.facts[0].format, options.verify,
+                                             options.progress, &output);
+    if (!outcome.Ok()) return Failed(outcome);
+    if (!output.temp->Place()) return Failed(OutputFailure(inputs[0].c_str()));
+    return BatchOutcome{outcome, {Written(output, 0, FramesOf(open.facts), {})}};
+}
+
+// The in-place join of any number of files, all or nothing: the first grows by the samples of
+// every other one (or is rewritten beside itself when it has no room for a ds64), then the
+// result is read back.
+BatchOutcome JoinInPlace(const std::vector<std::string>& inputs, JoinInputs& open,
+                         const BatchOptions& options) {
+    const char* first = inputs[0].c_str();
+    JoinedFirst joined;
+    bool fixes = false;
+    if (options.fixMetadata) {
+        const WriteOutcome fixed = DescribeFixedFirst(inputs, open, &joined, &fixes);
+        if (!fixed.Ok()) return Failed(fixed);
+    }
+    if (!fixes) {
+        uint64_t bytes = 0;
+        for (const WaveFacts& input : open.facts) bytes += input.dataSize;
+        joined.rewrite.header = PlanOutputHeader(open.facts[0], bytes, false);
+        if (joined.rewrite.header.patches.empty()) return JoinBeside(inputs, open, options);
+        if (options.verify && !HashSamplesOf(open.plan, open.facts, &joined.digest))
+            return Failed(InputFailure(first));
+    }
+    const OutputLayout& layout = joined.rewrite.header.layout;
+    const Extension extension{
+        .file = &open.files[0],
+        .path = first,
+        .facts = open.facts[0],
+        .followers = std::vector<PlanInput>(open.plan.begin() + 1, open.plan.end()),
+        .followerFacts = std::vector<WaveFacts>(open.facts.begin() + 1, open.facts.end()),
+        .header = joined.rewrite.header,
+        .newTrailing = joined.rewrite.NewTrailing()};
+    const WriteProgress progress(options.progress, first, layout.Total());
+    progress.At(0);
+    const WriteOutcome extended = ExtendInPlace(extension, nullptr, progress);
+    if (!extended.Ok()) return Failed(extended);
+    const WaveFormat format = open.facts[0].format;
     for (File& file : open.files) file.Close();
-    const WriteOutcome joined =
-        JoinPair(options.progress, first, first, inputs[1].c_str(), true, &stamp);
-    if (!joined.Ok()) return Failed(joined);
-    WrittenPart part{inputs[0], 0, frames, Container::Riff, false, {}};
+    WrittenPart part{inputs[0], 0, FramesOf(open.facts), Container::Riff, false,
+                     std::move(joined.patches)};
     WaveInfo info;
     if (ReadWaveInfo(first, &info) == WaveReadResult::Read) part.container = info.container;
     if (options.verify) {
-        if (!RereadMatches(first, facts.format, bytes, part.container, digest))
+        if (!RereadMatches(first, format, layout.dataBytes, part.container, joined.digest))
             return Failed(Outcome(WriteResult::VerifyFailed, first));
         part.verified = true;
     }
-    return BatchOutcome{joined, {part}};
+    return BatchOutcome{extended, {part}};
 }
 
 }  // namespace
@@ -303,25 +403,13 @@ BatchOutcome JoinTwoInPlace(const std::vector<std::string>& inputs, JoinInputs& 
 BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& inputs,
                        const BatchOptions& options) {
     if (!outputPath || inputs.size() < 2) return Failed(Outcome(WriteResult::BadRequest));
-    // In place, the first input is the output; more than one file joins into it only one at a
-    // time, which would not be all or nothing.
-    if (options.inPlace && (!SamePath(outputPath, inputs[0].c_str()) || inputs.size() != 2))
+    // In place, the first input is the output.
+    if (options.inPlace && !SamePath(outputPath, inputs[0].c_str()))
         return Failed(Outcome(WriteResult::BadRequest, outputPath));
     JoinInputs open;
     WriteOutcome outcome = OpenJoinInputs(inputs, options.inPlace, &open);
     if (!outcome.Ok()) return Failed(outcome);
-    if (options.inPlace && options.fixMetadata) {
-        std::vector<InputChunks> chunks(2);
-        for (size_t i = 0; i < 2; ++i)
-            if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
-                return Failed(InputFailure(inputs[i].c_str()));
-        const uint64_t align = std::max<uint64_t>(open.facts[0].format.nBlockAlign, 1);
-        const JoinFrames frames{open.facts[0].dataSize / align, open.facts[1].dataSize / align,
-                                false};
-        if (!TrueInPlace(chunks[0].chunks, FixJoin(chunks[0].chunks, chunks[1].chunks, frames)))
-            return Failed(Outcome(WriteResult::NeedsNewFiles, inputs[0].c_str()));
-    }
-    if (options.inPlace) return JoinTwoInPlace(inputs, open, options);
+    if (options.inPlace) return JoinInPlace(inputs, open, options);
     outcome = CheckOutputName(outputPath, inputs, options.replaceExisting);
     if (!outcome.Ok()) return Failed(outcome);
     std::vector<StagedOutput> staged(1);

@@ -7,15 +7,18 @@
 
 #include "platform/File.h"
 #include "platform/TempOutput.h"
-#include "wave/SpanCopy.h"
+#include "wave/OutputHeader.h"
 #include "wave/WriteResult.h"
 
-// Cuts the open source down to its first `keptBytes` sample bytes in place (an RF64 source
-// becomes RIFF when that fits), names it `firstPath`, and puts each finished part under its
-// name in `partPaths`, all under the in-place journal: from the journal on, a kill leaves what
-// the next open of the source finishes. The parts' temporary files are released to the journal.
+// Cuts the open source down to what `header` describes in place: its first
+// header.layout.dataBytes sample bytes, the header patches (sizes, an RF64 source's ds64 turned
+// to JUNK when the rest fits, chunks rewritten at their size), then its own trailing bytes or,
+// when `newTrailing` is not null, those. Names it `firstPath` and puts each finished part under
+// its name in `partPaths`, all under the in-place journal: from the journal on, a kill leaves
+// what the next open of the source finishes. The parts' temporary files are released to the
+// journal.
 WriteOutcome CutSourceInPlace(File& source, const char* sourcePath, const WaveFacts& facts,
-                              uint64_t keptBytes, const char* firstPath,
+                              const OutputHeader& header, const std::vector<uint8_t>* newTrailing,
+                              const char* firstPath,
                               std::vector<std::unique_ptr<TempOutput>>& parts,
                               const std::vector<const char*>& partPaths);
-

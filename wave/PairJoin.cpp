@@ -1,11 +1,10 @@
 #include "wave/PairJoin.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/PathText.h"
 #include "platform/TempOutput.h"
-#include "wave/InPlaceChange.h"
+#include "wave/InPlaceExtend.h"
 #include "wave/OutputHeader.h"
 #include "wave/SpanCopy.h"
 #include "wave/WriterInput.h"
@@ -93,87 +92,16 @@ WriteOutcome JoinFresh(const char* outputPath, const JoinPlan& plan,
     return Outcome(WriteResult::Written);
 }
 
-// The journal record of extending the first file. While the trailing bytes move onto a place
-// that overlaps their own, a whole copy of them lies past the new end. 0 when the header cannot
-// be read.
-int PlanExtension(const JoinPlan& plan, InPlaceRecord* record) {
-    InPlaceRecord& r = *record;
-    r.newHeader = plan.header.patches;
-    if (!ReadPatchedBytes(plan.firstFile, r.newHeader, &r.oldHeader)) return 0;
-    FileStamp stamp;
-    plan.firstFile.Stamp(&stamp);
-    r.kind = ChangeKind::Extend;
-    r.device = stamp.device;
-    r.inode = stamp.inode;
-    r.oldFileSize = plan.first.fileSize;
-    r.newFileSize = plan.layout.Total();
-    r.dataOffset = plan.first.dataOffset;
-    r.oldDataSize = plan.first.dataSize;
-    r.newDataSize = plan.layout.dataBytes;
-    r.trailingFrom = plan.first.trailingFrom;
-    r.trailingTo = plan.layout.TrailingAt();
-    r.trailingBytes = plan.layout.trailingBytes;
-    const bool overlaps =
-        r.trailingTo != r.trailingFrom && r.trailingTo < r.trailingFrom + r.trailingBytes;
-    r.savedAt = overlaps ? r.newFileSize : r.trailingTo;
-    r.filePath = plan.firstPath;
-    r.finalPath = plan.firstPath;
-    return 1;
-}
-
-// The bytes of an extension, after the journal: the saved trailing bytes, the second file's
-// samples over the old trailing area, the trailing bytes' final place, the pad byte and sizes,
-// each synced before the journal says so.
-WriteOutcome WriteExtension(JoinPlan& plan, const InPlaceRecord& r, const std::string& journal,
-                            const char* outputPath, const WriteProgress& progress, bool* saved) {
-    File& file = plan.firstFile;
-    // Blocks for the whole new end are taken now, so that the samples fill one allocation.
-    file.ReserveSpace(r.oldFileSize,
-                      std::max(r.newFileSize, r.savedAt + r.trailingBytes) - r.oldFileSize);
-    if (!SaveTrailingBytes(file, r) || !SetJournalState(journal, JournalState::Saved))
-        return OutputFailure(plan.firstPath);
-    *saved = true;
-    progress.At(plan.SamplesEnd1());
-    const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
-    if (!copied.Ok()) return copied;
-    if (r.savedAt != r.trailingTo &&
-        !CopyRange(file, r.savedAt, file, r.trailingTo, r.trailingBytes))
-        return OutputFailure(plan.firstPath);
-    if (!WritePadAndHeader(file, plan.layout, plan.header.patches) || !file.Sync() ||
-        !SetJournalState(journal, JournalState::Committed))
-        return OutputFailure(plan.firstPath);
-    progress.Done();
-    return Outcome(WriteResult::Written);
-}
-
 // Overwrite mode: the first file grows by the second file's samples and then takes the output's
-// name. Until the journal says committed, any failure puts it back as it was; from then on the
-// change is finished, now or by the recovery at the next open.
+// name.
 WriteOutcome JoinInPlace(const char* outputPath, JoinPlan& plan, const WriteProgress& progress) {
-    InPlaceRecord r;
-    if (!PlanExtension(plan, &r)) return InputFailure(plan.firstPath);
-    const bool rename = outputPath && !SamePath(outputPath, plan.firstPath);
-    if (rename) {
-        if (!LinkUnderTemporaryName(plan.firstPath, outputPath, &r.linkPath))
-            return OutputFailure(outputPath);
-        r.finalPath = outputPath;
-    }
-    const std::string journal = JournalPathOf(plan.firstPath);
-    if (!WriteJournal(journal, r, JournalState::Prepared)) {
-        const WriteOutcome failed = OutputFailure(plan.firstPath);
-        DropNames(r, journal);
-        return failed;
-    }
-    bool saved = false;
-    const WriteOutcome written = WriteExtension(plan, r, journal, outputPath, progress, &saved);
-    if (!written.Ok()) {
-        // An undo that fails keeps the journal, so that the next open undoes it again.
-        if (UndoExtension(plan.firstFile, r, saved)) DropNames(r, journal);
-        return written;
-    }
-    if (!FinishExtension(plan.firstFile, r)) return OutputFailure(plan.firstPath);
-    if (!FinishNames(r, journal)) return OutputFailure(r.finalPath.c_str());
-    return Outcome(WriteResult::Written);
+    const Extension extension{.file = &plan.firstFile,
+                              .path = plan.firstPath,
+                              .facts = plan.first,
+                              .followers = {PlanInput{&plan.Second(), plan.secondPath}},
+                              .followerFacts = {plan.second},
+                              .header = plan.header};
+    return ExtendInPlace(extension, outputPath, progress);
 }
 
 // A fresh output must not be one of the inputs (it would be replaced while read), nor a folder,

@@ -16,6 +16,8 @@ target_sources(marrowcleft_core PRIVATE
   wave/BatchWrite.cpp
   wave/BatchStaging.cpp
   wave/InPlaceCut.cpp
+  wave/InPlaceExtend.cpp
+  wave/InPlaceRewrite.cpp
   wave/PairJoin.cpp
   wave/Repair.cpp)
 # The peak scans are loops the compiler vectorises only from -O3 on (GCC 12 at -O2 does not):

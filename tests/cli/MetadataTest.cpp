@@ -230,29 +230,51 @@ TEST(Metadata, AJoinKeepsTheFirstTimecodeAndAddsTheOtherMarkers) {
 
 namespace {
 
-TEST(Metadata, InPlaceRefusesARewriteAndChangesNothing) {
-    TempDir dir;
-    const Bytes source = Source(false);
-    WriteFileBytes(dir.File("bwf.wav"), source);
-    ASSERT_EQ(RunCli({"split", "--at", "1:00", "bwf.wav"}, dir.Path()).exitCode, 0);
-    const Bytes first = ReadFileBytes(dir.File("bwf-01.wav"));
-    const std::vector<std::string> commands[] = {
+// In place, the fix-ups give the very bytes of new files, as long as every chunk before the
+// samples keeps its size; one that would not is refused before anything changes.
+TEST(Metadata, InPlaceWritesWhatNewFilesHoldOrRefusesAMovedHeader) {
+    TempDir fresh, inPlace;
+    for (const TempDir* dir : {&fresh, &inPlace})
+        WriteFileBytes(dir->File("bwf.wav"), Source(false));
+    ASSERT_EQ(RunCli({"split", "--at", "1:00", "bwf.wav"}, fresh.Path()).exitCode, 0);
+    CliRun run =
+        RunCli({"split", "--at", "1:00", "--in-place", "--force", "bwf.wav"}, inPlace.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("cue: 1 of 3 points kept"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFileBytes(inPlace.File("bwf.wav")), ReadFileBytes(fresh.File("bwf-01.wav")));
+    EXPECT_EQ(ReadFileBytes(inPlace.File("bwf-02.wav")), ReadFileBytes(fresh.File("bwf-02.wav")));
+
+    ASSERT_EQ(RunCli({"join", "bwf-01.wav", "bwf-02.wav", "-o", "joined.wav"}, fresh.Path())
+                  .exitCode,
+              0);
+    run = RunCli({"join", "--in-place", "bwf-01.wav", "bwf-02.wav"}, fresh.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(fresh.File("bwf-01.wav")), ReadFileBytes(fresh.File("joined.wav")));
+
+    // With the cue points before the samples, their new count would move the samples.
+    TempDir cuesFirst;
+    const Bytes source = Source(true);
+    WriteFileBytes(cuesFirst.File("bwf.wav"), source);
+    ASSERT_EQ(RunCli({"split", "--at", "1:00", "bwf.wav"}, cuesFirst.Path()).exitCode, 0);
+    const Bytes first = ReadFileBytes(cuesFirst.File("bwf-01.wav"));
+    const std::vector<std::string> refused[] = {
         {"split", "--at", "1:00", "--in-place", "--force", "bwf.wav"},
         {"join", "--in-place", "bwf-01.wav", "bwf-02.wav"},
     };
-    for (const auto& args : commands) {
+    for (const auto& args : refused) {
         SCOPED_TRACE(args.front());
-        const CliRun run = RunCli(args, dir.Path());
+        run = RunCli(args, cuesFirst.Path());
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find("write new files"), std::string::npos) << run.err;
-        EXPECT_EQ(ReadFileBytes(dir.File("bwf.wav")), source);
-        EXPECT_EQ(ReadFileBytes(dir.File("bwf-01.wav")), first);
+        EXPECT_EQ(ReadFileBytes(cuesFirst.File("bwf.wav")), source);
+        EXPECT_EQ(ReadFileBytes(cuesFirst.File("bwf-01.wav")), first);
     }
     // --verbatim changes the file in place as before.
-    const CliRun run = RunCli({"join", "--in-place", "--verbatim", "bwf-01.wav", "bwf-02.wav"},
-                              dir.Path());
+    run = RunCli({"join", "--in-place", "--verbatim", "bwf-01.wav", "bwf-02.wav"},
+                 cuesFirst.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadChunks(dir.File("bwf-01.wav")).data, ReadChunks(dir.File("bwf.wav")).data);
+    EXPECT_EQ(ReadChunks(cuesFirst.File("bwf-01.wav")).data,
+              ReadChunks(cuesFirst.File("bwf.wav")).data);
 }
 
 }  // namespace

@@ -68,7 +68,10 @@ struct Case {
 Folder Start() {
     return {{"take1.wav", Take(0, kFrames)},
             {"cues.wav", Take(0, kFrames, true)},
-            {"old/take1-02.wav", {1}}};
+            {"old/take1-02.wav", {1}},
+            {"a.wav", Take(0, 1000)},
+            {"b.wav", Take(1000, 1001)},
+            {"c.wav", Take(1001, kFrames)}};
 }
 
 Folder With(Folder files, const Folder& added) {
@@ -119,6 +122,8 @@ TEST(SplitJoin, WritesThePartsAndJoinsThemBack) {
          "take1-02.wav: 4000 frames, 0:01.000 to 0:05.000, aligned\n$"},
         {{"split", "take1.wav", "--at", "1", "--in-place"},
          With(start, {{"take1.wav", Take(0, 1000)}, {"take1-02.wav", Take(1000, kFrames)}})},
+        {{"join", "--in-place", "a.wav", "b.wav", "c.wav"},
+         With(start, {{"a.wav", Take(0, kFrames)}})},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -233,16 +238,37 @@ TEST(SplitJoin, AKillLeavesTheSourceWholeAndNoPart) {
                    With(parts, {{"ab.wav", Take(0, kFrames)}}));
 }
 
-// The same with the cue points and labels rewritten for each part: what a finished run leaves.
-TEST(SplitJoin, AKillDuringASplitWithFixupsLeavesTheSourceWholeAndNoPart) {
-    const Folder source = {{"cues.wav", Take(0, kFrames, true)}};
-    const std::vector<std::string> args{"split", "cues.wav", "--at", "2"};
+TEST(SplitJoin, AKillDuringAnInPlaceJoinOfThreeLeavesTheFirstOldOrJoined) {
+    const Folder parts = {{"a.wav", Take(0, 1000)}, {"b.wav", Take(1000, 1001)},
+                          {"c.wav", Take(1001, kFrames)}};
+    KillEverywhere({"join", "--in-place", "a.wav", "b.wav", "c.wav"}, parts,
+                   With(parts, {{"a.wav", Take(0, kFrames)}}));
+}
+
+// What a finished run of `args` leaves in a folder that held `start`.
+Folder Finished(const std::vector<std::string>& args, const Folder& start) {
     TempDir dir;
-    WriteFileBytes(dir.File("cues.wav"), source.at("cues.wav"));
-    ASSERT_EQ(RunCli(args, dir.Path()).exitCode, 0);
-    const Folder done = ReadFolder(dir.Path());
+    for (const auto& [name, bytes] : start) WriteFileBytes(dir.File(name), bytes);
+    EXPECT_EQ(RunCli(args, dir.Path()).exitCode, 0);
+    return ReadFolder(dir.Path());
+}
+
+// The same with the cue points and labels rewritten for each part, fresh and in place (where
+// the trailing chunks change): what a finished run leaves.
+TEST(SplitJoin, AKillDuringASplitOrJoinWithFixupsLeavesTheSourceWholeAndNoPart) {
+    const Folder source = {{"cues.wav", Take(0, kFrames, true)}};
+    const std::vector<std::string> split{"split", "cues.wav", "--at", "2"};
+    const Folder done = Finished(split, source);
     ASSERT_NE(done.at("cues-01.wav"), Take(0, 2000, true));  // the cue points were rewritten
-    KillEverywhere(args, source, done);
+    KillEverywhere(split, source, done);
+    const std::vector<std::string> inPlace{"split", "cues.wav", "--at", "2", "--in-place"};
+    const Folder cut = Finished(inPlace, source);
+    ASSERT_EQ(cut.at("cues.wav"), done.at("cues-01.wav"));
+    KillEverywhere(inPlace, source, cut);
+    const Folder parts = {{"a.wav", done.at("cues-01.wav")}, {"b.wav", done.at("cues-02.wav")}};
+    const Folder joined = With(parts, {{"a.wav", source.at("cues.wav")}});
+    ASSERT_EQ(Finished({"join", "--in-place", "a.wav", "b.wav"}, parts), joined);
+    KillEverywhere({"join", "--in-place", "a.wav", "b.wav"}, parts, joined);
 }
 
 }  // namespace

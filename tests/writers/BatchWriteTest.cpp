@@ -48,7 +48,7 @@ TEST(BatchWrite, SplitsIntoVerifiedPartsFreshAndInPlace) {
     }
 }
 
-TEST(BatchWrite, JoinsManyFilesFreshAndTwoInPlace) {
+TEST(BatchWrite, JoinsManyFilesFreshAndInPlace) {
     TempDir dir;
     const SourceWave a = MakeSource({2, 16, true, 1}, 300), b = MakeSource({2, 16, true, 2}, 200),
                      c = MakeSource({2, 16, true, 3}, 101, 0, 7);
@@ -64,10 +64,14 @@ TEST(BatchWrite, JoinsManyFilesFreshAndTwoInPlace) {
     EXPECT_EQ(done.parts.at(0).endFrame, 300u + 200 + 101 + 200);
     EXPECT_TRUE(done.parts[0].verified);
 
-    done = JoinFiles(pa.c_str(), {pa, pc}, Options(true));
+    // In place, three files are one change: the first ends as a new join of them would.
+    ASSERT_TRUE(JoinFiles(out.c_str(), {pa, pc, pb}, Options(false, true)).outcome.Ok());
+    done = JoinFiles(pa.c_str(), {pa, pc, pb}, Options(true));
     ASSERT_TRUE(done.outcome.Ok()) << int(done.outcome.result);
     EXPECT_TRUE(done.parts.at(0).verified);
-    EXPECT_EQ(ReadFileBytes(pa), a.Around(Concat(a.samples, c.samples)));
+    EXPECT_EQ(done.parts[0].endFrame, 300u + 101 + 200);
+    EXPECT_EQ(ReadFileBytes(pa), ReadFileBytes(out));
+    EXPECT_EQ(ListFolder(dir.Path()).size(), 4u);
 }
 
 // A part that cannot be written (the disk fills at the last one): no part under its name, no

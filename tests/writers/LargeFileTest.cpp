@@ -8,12 +8,13 @@
 #include "tests/support/RiffBuilder.h"
 #include "tests/writers/LargeWave.h"
 #include "tests/writers/WriterTestSupport.h"
+#include "wave/BatchWrite.h"
 
 namespace {
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 
-enum class Op { Split, SplitInPlace, Join, JoinInPlace };
+enum class Op { Split, SplitInPlace, Join, JoinInPlace, BatchJoinInPlace };
 
 struct LargeCase {
     const char* name;
@@ -115,6 +116,16 @@ std::vector<LargeCase> Cases() {
          {bare, second},
          0,
          {Expect("RF64", Lead::Ds64, {}, 2 * half, Joined(bare, second), false)}},
+        {"batch in-place join past 4 GiB promotes through the JUNK",
+         Op::BatchJoinInPlace,
+         {bareJunk, second},
+         0,
+         {Expect("RF64", Lead::Ds64, kTail, 2 * half, Joined(bareJunk, second), false)}},
+        {"batch in-place join past 4 GiB without a JUNK rewrites beside",
+         Op::BatchJoinInPlace,
+         {bare, second},
+         0,
+         {Expect("RF64", Lead::Ds64, {}, 2 * half, Joined(bare, second), false)}},
         {"in-place join that fits demotes an RF64 first file",
          Op::JoinInPlace,
          {smallRf64, smallRiff},
@@ -144,6 +155,12 @@ std::vector<std::string> RunCase(const LargeCase& c, const TempDir& dir, WriteOu
             *outcome =
                 JoinWaveChecked(nullptr, in0.c_str(), in0.c_str(), in1.c_str(), true, nullptr);
             return {in0};
+        case Op::BatchJoinInPlace: {
+            BatchOptions options;
+            options.inPlace = true;
+            *outcome = JoinFiles(in0.c_str(), {in0, in1}, options).outcome;
+            return {in0};
+        }
     }
     return {};
 }
@@ -169,7 +186,7 @@ TEST(LargeFiles, OutputsFollowTheContainerRules) {
         // Nothing else is left in the folder: no temporary file, no journal.
         size_t files = ListFolder(dir.Path()).size(), expected = outputs.size();
         if (c.op == Op::Split || c.op == Op::Join) expected += c.inputs.size();
-        if (c.op == Op::JoinInPlace) expected += 1;
+        if (c.op == Op::JoinInPlace || c.op == Op::BatchJoinInPlace) expected += 1;
         EXPECT_EQ(files, expected);
     }
 }
