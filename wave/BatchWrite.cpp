@@ -188,6 +188,14 @@ OutputPlan DescribeSplitPart(const WaveFacts& facts, const PartSpec& part,
     return DescribeAlignedPart(facts, start, bytes, block, aligned);
 }
 
+// A part with its chunks fixed, aligned as DescribeSplitPart aligns.
+FixedPlan DescribeFixedSplitPart(const WaveFacts& facts, const InputChunks& chunks,
+                                 const PartSpec& part, const BatchOptions& options, bool* aligned) {
+    if (!options.align) return DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame);
+    const uint64_t block = CloneBlockBytesAt(FolderToOpen(part.path).c_str());
+    return DescribeAlignedFixedPart(facts, chunks, part.firstFrame, part.endFrame, block, aligned);
+}
+
 BatchOutcome PlaceSplit(const char* sourcePath, const std::vector<PartSpec>& parts,
                         std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
     const WriteOutcome placed = PlaceAll(staged, sourcePath);
@@ -233,14 +241,13 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
         output.path = part.path;
         patches.emplace_back();
         bool partAligned = false;
-        // Fix-ups rewrite the header, so a part whose chunks they change is written unaligned.
         const bool fixes =
             options.fixMetadata &&
             !TrueInPlace(chunks.chunks,
                          FixSplitPart(chunks.chunks, {part.firstFrame, part.endFrame,
                                                       facts.container != Container::Riff}));
         outcome = fixes
-                      ? WriteFixed(DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame),
+                      ? WriteFixed(DescribeFixedSplitPart(facts, chunks, part, options, &partAligned),
                                    inputs, options, &output, &patches.back())
                       : WriteStaged(DescribeSplitPart(facts, part, options, &partAligned), inputs,
                                     options.verify, options.progress, &output);

@@ -99,12 +99,26 @@ uint64_t OutputPlace(const OutputPlan& plan, uint64_t from) {
     return 0;
 }
 
+// A JUNK chunk of `bytes` bytes, header included, put just before the data chunk.
+Edit JunkBeforeData(const WaveFacts& source, uint64_t bytes) {
+    const Chunk junk = MakeChunk("JUNK", std::vector<uint8_t>(bytes - 8, 0));
+    const uint64_t at = source.dataOffset - 8;
+    return Edit{at, at, ChunkBytes(junk)};
+}
+
 // The plan of an output of `source`'s chunks fixed into `fixed`, around `samples` (spans whose
-// `at` is counted from the data's first byte).
+// `at` is counted from the data's first byte), with a JUNK chunk of `junkBytes` before the data
+// chunk when that is not 0.
 OutputPlan Lay(const WaveFacts& source, const InputChunks& input, const FixedChunks& fixed,
-               const std::vector<OutputSpan>& samples, uint64_t dataBytes) {
+               const std::vector<OutputSpan>& samples, uint64_t dataBytes,
+               uint64_t junkBytes = 0) {
     std::vector<size_t> madeFrom;
-    const std::vector<Edit> edits = EditsFor(input, fixed.chunks, source.fileSize, &madeFrom);
+    std::vector<Edit> edits = EditsFor(input, fixed.chunks, source.fileSize, &madeFrom);
+    if (junkBytes > 0) {
+        edits.push_back(JunkBeforeData(source, junkBytes));
+        std::stable_sort(edits.begin(), edits.end(),
+                         [](const Edit& a, const Edit& b) { return a.from < b.from; });
+    }
     // The source as if it had the fixed chunks, for the sizes and the container.
     WaveFacts laid = source;
     laid.dataOffset = RegionBytes(0, source.dataOffset, false, edits);
@@ -163,21 +177,57 @@ int ReadInputChunks(const File& file, InputChunks* chunks) {
     return 1;
 }
 
-FixedPlan DescribeFixedPart(const WaveFacts& source, const InputChunks& chunks,
-                            uint64_t firstFrame, uint64_t endFrame) {
+namespace {
+
+// A part laid out with its fix-ups, in 64-bit sizes when it needs them.
+FixedPlan LayPart(const WaveFacts& source, const InputChunks& chunks, uint64_t firstFrame,
+                  uint64_t endFrame, uint64_t junkBytes) {
     const uint64_t align = source.format.nBlockAlign;
     const uint64_t bytes = (endFrame - firstFrame) * align;
     const std::vector<OutputSpan> samples{
         {0, source.dataOffset + firstFrame * align, 0, bytes, true}};
     SplitPart part{firstFrame, endFrame, false};
     FixedChunks fixed = FixSplitPart(chunks.chunks, part);
-    OutputPlan plan = Lay(source, chunks, fixed, samples, bytes);
+    OutputPlan plan = Lay(source, chunks, fixed, samples, bytes, junkBytes);
     if (plan.header.container != Container::Riff) {
         part.rf64 = true;
         fixed = FixSplitPart(chunks.chunks, part);
-        plan = Lay(source, chunks, fixed, samples, bytes);
+        plan = Lay(source, chunks, fixed, samples, bytes, junkBytes);
     }
     return Finish(std::move(plan), std::move(fixed));
+}
+
+}  // namespace
+
+FixedPlan DescribeFixedPart(const WaveFacts& source, const InputChunks& chunks,
+                            uint64_t firstFrame, uint64_t endFrame) {
+    return LayPart(source, chunks, firstFrame, endFrame, 0);
+}
+
+FixedPlan DescribeAlignedFixedPart(const WaveFacts& source, const InputChunks& chunks,
+                                   uint64_t firstFrame, uint64_t endFrame, uint64_t blockBytes,
+                                   bool* aligned) {
+    FixedPlan fixed = LayPart(source, chunks, firstFrame, endFrame, 0);
+    const uint64_t sourceAt = source.dataOffset + firstFrame * source.format.nBlockAlign;
+    const auto alignedIn = [&](const FixedPlan& laid) {
+        return laid.plan.header.layout.dataOffset % blockBytes == sourceAt % blockBytes;
+    };
+    *aligned = blockBytes > 0 && alignedIn(fixed);
+    if (blockBytes == 0 || *aligned) return fixed;
+    // The JUNK chunk can make the part need a ds64 that moves the samples again; the second
+    // round starts from there.
+    uint64_t dataAt = fixed.plan.header.layout.dataOffset;
+    for (int round = 0; round < 2; ++round) {
+        const uint64_t junk = JunkBytesFor(sourceAt, dataAt, blockBytes);
+        if (junk == 0) return fixed;
+        FixedPlan moved = LayPart(source, chunks, firstFrame, endFrame, junk);
+        if (alignedIn(moved)) {
+            *aligned = true;
+            return moved;
+        }
+        dataAt = moved.plan.header.layout.dataOffset - junk;
+    }
+    return fixed;
 }
 
 namespace {

@@ -30,6 +30,12 @@ struct FixedPlan {
 // (input 0), which the caller has checked.
 FixedPlan DescribeFixedPart(const WaveFacts& source, const InputChunks& chunks,
                             uint64_t firstFrame, uint64_t endFrame);
+// DescribeFixedPart with a JUNK chunk before the data chunk that puts the samples at the offset
+// within a block of `blockBytes` they have in the source, so that they can be cloned; *aligned
+// as DescribeAlignedPart (wave/OutputPlan.h) says.
+FixedPlan DescribeAlignedFixedPart(const WaveFacts& source, const InputChunks& chunks,
+                                   uint64_t firstFrame, uint64_t endFrame, uint64_t blockBytes,
+                                   bool* aligned);
 // The join of `inputs` in order with their chunks fixed: the first one's chunks, with the cue
 // points and their entries of every input.
 FixedPlan DescribeFixedJoin(const std::vector<WaveFacts>& inputs,

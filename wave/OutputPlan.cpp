@@ -78,15 +78,13 @@ OutputPlan DescribePartWithJunk(const WaveFacts& source, uint64_t start, uint64_
     return plan;
 }
 
-// The JUNK chunk's bytes (header included, at least 8) that move samples written at `dataAt`
-// to the block offset of `sourceAt`; 0 when none is needed or none can do it.
+}  // namespace
+
 uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes) {
     const uint64_t gap = (sourceAt % blockBytes + blockBytes - dataAt % blockBytes) % blockBytes;
     if (gap % 2 == 1) return 0;
     return gap > 0 && gap < 8 ? gap + blockBytes : gap;
 }
-
-}  // namespace
 
 OutputPlan DescribePart(const WaveFacts& source, uint64_t start, uint64_t bytes) {
     OutputPlan plan;

@@ -42,6 +42,10 @@ OutputPlan DescribePart(const WaveFacts& source, uint64_t start, uint64_t bytes)
 // without a JUNK chunk when they are there already.
 OutputPlan DescribeAlignedPart(const WaveFacts& source, uint64_t start, uint64_t bytes,
                                uint64_t blockBytes, bool* aligned);
+// The bytes of a JUNK chunk (header included, at least 8) that move samples written at `dataAt`
+// to the offset within a block of `blockBytes` that `sourceAt` has; 0 when none is needed or
+// none can do it (an odd distance: chunks take even numbers of bytes).
+uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes);
 // The join of `inputs` in order: the first one's header and trailing chunks around all samples.
 OutputPlan DescribeJoin(const std::vector<WaveFacts>& inputs);
 

@@ -3,6 +3,7 @@
 // compared byte for byte, and libsndfile reading the cue points, loops and timecode back.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <map>
@@ -96,10 +97,18 @@ const Expected kPart2{"bwf-02.wav", kCut, kCut, kFrames,
                        "fact samples 90000 → 30000", "cue: 2 of 3 points kept",
                        "adtl: 2 of 4 entries kept", "smpl: 1 of 3 loops kept"}};
 
+// The output's chunk ids without the JUNK chunk that --align may put just before the data.
+std::vector<std::string> WithoutAlignment(std::vector<std::string> ids) {
+    const auto data = std::find(ids.begin(), ids.end(), "data");
+    if (data != ids.begin() && data != ids.end() && data[-1] == "JUNK") ids.erase(data - 1);
+    return ids;
+}
+
 void ExpectFields(const Chunks& source, const std::string& path, const Expected& e,
-                  const std::string& report) {
+                  const std::string& report, bool aligned = false) {
     SCOPED_TRACE(path);
-    const Chunks out = ReadChunks(path);
+    Chunks out = ReadChunks(path);
+    if (aligned) out.ids = WithoutAlignment(out.ids);
     const Bytes& samples = source.data;
     EXPECT_EQ(out.data, Bytes(samples.begin() + e.first * 4, samples.begin() + e.end * 4));
     Bytes bext = out.bodies.at("bext");
@@ -168,20 +177,46 @@ SndfileView Moved(const SndfileView& source, const Expected& e) {
     return view;
 }
 
+uint64_t DataOffsetOf(const std::string& path) {
+    WaveInfo info;
+    EXPECT_EQ(ReadWaveInfo(path.c_str(), &info), WaveReadResult::Read) << path;
+    return info.dataOffset;
+}
+
+uint64_t BlockBytesAt(const std::string& folder) {
+    struct statfs fs {};
+    return statfs(folder.c_str(), &fs) == 0 ? uint64_t(fs.f_bsize) : 0;
+}
+
+// With --align, the fixed chunks are the same and a JUNK chunk before the data puts each part's
+// samples at their offset within a block in the source.
 TEST(Metadata, EachPartOfASplitTellsItsOwnTimeMarkersLoopsAndChecksum) {
-    for (const bool cuesFirst : {false, true}) {
-        SCOPED_TRACE(cuesFirst ? "cue before the samples" : "cue after the samples");
-        TempDir dir;
-        WriteFileBytes(dir.File("bwf.wav"), Source(cuesFirst));
-        const Chunks source = ReadChunks(dir.File("bwf.wav"));
-        const CliRun run = RunCli({"split", "--at", "1:00", "bwf.wav"}, dir.Path());
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        const SndfileView bySndfile = ReadBySndfile(dir.File("bwf.wav"));
-        for (const Expected& part : {kPart1, kPart2}) {
-            ExpectFields(source, dir.File(part.file), part, run.out);
-            EXPECT_EQ(ReadBySndfile(dir.File(part.file)), Moved(bySndfile, part)) << part.file;
+    for (const bool align : {false, true}) {
+        for (const bool cuesFirst : {false, true}) {
+            SCOPED_TRACE(cuesFirst ? "cue before the samples" : "cue after the samples");
+            SCOPED_TRACE(align ? "aligned" : "as laid out");
+            TempDir dir;
+            WriteFileBytes(dir.File("bwf.wav"), Source(cuesFirst));
+            const Chunks source = ReadChunks(dir.File("bwf.wav"));
+            std::vector<std::string> args{"split", "--at", "1:00", "bwf.wav"};
+            if (align) args.push_back("--align");
+            const CliRun run = RunCli(args, dir.Path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const SndfileView bySndfile = ReadBySndfile(dir.File("bwf.wav"));
+            const uint64_t block = BlockBytesAt(dir.Path());
+            const uint64_t sourceAt = DataOffsetOf(dir.File("bwf.wav"));
+            for (const Expected& part : {kPart1, kPart2}) {
+                ExpectFields(source, dir.File(part.file), part, run.out, align);
+                EXPECT_EQ(ReadBySndfile(dir.File(part.file)), Moved(bySndfile, part)) << part.file;
+                if (align) {
+                    EXPECT_EQ(DataOffsetOf(dir.File(part.file)) % block,
+                              (sourceAt + part.first * 4) % block)
+                        << part.file;
+                }
+            }
+            EXPECT_NE(run.out.find("iXML timecode"), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("not aligned"), std::string::npos) << run.out;
         }
-        EXPECT_NE(run.out.find("iXML timecode"), std::string::npos) << run.out;
     }
 }
 
