@@ -24,9 +24,9 @@ const char* WriteCauseText(WriteResult result) {
     case WriteResult::FormatsDiffer: return "its format differs from the first file's";
     case WriteResult::IoFailed: return "a read or write failed";
     case WriteResult::NeedsNewFiles:
-        return "its markers, labels or loops lie before the samples and would change size, "
-               "which cannot be done in place; write new files (without --in-place), or keep "
-               "them as they are with --verbatim";
+        return "its fixed metadata cannot be written in place (chunks before the samples "
+               "would change size, or the file would need a new ds64 chunk); write new files "
+               "(without --in-place), or keep them as they are with --verbatim";
     }
     return "the write failed";
 }

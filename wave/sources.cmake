@@ -14,6 +14,8 @@ target_sources(marrowcleft_core PRIVATE
   wave/OutputPlan.cpp
   wave/MetaPlan.cpp
   wave/BatchWrite.cpp
+  wave/BatchJoin.cpp
+  wave/BatchOutputs.cpp
   wave/BatchStaging.cpp
   wave/InPlaceCut.cpp
   wave/InPlaceExtend.cpp
