@@ -13,7 +13,7 @@ target_sources(marrowcleft_core PRIVATE
   wave/OutputHeader.cpp
   wave/OutputPlan.cpp
   wave/MetaPlan.cpp
-  wave/BatchWrite.cpp
+  wave/BatchSplit.cpp
   wave/BatchJoin.cpp
   wave/BatchOutputs.cpp
   wave/BatchStaging.cpp
