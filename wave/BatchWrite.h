@@ -1,10 +1,11 @@
 #pragma once
 // Writes the parts of a split (wave/BatchSplit.cpp), or the join of several files
-// (wave/BatchJoin.cpp), all or nothing: every output is
-// written under a temporary name in its folder, synced, verified, and only then are all put under
-// their names; on any failure no output of the call exists under its final name and every input
-// is as it was. Outputs follow the container rules (RIFF when it fits in 32 bits, else RF64, BW64
-// from a BW64 source) and the pad-byte rule. Runs on the calling thread; shows nothing.
+// (wave/BatchJoin.cpp), all or nothing: every output is written under a temporary name in its
+// folder, synced, verified, and only then are all put under their names; on any failure no output
+// of the call exists under its final name and every input is as it was. Outputs follow the
+// container rules (RIFF when it fits in 32 bits, else RF64, BW64 from a BW64 source) and the
+// pad-byte rule. Runs on the calling thread, which a few threads help to read outputs back;
+// shows nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
