@@ -4,6 +4,7 @@ marrowcleft_core_test(writer_tests
   join/JoinWriterTest.cpp
   writers/MemoryBoundTest.cpp
   writers/RecoveryTest.cpp
+  writers/SampleHashTest.cpp
   writers/CloneWritersTest.cpp
   writers/WriterTestSupport.cpp)
 

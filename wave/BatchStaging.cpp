@@ -1,33 +1,14 @@
 #include "wave/BatchStaging.h"
 
-#include <xxhash.h>
-
-#include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "platform/Clone.h"
 #include "wave/InPlaceJournal.h"
+#include "wave/SampleHash.h"
 
 namespace {
 
 BeforeReread beforeReread = nullptr;
-
-class SampleHash : public ByteObserver {
-public:
-    SampleHash() : state_(XXH3_createState()) { XXH3_64bits_reset(state_); }
-    ~SampleHash() override { XXH3_freeState(state_); }
-    SampleHash(const SampleHash&) = delete;
-    SampleHash& operator=(const SampleHash&) = delete;
-    void See(const uint8_t* bytes, uint32_t count) override {
-        XXH3_64bits_update(state_, bytes, count);
-    }
-    uint64_t Digest() const { return XXH3_64bits_digest(state_); }
-
-private:
-    XXH3_state_t* state_;
-};
 
 struct Replaced {
     size_t index;
@@ -111,11 +92,10 @@ bool CloneHolds(const File& input, const OutputSpan& span, const File& out) {
 }
 
 // The output's samples, [dataOffset, dataOffset + dataBytes), read back: the bytes between the
-// cloned spans (in output order) hash to `digest`, and each cloned span holds its input's bytes.
+// cloned spans (in output order) go to `hash`, and each cloned span holds its input's bytes.
 bool SamplesMatch(const File& out, uint64_t dataOffset, uint64_t dataBytes,
                   const std::vector<OutputSpan>& cloned, const std::vector<PlanInput>& inputs,
-                  uint64_t digest) {
-    SampleHash hash;
+                  ByteObserver& hash) {
     const uint64_t end = dataOffset + dataBytes;
     uint64_t at = dataOffset;
     for (const OutputSpan& span : cloned) {
@@ -124,7 +104,7 @@ bool SamplesMatch(const File& out, uint64_t dataOffset, uint64_t dataBytes,
             return false;
         at = span.at + span.bytes;
     }
-    return ScanRange(out, at, end - at, hash) && hash.Digest() == digest;
+    return ScanRange(out, at, end - at, hash);
 }
 
 }  // namespace
@@ -134,20 +114,25 @@ bool RereadMatches(const char* path, const WaveFormat& format, uint64_t dataByte
     WaveInfo info;
     if (!ReadsAsWritten(path, format, dataBytes, container, &info)) return false;
     const File file = File::OpenShared(path);
-    return file.IsOpen() && SamplesMatch(file, info.dataOffset, dataBytes, {}, {}, digest);
+    SampleHash hash;
+    return file.IsOpen() && SamplesMatch(file, info.dataOffset, dataBytes, {}, {}, hash) &&
+           hash.Digest() == digest;
 }
 
 bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& format,
                    const std::vector<PlanInput>& inputs, const std::vector<OutputSpan>& cloned,
-                   uint64_t digest) {
+                   const std::vector<uint64_t>& digests) {
     const OutputLayout& layout = plan.header.layout;
     WaveInfo info;
     if (!ReadsAsWritten(path, format, layout.dataBytes, plan.header.container, &info) ||
         info.dataOffset != layout.dataOffset)
         return false;
     const File file = File::OpenShared(path);
-    return file.IsOpen() &&
-           SamplesMatch(file, layout.dataOffset, layout.dataBytes, cloned, inputs, digest);
+    if (!file.IsOpen()) return false;
+    if (cloned.empty()) return SegmentsMatch(file, layout.dataOffset, layout.dataBytes, digests);
+    SegmentedHash hash;
+    return SamplesMatch(file, layout.dataOffset, layout.dataBytes, cloned, inputs, hash) &&
+           hash.Digests() == digests;
 }
 
 WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
@@ -156,10 +141,10 @@ WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, 
     output->plan = std::move(plan);
     output->temp = std::make_unique<TempOutput>();
     if (!output->temp->Create(path)) return OutputFailure(path);
-    SampleHash hash;
+    SegmentedHash hash;
     const WriteOutcome written = WritePlan(output->plan, inputs, output->temp->Handle(), path,
                                            progress, verify ? &hash : nullptr, &output->cloned);
-    output->digest = hash.Digest();
+    output->digests = hash.Digests();
     output->container = output->plan.header.container;
     return written;
 }
@@ -176,28 +161,10 @@ WriteOutcome VerifyStaged(const std::vector<PlanInput>& inputs, const WaveFormat
     const std::string& temporary = output->temp->TempPath();
     if (beforeReread) beforeReread(temporary.c_str());
     if (!OutputMatches(temporary.c_str(), output->plan, format, inputs, output->cloned,
-                       output->digest))
+                       output->digests))
         return Outcome(WriteResult::VerifyFailed, output->path.c_str());
     output->verified = true;
     return Outcome(WriteResult::Written);
-}
-
-// Reads back `count` synced outputs on up to a few threads: each rereads and hashes its own
-// file; the inputs are only read (at explicit positions).
-std::vector<WriteOutcome> VerifyAll(const std::vector<PlanInput>& inputs,
-                                    const WaveFormat& format, StagedOutput* first, size_t count) {
-    std::vector<WriteOutcome> outcomes(count);
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next++) < count;) outcomes[i] = VerifyStaged(inputs, format, first + i);
-    };
-    const size_t threads =
-        std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
-    return outcomes;
 }
 
 }  // namespace
@@ -216,9 +183,10 @@ WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveF
         const WriteOutcome synced = SyncStaged(first + i);
         if (!synced.Ok()) return synced;
     }
-    if (!verify) return Outcome(WriteResult::Written);
-    for (const WriteOutcome& outcome : VerifyAll(inputs, format, first, count))
-        if (!outcome.Ok()) return outcome;
+    for (size_t i = 0; verify && i < count; ++i) {
+        const WriteOutcome verified = VerifyStaged(inputs, format, first + i);
+        if (!verified.Ok()) return verified;
+    }
     return Outcome(WriteResult::Written);
 }
 

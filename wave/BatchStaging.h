@@ -19,7 +19,7 @@ struct StagedOutput {
     bool verified = false;
     // Kept from writing to finishing: what was written, and what verifying it needs.
     OutputPlan plan;
-    uint64_t digest = 0;              // XXH3-64 of the sample bytes copied from the inputs
+    std::vector<uint64_t> digests;   // of the sample bytes copied from the inputs (SegmentedHash)
     std::vector<OutputSpan> cloned;  // the sample spans cloned instead, in output order
 };
 
@@ -33,8 +33,7 @@ WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, 
 WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                           bool verify, StagedOutput* output);
 // FinishStaged for `count` written outputs from `first`: their filesystem written to disk at
-// once, each synced, then (with `verify`) read back side by side on a few threads. The first
-// failure in their order.
+// once, each synced, then (with `verify`) read back. The first failure in their order.
 WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                                bool verify, StagedOutput* first, size_t count);
 // WriteStaged, then FinishStaged.
@@ -59,11 +58,12 @@ bool RereadMatches(const char* path, const WaveFormat& format, uint64_t dataByte
                    Container container, uint64_t digest);
 
 // 1 when the file at `path` reads as `plan` describes, with `format`: the samples copied from
-// the inputs hash to `digest` as read back, and each of the `cloned` spans (in output order)
-// sits on its input's own blocks, or, where the filesystem cannot show that, reads as the input.
+// the inputs have the segment `digests` (SegmentedHash) as read back, on a few threads when
+// nothing was cloned, and each of the `cloned` spans (in output order) sits on its input's own
+// blocks, or, where the filesystem cannot show that, reads as the input.
 bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& format,
                    const std::vector<PlanInput>& inputs, const std::vector<OutputSpan>& cloned,
-                   uint64_t digest);
+                   const std::vector<uint64_t>& digests);
 
 // A test may change a finished output just before it is read back.
 using BeforeReread = void (*)(const char* temporaryPath);

@@ -1,0 +1,45 @@
+#pragma once
+// XXH3-64 of sample bytes for verification: of a whole stream, or of each segment of it, so that
+// a long output can be read back on several threads and still be compared byte for byte.
+#include <xxhash.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/File.h"
+
+class SampleHash : public ByteObserver {
+public:
+    SampleHash() : state_(XXH3_createState()) { Reset(); }
+    ~SampleHash() override { XXH3_freeState(state_); }
+    SampleHash(const SampleHash&) = delete;
+    SampleHash& operator=(const SampleHash&) = delete;
+    void See(const uint8_t* bytes, uint32_t count) override {
+        XXH3_64bits_update(state_, bytes, count);
+    }
+    uint64_t Digest() const { return XXH3_64bits_digest(state_); }
+    void Reset() { XXH3_64bits_reset(state_); }
+
+private:
+    XXH3_state_t* state_;
+};
+
+// The stream is cut into segments of this many bytes (the last may be shorter).
+constexpr uint64_t kHashSegmentBytes = 16 << 20;
+
+// The digest of each segment of the bytes it sees, in order; one digest for no bytes at all.
+class SegmentedHash : public ByteObserver {
+public:
+    void See(const uint8_t* bytes, uint32_t count) override;
+    std::vector<uint64_t> Digests() const;
+
+private:
+    SampleHash current_;
+    uint64_t filled_ = 0;
+    std::vector<uint64_t> digests_;
+};
+
+// 1 when the `bytes` bytes of `file` from `from`, cut into segments as SegmentedHash cuts them,
+// have `digests`; the segments are read and hashed on a few threads.
+bool SegmentsMatch(const File& file, uint64_t from, uint64_t bytes,
+                   const std::vector<uint64_t>& digests);
