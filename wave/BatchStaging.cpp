@@ -119,20 +119,40 @@ bool RereadMatches(const char* path, const WaveFormat& format, uint64_t dataByte
            hash.Digest() == digest;
 }
 
-bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& format,
-                   const std::vector<PlanInput>& inputs, const std::vector<OutputSpan>& cloned,
-                   const std::vector<uint64_t>& digests) {
+namespace {
+
+// The part of reading an output back that is not its copied samples: the header as `plan`
+// describes, and each cloned span. With nothing cloned, *copied gets the samples left to compare
+// by their segments, in `file`, opened here; else they were compared here already.
+bool HeaderAndClonesMatch(const char* path, const OutputPlan& plan, const WaveFormat& format,
+                          const std::vector<PlanInput>& inputs,
+                          const std::vector<OutputSpan>& cloned,
+                          const std::vector<uint64_t>& digests, File* file,
+                          SegmentedRange* copied) {
     const OutputLayout& layout = plan.header.layout;
     WaveInfo info;
     if (!ReadsAsWritten(path, format, layout.dataBytes, plan.header.container, &info) ||
         info.dataOffset != layout.dataOffset)
         return false;
-    const File file = File::OpenShared(path);
-    if (!file.IsOpen()) return false;
-    if (cloned.empty()) return SegmentsMatch(file, layout.dataOffset, layout.dataBytes, digests);
+    *file = File::OpenShared(path);
+    if (!file->IsOpen()) return false;
+    *copied = SegmentedRange{file, layout.dataOffset, layout.dataBytes, &digests};
+    if (cloned.empty()) return true;
+    copied->file = nullptr;
     SegmentedHash hash;
-    return SamplesMatch(file, layout.dataOffset, layout.dataBytes, cloned, inputs, hash) &&
+    return SamplesMatch(*file, layout.dataOffset, layout.dataBytes, cloned, inputs, hash) &&
            hash.Digests() == digests;
+}
+
+}  // namespace
+
+bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& format,
+                   const std::vector<PlanInput>& inputs, const std::vector<OutputSpan>& cloned,
+                   const std::vector<uint64_t>& digests) {
+    File file;
+    SegmentedRange copied;
+    return HeaderAndClonesMatch(path, plan, format, inputs, cloned, digests, &file, &copied) &&
+           (!copied.file || FirstMismatch({copied}) == 1);
 }
 
 WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
@@ -156,14 +176,29 @@ WriteOutcome SyncStaged(StagedOutput* output) {
                                   : OutputFailure(output->path.c_str());
 }
 
+// Reads back `count` synced outputs from `first`: their headers and clones one by one, then the
+// copied samples of all of them together on a few threads.
 WriteOutcome VerifyStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
-                          StagedOutput* output) {
-    const std::string& temporary = output->temp->TempPath();
-    if (beforeReread) beforeReread(temporary.c_str());
-    if (!OutputMatches(temporary.c_str(), output->plan, format, inputs, output->cloned,
-                       output->digests))
-        return Outcome(WriteResult::VerifyFailed, output->path.c_str());
-    output->verified = true;
+                          StagedOutput* first, size_t count) {
+    std::vector<File> files(count);
+    std::vector<SegmentedRange> ranges;
+    std::vector<size_t> owners;
+    for (size_t i = 0; i < count; ++i) {
+        StagedOutput& output = first[i];
+        const std::string& temporary = output.temp->TempPath();
+        if (beforeReread) beforeReread(temporary.c_str());
+        SegmentedRange copied;
+        if (!HeaderAndClonesMatch(temporary.c_str(), output.plan, format, inputs, output.cloned,
+                                  output.digests, &files[i], &copied))
+            return Outcome(WriteResult::VerifyFailed, output.path.c_str());
+        if (!copied.file) continue;
+        ranges.push_back(copied);
+        owners.push_back(i);
+    }
+    const size_t mismatch = FirstMismatch(ranges);
+    if (mismatch < ranges.size())
+        return Outcome(WriteResult::VerifyFailed, first[owners[mismatch]].path.c_str());
+    for (size_t i = 0; i < count; ++i) first[i].verified = true;
     return Outcome(WriteResult::Written);
 }
 
@@ -172,7 +207,7 @@ WriteOutcome VerifyStaged(const std::vector<PlanInput>& inputs, const WaveFormat
 WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                           bool verify, StagedOutput* output) {
     const WriteOutcome synced = SyncStaged(output);
-    return synced.Ok() && verify ? VerifyStaged(inputs, format, output) : synced;
+    return synced.Ok() && verify ? VerifyStaged(inputs, format, output, 1) : synced;
 }
 
 WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
@@ -183,11 +218,7 @@ WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveF
         const WriteOutcome synced = SyncStaged(first + i);
         if (!synced.Ok()) return synced;
     }
-    for (size_t i = 0; verify && i < count; ++i) {
-        const WriteOutcome verified = VerifyStaged(inputs, format, first + i);
-        if (!verified.Ok()) return verified;
-    }
-    return Outcome(WriteResult::Written);
+    return verify ? VerifyStaged(inputs, format, first, count) : Outcome(WriteResult::Written);
 }
 
 WriteOutcome StageOutput(OutputPlan plan, const std::vector<PlanInput>& inputs,

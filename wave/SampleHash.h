@@ -39,7 +39,15 @@ private:
     std::vector<uint64_t> digests_;
 };
 
-// 1 when the `bytes` bytes of `file` from `from`, cut into segments as SegmentedHash cuts them,
-// have `digests`; the segments are read and hashed on a few threads.
+// Bytes of a file that, cut into segments as SegmentedHash cuts them, should have `digests`.
+struct SegmentedRange {
+    const File* file = nullptr;
+    uint64_t from = 0, bytes = 0;
+    const std::vector<uint64_t>* digests = nullptr;
+};
+// The index of the first range whose bytes do not have its digests (ranges.size() when all do);
+// the segments of all the ranges are read and hashed together on a few threads.
+size_t FirstMismatch(const std::vector<SegmentedRange>& ranges);
+// 1 when the one range has its digests.
 bool SegmentsMatch(const File& file, uint64_t from, uint64_t bytes,
                    const std::vector<uint64_t>& digests);

@@ -44,4 +44,25 @@ TEST(SampleHash, SegmentsReadBackMatchWhatACopySaw) {
     }
 }
 
+// Ranges of several files checked together: the first one that differs is named.
+TEST(SampleHash, TheFirstRangeThatDiffersIsNamed) {
+    TempDir dir;
+    const std::vector<uint8_t> a(3 * kHashSegmentBytes / 2, 0x11), b(kHashSegmentBytes + 5, 0x22);
+    std::vector<uint8_t> changed = b;
+    changed.back() ^= 1;
+    ASSERT_TRUE(WriteFileBytes(dir.File("a"), a));
+    ASSERT_TRUE(WriteFileBytes(dir.File("b"), b));
+    ASSERT_TRUE(WriteFileBytes(dir.File("c"), changed));
+    const File fa = File::OpenShared(dir.File("a").c_str());
+    const File fb = File::OpenShared(dir.File("b").c_str());
+    const File fc = File::OpenShared(dir.File("c").c_str());
+    const std::vector<uint64_t> da = DigestsInPieces(a, 4096), db = DigestsInPieces(b, 4096);
+    const SegmentedRange ra{&fa, 0, a.size(), &da}, rb{&fb, 0, b.size(), &db},
+        rc{&fc, 0, b.size(), &db};
+    EXPECT_EQ(FirstMismatch({ra, rb}), 2u);
+    EXPECT_EQ(FirstMismatch({ra, rc, rb}), 1u);
+    EXPECT_EQ(FirstMismatch({rc, ra, rc}), 0u);
+    EXPECT_EQ(FirstMismatch({}), 0u);
+}
+
 }  // namespace
