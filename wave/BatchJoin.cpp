@@ -1,6 +1,7 @@
 #include "wave/BatchWrite.h"
 
 #include <cstring>
+#include <optional>
 
 #include "wave/BatchOutputs.h"
 #include "wave/InPlaceExtend.h"
@@ -60,9 +61,11 @@ struct JoinedFirst {
 };
 
 // The result with fixed chunks, or NeedsNewFiles when they would move a byte before the samples.
-// *fixes is false when the fix-ups change nothing: the join runs as a byte copy.
+// *fixes is false when the fix-ups change nothing: the join runs as a byte copy. A result that
+// needs a ds64 the first file has no room for goes to *beside, to be written whole.
 WriteOutcome DescribeFixedFirst(const std::vector<std::string>& inputs, const JoinInputs& open,
-                                JoinedFirst* joined, bool* fixes) {
+                                JoinedFirst* joined, bool* fixes,
+                                std::optional<FixedPlan>* beside) {
     std::vector<InputChunks> chunks(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i)
         if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
@@ -70,6 +73,10 @@ WriteOutcome DescribeFixedFirst(const std::vector<std::string>& inputs, const Jo
     FixedPlan fixed = DescribeFixedJoin(open.facts, chunks);
     *fixes = !fixed.report.empty() || !fixed.md5.empty();
     if (!*fixes) return Outcome(WriteResult::Written);
+    if (fixed.plan.header.shift != 0) {
+        beside->emplace(std::move(fixed));
+        return Outcome(WriteResult::Written);
+    }
     const char* first = inputs[0].c_str();
     Md5Digest md5{};
     if (!DigestSamples(fixed.plan, open.plan, &joined->digest, &md5)) return InputFailure(first);
@@ -81,18 +88,23 @@ WriteOutcome DescribeFixedFirst(const std::vector<std::string>& inputs, const Jo
     return outcome;
 }
 
-// A result that needs a ds64 the first file has no room for: written whole beside it, then put
-// over it by one rename.
+// A result that needs a ds64 the first file has no room for: written whole beside it (with its
+// chunks fixed when `fixed` is set), then put over it by one rename.
 BatchOutcome JoinBeside(const std::vector<std::string>& inputs, JoinInputs& open,
-                        const BatchOptions& options) {
+                        const BatchOptions& options, std::optional<FixedPlan> fixed) {
     StagedOutput output;
     output.path = inputs[0];
-    const WriteOutcome outcome = StageOutput(DescribeJoin(open.facts), open.plan,
-                                             open.facts[0].format, options.verify,
-                                             options.progress, &output);
+    ReportLines patches;
+    WriteOutcome outcome =
+        fixed ? WriteFixed(std::move(*fixed), open.plan, options, &output, &patches)
+              : WriteStaged(DescribeJoin(open.facts), open.plan, options.verify, options.progress,
+                            &output);
+    if (outcome.Ok())
+        outcome = FinishStaged(open.plan, open.facts[0].format, options.verify, &output);
     if (!outcome.Ok()) return FailedBatch(outcome);
     if (!output.temp->Place()) return FailedBatch(OutputFailure(inputs[0].c_str()));
-    return BatchOutcome{outcome, {WrittenPartOf(output, 0, FramesOf(open.facts), {})}};
+    return BatchOutcome{outcome,
+                        {WrittenPartOf(output, 0, FramesOf(open.facts), std::move(patches))}};
 }
 
 // The in-place join of any number of files, all or nothing: the first grows by the samples of
@@ -103,15 +115,18 @@ BatchOutcome JoinInPlace(const std::vector<std::string>& inputs, JoinInputs& ope
     const char* first = inputs[0].c_str();
     JoinedFirst joined;
     bool fixes = false;
+    std::optional<FixedPlan> beside;
     if (options.fixMetadata) {
-        const WriteOutcome fixed = DescribeFixedFirst(inputs, open, &joined, &fixes);
+        const WriteOutcome fixed = DescribeFixedFirst(inputs, open, &joined, &fixes, &beside);
         if (!fixed.Ok()) return FailedBatch(fixed);
+        if (beside) return JoinBeside(inputs, open, options, std::move(beside));
     }
     if (!fixes) {
         uint64_t bytes = 0;
         for (const WaveFacts& input : open.facts) bytes += input.dataSize;
         joined.rewrite.header = PlanOutputHeader(open.facts[0], bytes, false);
-        if (joined.rewrite.header.patches.empty()) return JoinBeside(inputs, open, options);
+        if (joined.rewrite.header.patches.empty())
+            return JoinBeside(inputs, open, options, std::nullopt);
         if (options.verify && !HashSamplesOf(open.plan, open.facts, &joined.digest))
             return FailedBatch(InputFailure(first));
     }

@@ -2,9 +2,13 @@
 // else RF64 or BW64 through the source's ds64, a leading JUNK or an inserted ds64), byte for byte
 // where the file has bytes, and the frames that ffprobe and soxi read.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
+#include "tests/support/MetaChunks.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/writers/LargeWave.h"
 #include "tests/writers/WriterTestSupport.h"
@@ -203,6 +207,51 @@ TEST(LargeFiles, SoxReadsAJoinPast4GiB) {
                     .Ok());
     const std::string frames = std::to_string(2 * half / kFrameBytes);
     EXPECT_EQ(FramesByTools(out, true), frames + " " + frames);
+}
+
+// An in-place join with fix-ups past 4 GiB, whose first file has no room for a ds64: written
+// whole beside the first and put over it, the fact chunk's count given to the ds64 (0xFFFFFFFF
+// in the chunk).
+TEST(LargeFiles, AnInPlaceJoinWithFixUpsPast4GiBIsWrittenBeside) {
+    TempDir dir;
+    const uint64_t half = 2 * kGiB + kGiB / 2;
+    const std::string first = dir.File("a.wav"), second = dir.File("b.wav");
+    for (const std::string& path : {first, second}) {
+        RiffBuilder header;
+        header.Format(1, 2, 48000, 16).Chunk("fact", FactBody(uint32_t(half / kFrameBytes)));
+        const size_t headerBytes = header.DataSizeField(uint32_t(half)).Data({}).Bytes().size();
+        header.RiffSizeField(uint32_t(headerBytes + half - 8));
+        ASSERT_EQ(header.WriteTo(path), 1);
+        if (truncate(path.c_str(), off_t(headerBytes + half)) != 0)
+            GTEST_SKIP() << "no sparse files here";
+    }
+    FileStamp secondBefore, secondAfter;
+    ASSERT_TRUE(StampOfPath(second.c_str(), &secondBefore));
+    BatchOptions options;
+    options.inPlace = true;
+    options.fixMetadata = true;
+    const BatchOutcome done = JoinFiles(first.c_str(), {first, second}, options);
+    ASSERT_TRUE(done.outcome.Ok()) << int(done.outcome.result);
+    ASSERT_EQ(done.parts.size(), 1u);
+    EXPECT_TRUE(done.parts[0].verified);
+    EXPECT_EQ(done.parts[0].container, Container::Rf64);
+    EXPECT_NE(std::find(done.parts[0].patches.begin(), done.parts[0].patches.end(),
+                        "fact samples " + std::to_string(half / kFrameBytes) + " → 4294967295"),
+              done.parts[0].patches.end())
+        << ::testing::PrintToString(done.parts[0].patches);
+    WaveInfo info;
+    ASSERT_EQ(ReadWaveInfo(first.c_str(), &info), WaveReadResult::Read);
+    EXPECT_EQ(info.dataSize, 2 * half);
+    const auto fact = std::find_if(info.chunks.begin(), info.chunks.end(),
+                                   [](const ChunkInfo& c) { return std::string(c.id, 4) == "fact"; });
+    ASSERT_NE(fact, info.chunks.end());
+    const File file = File::OpenShared(first.c_str());
+    std::vector<uint8_t> count(4);
+    ASSERT_TRUE(file.ReadAt(fact->offset + 8, count.data(), 4));
+    EXPECT_EQ(count, std::vector<uint8_t>(4, 0xFF));
+    ASSERT_TRUE(StampOfPath(second.c_str(), &secondAfter));
+    EXPECT_TRUE(secondAfter == secondBefore);
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"a.wav", "b.wav"}));
 }
 
 }  // namespace
