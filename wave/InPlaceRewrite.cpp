@@ -1,29 +1,26 @@
 #include "wave/InPlaceRewrite.h"
 
-#include <xxhash.h>
-
 #include <algorithm>
+
+#include "wave/SampleHash.h"
 
 namespace {
 
 // New trailing chunks are held in memory: cue lists and labels, a few kilobytes as a rule.
 constexpr uint64_t kMostTrailingBytes = 64u << 20;
 
+// The verification's digest and the MD5 chunk's, from one read of the samples.
 class TwoDigests : public ByteObserver {
 public:
-    TwoDigests() : state_(XXH3_createState()) { XXH3_64bits_reset(state_); }
-    ~TwoDigests() override { XXH3_freeState(state_); }
-    TwoDigests(const TwoDigests&) = delete;
-    TwoDigests& operator=(const TwoDigests&) = delete;
     void See(const uint8_t* bytes, uint32_t count) override {
-        XXH3_64bits_update(state_, bytes, count);
+        xxh3_.See(bytes, count);
         md5_.Add(bytes, count);
     }
-    uint64_t Xxh3() const { return XXH3_64bits_digest(state_); }
+    uint64_t Xxh3() const { return xxh3_.Digest(); }
     Md5Digest Md5() { return md5_.Finish(); }
 
 private:
-    XXH3_state_t* state_;
+    SampleHash xxh3_;
     Md5Stream md5_;
 };
 
