@@ -21,14 +21,14 @@ CarriedCue CarrySecondCue(const SecondMarkers& second, const CarriedCue& first,
     if (!cue) return {};
     CarriedCue carried = CarryCue(*cue, second.window);
     if (!carried.readable) {
-        report.push_back("cue of the second file is shorter than its count: its points left out");
+        report.push_back("cue of " + second.name + " is shorter than its count: its points left out");
         return {};
     }
     RenumberAgainst(carried, OutputIds(first));
     for (const CarriedPoint& point : carried.kept)
         if (point.outputId != point.inputId)
             report.push_back("cue point " + std::to_string(point.inputId) +
-                             " of the second file → " + std::to_string(point.outputId));
+                             " of " + second.name + " → " + std::to_string(point.outputId));
     return carried;
 }
 
@@ -39,7 +39,7 @@ std::vector<uint8_t> SecondEntries(const SecondMarkers& second, const CarriedCue
     for (const Chunk& chunk : second.chunks) {
         if (!IsAdtlList(chunk)) continue;
         CarriedAdtl carried = CarryAdtl(chunk.body, cue, second.window.OutputEnd(), false, report);
-        if (!carried.readable) report.push_back("adtl of the second file is damaged: left out");
+        if (!carried.readable) report.push_back("adtl of " + second.name + " is damaged: left out");
         entries.insert(entries.end(), carried.entries.begin(), carried.entries.end());
     }
     return entries;
@@ -77,8 +77,8 @@ bool FixAdtlLists(std::vector<Chunk>& chunks, const CarriedCue& cue, uint64_t ou
     return addedPlaced || added.empty();
 }
 
-void ReportPoints(const CarriedCue& first, const CarriedCue& second, bool moved,
-                  ReportLines& report) {
+void ReportPoints(const CarriedCue& first, const CarriedCue& second, const std::string& secondName,
+                  bool moved, ReportLines& report) {
     if (!first.readable && !second.readable) return;
     const size_t kept = first.kept.size() + second.kept.size();
     const size_t total = size_t{first.total} + second.total;
@@ -86,7 +86,7 @@ void ReportPoints(const CarriedCue& first, const CarriedCue& second, bool moved,
     std::string line = "cue: " + std::to_string(kept) + " of " + std::to_string(total) +
                        " points kept";
     if (second.total > 0)
-        line += ", " + std::to_string(second.kept.size()) + " from the second file";
+        line += ", " + std::to_string(second.kept.size()) + " from " + secondName;
     if (kept == 0) line += ", chunk left out";
     report.push_back(line);
 }
@@ -117,7 +117,8 @@ void FixMarkers(std::vector<Chunk>& chunks, const FrameWindow& window,
     const CarriedCue secondCue = second ? CarrySecondCue(*second, first, report) : CarriedCue{};
     const std::vector<uint8_t> added = second ? SecondEntries(*second, secondCue, report)
                                               : std::vector<uint8_t>{};
-    ReportPoints(first, secondCue, window.begin != window.outputStart, report);
+    ReportPoints(first, secondCue, second ? second->name : std::string(),
+                 window.begin != window.outputStart, report);
 
     std::vector<CarriedPoint> points = first.kept;
     points.insert(points.end(), secondCue.kept.begin(), secondCue.kept.end());

@@ -1,5 +1,6 @@
 #pragma once
 // Cue points and the adtl entries that name them, carried into an output together.
+#include <string>
 #include <vector>
 
 #include "meta/Chunk.h"
@@ -8,6 +9,7 @@
 struct SecondMarkers {
     const std::vector<Chunk>& chunks;
     FrameWindow window;
+    std::string name;  // how the report names the file
 };
 
 // Rewrites the first "cue " chunk of `chunks` and every LIST/adtl for the output that

@@ -52,7 +52,8 @@ FixedChunks FixJoin(const std::vector<Chunk>& first, const std::vector<Chunk>& s
                     const JoinFrames& frames) {
     const Output output{{0, frames.firstFrames, 0}, frames.firstFrames + frames.secondFrames, 0,
                         frames.rf64};
-    const SecondMarkers markers{second, {0, frames.secondFrames, frames.firstFrames}};
+    const SecondMarkers markers{second, {0, frames.secondFrames, frames.firstFrames},
+                                frames.secondName};
     return Fix(first, output, &markers);
 }
 

@@ -9,6 +9,7 @@
 // Reported only: iXML and XMP timecodes, bext loudness. Every other chunk, including fmt, ds64
 // and the data chunk (given with an empty body), comes back byte for byte, in its place.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "meta/Chunk.h"
@@ -25,6 +26,7 @@ struct JoinFrames {
     uint64_t firstFrames = 0;
     uint64_t secondFrames = 0;
     bool rf64 = false;
+    std::string secondName = "the second file";  // how the report names the file added
 };
 
 struct FixedChunks {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "wave/WaveInfo.h"
 
@@ -232,6 +234,33 @@ FixedPlan DescribeAlignedFixedPart(const WaveFacts& source, const InputChunks& c
 
 namespace {
 
+// Adds the lines of one step of a join's fold to its report: a value an earlier step changed and
+// this one changes again is told once, from its first value to its last ("fact samples 1000 →
+// 3000", not a line through the count of a file that never was).
+void AddStepLines(ReportLines& report, const ReportLines& step) {
+    constexpr std::string_view kArrow = " → ";
+    for (const std::string& line : step) {
+        const size_t arrow = line.find(kArrow);
+        const size_t space = arrow == std::string::npos || arrow == 0
+                                 ? std::string::npos
+                                 : line.rfind(' ', arrow - 1);
+        bool merged = false;
+        if (space != std::string::npos) {
+            const std::string prefix = line.substr(0, space + 1);
+            const std::string ending = std::string(kArrow) + line.substr(space + 1, arrow - space - 1);
+            for (std::string& earlier : report) {
+                if (earlier.rfind(prefix, 0) != 0 || earlier.size() < prefix.size() + ending.size() ||
+                    earlier.compare(earlier.size() - ending.size(), ending.size(), ending) != 0)
+                    continue;
+                earlier.replace(earlier.size() - ending.size(), ending.size(), line.substr(arrow));
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) report.push_back(line);
+    }
+}
+
 FixedChunks FixAll(const std::vector<WaveFacts>& inputs, const std::vector<InputChunks>& chunks,
                    bool rf64) {
     const uint64_t align = std::max<uint64_t>(inputs.front().format.nBlockAlign, 1);
@@ -239,8 +268,12 @@ FixedChunks FixAll(const std::vector<WaveFacts>& inputs, const std::vector<Input
     uint64_t frames = inputs.front().dataSize / align;
     for (size_t i = 1; i < inputs.size(); ++i) {
         const uint64_t more = inputs[i].dataSize / align;
-        FixedChunks next = FixJoin(fixed.chunks, chunks[i].chunks, {frames, more, rf64});
-        next.report.insert(next.report.begin(), fixed.report.begin(), fixed.report.end());
+        const std::string name =
+            inputs.size() == 2 ? "the second file" : "file " + std::to_string(i + 1);
+        FixedChunks next = FixJoin(fixed.chunks, chunks[i].chunks, {frames, more, rf64, name});
+        ReportLines report = std::move(fixed.report);
+        AddStepLines(report, next.report);
+        next.report = std::move(report);
         fixed = std::move(next);
         frames += more;
     }

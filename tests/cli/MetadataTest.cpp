@@ -233,6 +233,23 @@ TEST(Metadata, VerbatimWritesByteCopies) {
     EXPECT_NE(run.out.find("\"patches\":[]"), std::string::npos) << run.out;
 }
 
+// A join of three files reports each value once, from the first file's to the result's, and
+// names the file each added point came from.
+TEST(Metadata, AJoinOfThreeReportsEachValueFromFirstToLast) {
+    TempDir dir;
+    WriteFileBytes(dir.File("bwf.wav"), Source(false));
+    ASSERT_EQ(RunCli({"split", "--at", "0:30,1:00", "bwf.wav"}, dir.Path()).exitCode, 0);
+    const CliRun run = RunCli(
+        {"join", "bwf-01.wav", "bwf-02.wav", "bwf-03.wav", "-o", "joined.wav"}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("fact samples 30000 → 90000\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("fact samples 60000"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("cue: 3 of 3 points kept, 2 from file 3"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(CueRecordsOf(ReadChunks(dir.File("joined.wav")).bodies.at("cue ")),
+              (std::vector<CueRecord>{PointAt(1, 10000), PointAt(2, kCut), PointAt(3, 80000)}));
+}
+
 TEST(Metadata, AJoinKeepsTheFirstTimecodeAndAddsTheOtherMarkers) {
     TempDir dir;
     WriteFileBytes(dir.File("bwf.wav"), Source(false));

@@ -46,7 +46,7 @@ TEST(CuePoints, KeptExactlyInsideTheWindowAndWithin32Bits) {
 
     const std::vector<Chunk> second = {MakeChunk("cue ", CueBody({PointAt(1, 5), PointAt(2, 20)}))};
     std::vector<Chunk> joined = {MakeChunk("data", {})};
-    const SecondMarkers markers{second, {0, 30, 0xFFFFFFF0u}};
+    const SecondMarkers markers{second, {0, 30, 0xFFFFFFF0u}, "the second file"};
     report.clear();
     FixMarkers(joined, {0, 0xFFFFFFF0u, 0}, &markers, report);
     ASSERT_EQ(joined.size(), 2u);
@@ -64,7 +64,7 @@ TEST(CuePoints, JoinGivesTheSecondFilesPointsFreeIds) {
         MakeChunk("cue ", CueBody({PointAt(3, 1), PointAt(2, 2), PointAt(4, 3), PointAt(1, 4)})),
         MakeChunk("LIST", AdtlBody({Labl(3, "b3"), Labl(2, "b2"), Labl(4, "b4"), Labl(1, "b1"),
                                     Labl(9, "nobody's")}))};
-    const SecondMarkers markers{second, {0, 10, 10}};
+    const SecondMarkers markers{second, {0, 10, 10}, "the second file"};
     ReportLines report;
     FixMarkers(chunks, {0, 10, 0}, &markers, report);
 
