@@ -1,5 +1,6 @@
 // The program: one main window, the file named on the command line, the event loop.
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     if (AnswerInformationOption(argc, argv))
         return 0;
     QApplication app(argc, argv);
+    // Ties the window to the installed desktop entry: Wayland takes it as the app id (the
+    // icon and name the shell shows), as do session managers elsewhere.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.marrowcleft.Marrowcleft"));
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("org.marrowcleft.Marrowcleft")));
     MainWindow window;
     window.show();
     if (!window.isVisible()) {
