@@ -3,4 +3,4 @@ add_executable(clone_bench clone/CloneBench.cpp)
 target_link_libraries(clone_bench PRIVATE marrowcleft_core)
 # The writers on a 1 GiB wave file on the same two folders.
 add_executable(clone_writers_bench clone/CloneWritersBench.cpp)
-target_link_libraries(clone_writers_bench PRIVATE marrowcleft_core)
+target_link_libraries(clone_writers_bench PRIVATE marrowcleft_support)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/Clone.h"
 
 namespace {
@@ -25,36 +26,9 @@ constexpr uint64_t kHeaderBytes = 44, kSpanBytes = uint64_t{1} << 30;
 // (no holes) and synced.
 bool WriteSource(const std::string& path) {
     File file = File::CreateAlways(path.c_str());
-    std::vector<uint64_t> block(1 << 19);  // 4 MiB
-    bool ok = file.IsOpen() && file.Write(std::string(kHeaderBytes, 'h').data(), kHeaderBytes);
-    uint64_t seed = 88172645463325252ull;
-    for (uint64_t done = 0; ok && done < kSpanBytes; done += block.size() * 8) {
-        for (uint64_t& word : block) {
-            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-            word = seed;
-        }
-        ok = file.Write(block.data(), uint32_t(block.size() * 8));
-    }
-    return ok && file.Sync();
-}
-
-bool Shell(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
-
-double Seconds(const std::function<bool()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!work()) {
-        std::fprintf(stderr, "clone_bench: a timed run failed\n");
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const auto write = [&](const void* data, uint32_t count) { return file.Write(data, count); };
+    return file.IsOpen() && write(std::string(kHeaderBytes, 'h').data(), kHeaderBytes) &&
+           WriteNoise(kSpanBytes, 88172645463325252ull, write) && file.Sync();
 }
 
 // One way of putting the source's span into a fresh output: opens, writes the header untimed,

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "divide/SplitWriter.h"
+#include "tests/support/RiffBuilder.h"
 #include "wave/BatchWrite.h"
 
 namespace {
@@ -22,50 +24,18 @@ namespace {
 constexpr uint64_t kDataBytes = uint64_t{1} << 30;
 constexpr uint32_t kFrames = uint32_t(kDataBytes / 4);
 
-void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
-}
-
 bool WriteSource(const std::string& path) {
-    std::vector<uint8_t> header{'R', 'I', 'F', 'F'};
-    Put32(header, uint32_t(36 + kDataBytes));
-    for (char c : std::string("WAVEfmt ")) header.push_back(uint8_t(c));
-    Put32(header, 16);
-    Put32(header, 0x00020001);  // PCM, 2 channels
-    Put32(header, 48000);
-    Put32(header, 48000 * 4);
-    Put32(header, 0x00100004);  // block align 4, 16 bits
-    for (char c : std::string("data")) header.push_back(uint8_t(c));
-    Put32(header, uint32_t(kDataBytes));
+    // The header alone, its sizes claiming the samples streamed after it.
+    const std::vector<uint8_t> header = RiffBuilder()
+                                            .Format(1, 2, 48000, 16)
+                                            .DataSizeField(uint32_t(kDataBytes))
+                                            .Data({})
+                                            .RiffSizeField(uint32_t(36 + kDataBytes))
+                                            .Bytes();
     File file = File::CreateAlways(path.c_str());
-    bool ok = file.IsOpen() && file.Write(header.data(), uint32_t(header.size()));
-    std::vector<uint64_t> block(1 << 19);
-    uint64_t seed = 88172645463325252ull;
-    for (uint64_t done = 0; ok && done < kDataBytes; done += block.size() * 8) {
-        for (uint64_t& word : block) {
-            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-            word = seed;
-        }
-        ok = file.Write(block.data(), uint32_t(block.size() * 8));
-    }
-    return ok && file.Sync();
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-double Seconds(const std::function<bool()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!work()) {
-        std::fprintf(stderr, "clone_writers_bench: a timed run failed\n");
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const auto write = [&](const void* data, uint32_t count) { return file.Write(data, count); };
+    return file.IsOpen() && write(header.data(), uint32_t(header.size())) &&
+           WriteNoise(kDataBytes, 88172645463325252ull, write) && file.Sync();
 }
 
 std::string PartPath(const std::string& dir, int i) {

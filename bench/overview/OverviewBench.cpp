@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/OpenFlow.h"
+#include "bench/BenchSupport.h"
 #include "platform/File.h"
 #include "shell/MainWindow.h"
 #include "tests/support/RiffBuilder.h"
@@ -40,27 +41,13 @@ bool WriteWave(const std::string& path) {
                                             .RiffSizeField(36 + kDataBytes)
                                             .Bytes();
     File file = File::CreateAlways(path.c_str());
-    bool ok = file.IsOpen() && file.Write(header.data(), uint32_t(header.size()));
-    std::vector<uint64_t> block(1 << 19);  // 4 MiB
-    uint64_t seed = 88172645463325252ull;
-    for (uint64_t done = 0; ok && done < kDataBytes; done += block.size() * 8) {
-        for (uint64_t& word : block) {
-            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-            word = seed;
-        }
-        ok = file.Write(block.data(), uint32_t(block.size() * 8));
-    }
-    return ok;
+    const auto write = [&](const void* data, uint32_t count) { return file.Write(data, count); };
+    return file.IsOpen() && write(header.data(), uint32_t(header.size())) &&
+           WriteNoise(kDataBytes, 88172645463325252ull, write);
 }
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double TimeOverview(const OverviewJob& job) {

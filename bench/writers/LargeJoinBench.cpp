@@ -13,48 +13,31 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "join/JoinWriter.h"
+#include "tests/support/RiffBuilder.h"
 
 namespace {
 
 constexpr uint64_t kDataBytes = (uint64_t{5} << 29);  // 2.5 GiB
 
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // A 48 kHz 24-bit stereo RIFF file of pseudo-random sample bytes, written as real bytes.
 bool WriteWave(const std::string& path, uint64_t seed) {
-    std::vector<uint8_t> header = {'R', 'I', 'F', 'F'};
-    Put32(header, uint32_t(4 + 24 + 8 + kDataBytes));
-    for (char c : std::string("WAVEfmt ")) header.push_back(static_cast<uint8_t>(c));
-    for (uint32_t v : {16u, 1u | (2u << 16), 48000u, 48000u * 6, 6u | (24u << 16)})
-        Put32(header, v);
-    for (char c : std::string("data")) header.push_back(static_cast<uint8_t>(c));
-    Put32(header, uint32_t(kDataBytes));
+    // The header alone, its sizes claiming the samples streamed after it.
+    const std::vector<uint8_t> header = RiffBuilder()
+                                            .Format(1, 2, 48000, 24)
+                                            .DataSizeField(uint32_t(kDataBytes))
+                                            .Data({})
+                                            .RiffSizeField(uint32_t(36 + kDataBytes))
+                                            .Bytes();
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-    std::vector<uint64_t> block(1 << 19);  // 4 MiB
-    for (uint64_t done = 0; ok && done < kDataBytes; done += block.size() * 8) {
-        for (uint64_t& word : block) {
-            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-            word = seed;
-        }
-        ok = std::fwrite(block.data(), 8, block.size(), file) == block.size();
-    }
+    const auto write = [&](const void* data, uint32_t count) {
+        return std::fwrite(data, 1, count, file) == count;
+    };
+    const bool ok = write(header.data(), uint32_t(header.size())) &&
+                    WriteNoise(kDataBytes, seed, write);
     return std::fclose(file) == 0 && ok;
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-double Seconds(const std::function<bool()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!work()) {
-        std::fprintf(stderr, "large_join_bench: a timed run failed\n");
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
 #include "tests/support/RiffBuilder.h"
@@ -37,32 +38,14 @@ bool WriteWave(const std::string& path, uint32_t dataBytes, uint64_t seed) {
                                             .Bytes();
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-    std::vector<uint64_t> block(1 << 19);  // 4 MiB
-    for (uint64_t done = 0; ok && done < dataBytes;) {
-        for (uint64_t& word : block) {
-            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-            word = seed;
-        }
-        const size_t bytes = std::min<uint64_t>(block.size() * 8, dataBytes - done);
-        ok = std::fwrite(block.data(), 1, bytes, file) == bytes;
-        done += bytes;
-    }
+    const auto write = [&](const void* data, uint32_t count) {
+        return std::fwrite(data, 1, count, file) == count;
+    };
     const char tail[] = "mcTK\x10\0\0\0trailing bytes!!";
-    ok = ok && std::fwrite(tail, 1, trailing, file) == trailing;
+    const bool ok = write(header.data(), uint32_t(header.size())) &&
+                    WriteNoise(dataBytes, seed, write) && write(tail, trailing);
     return std::fclose(file) == 0 && ok;
 }
-
-double Seconds(const std::function<bool()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!work()) {
-        std::fprintf(stderr, "writer_bench: a timed run failed\n");
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // Reads the file once so that its pages are cached.
 bool Warm(const std::string& path) { return Shell("cat '" + path + "' > /dev/null"); }
@@ -78,12 +61,6 @@ bool CutAndSync(const std::string& path, uint64_t size) {
     const bool ok = ftruncate(fd, off_t(size)) == 0 && fsync(fd) == 0;
     close(fd);
     return ok;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Runs `pairs` pairs of (cp of `cpSource` + sync, operation), alternating which goes first;
