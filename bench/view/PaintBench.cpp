@@ -83,6 +83,17 @@ void UseLanes(int lanes) {
     w.PaintView(Columns::Rebuild);
 }
 
+// One line step right, then one left, and so on, from the middle of the region.
+void ScrollBackAndForth(benchmark::State& state) {
+    MainWindow& w = *bench->window;
+    ScrollView(w, SB_THUMBTRACK, 1000);
+    int code = SB_LINERIGHT;
+    for (auto _ : state) {
+        ScrollView(w, code, 0);
+        code = code == SB_LINERIGHT ? SB_LINELEFT : SB_LINERIGHT;
+    }
+}
+
 void FullPaintLanes(benchmark::State& state) {
     UseLanes(int(state.range(0)));
     for (auto _ : state)
@@ -91,13 +102,7 @@ void FullPaintLanes(benchmark::State& state) {
 
 void ScrollStepLanes(benchmark::State& state) {
     UseLanes(int(state.range(0)));
-    MainWindow& w = *bench->window;
-    ScrollView(w, SB_THUMBTRACK, 1000);
-    int code = SB_LINERIGHT;
-    for (auto _ : state) {
-        ScrollView(w, code, 0);
-        code = code == SB_LINERIGHT ? SB_LINELEFT : SB_LINERIGHT;
-    }
+    ScrollBackAndForth(state);
 }
 
 void FullPaint(benchmark::State& state) {
@@ -108,13 +113,7 @@ void FullPaint(benchmark::State& state) {
 
 void ScrollStep(benchmark::State& state) {
     PickupAt(uint32_t(state.range(0)));
-    MainWindow& w = *bench->window;
-    ScrollView(w, SB_THUMBTRACK, 1000);
-    int code = SB_LINERIGHT;
-    for (auto _ : state) {
-        ScrollView(w, code, 0);
-        code = code == SB_LINERIGHT ? SB_LINELEFT : SB_LINERIGHT;
-    }
+    ScrollBackAndForth(state);
 }
 
 // Only the copy of an unchanged surface into the window: the part of both that no peak reuse

@@ -102,13 +102,7 @@ RiffBuilder& RiffBuilder::FormatExtensible(uint16_t subTag, uint16_t channels, u
 
 RiffBuilder& RiffBuilder::Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
                                  uint32_t fmtBytes) {
-    WaveFormat format{};
-    format.wFormatTag = tag;
-    format.nChannels = channels;
-    format.nSamplesPerSec = rate;
-    format.wBitsPerSample = bits;
-    format.nBlockAlign = uint16_t(channels * SampleBytes(format));
-    format.nAvgBytesPerSec = rate * format.nBlockAlign;
+    const WaveFormat format = ComputedFormat(tag, channels, rate, bits);
     if (fmtBytes != 40) return FormatRaw(format, fmtBytes);
 
     std::vector<uint8_t> body = FormatBytes(format);
