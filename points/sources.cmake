@@ -1,0 +1,8 @@
+# Where to cut, found for the user: silences in the samples (no Qt, no command line).
+target_sources(marrowcleft_core PRIVATE
+  points/QuietFrames.cpp
+  points/QuietRuns.cpp
+  points/SilenceScan.cpp)
+# The quiet tests are loops the compiler vectorises only from -O3 on (GCC 12 at -O2 does not),
+# so that a scan keeps up with the page cache.
+set_source_files_properties(points/QuietFrames.cpp PROPERTIES COMPILE_OPTIONS -O3)
