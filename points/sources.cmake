@@ -1,5 +1,14 @@
-# Where to cut, found for the user: silences in the samples (no Qt, no command line).
+# Where to cut, found for the user: silences in the samples, and points read from and written
+# to cue sheets, label files and lists, merged with their labels (no Qt, no command line).
 target_sources(marrowcleft_core PRIVATE
+  points/PointText.cpp
+  points/CutPoints.cpp
+  points/TextLines.cpp
+  points/CdFrames.cpp
+  points/CueSheet.cpp
+  points/LabelFile.cpp
+  points/PointList.cpp
+  points/PointFormats.cpp
   points/QuietFrames.cpp
   points/QuietRuns.cpp
   points/SilenceScan.cpp)

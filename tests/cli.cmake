@@ -1,6 +1,5 @@
 # The command line: its parsing units, and the program driven as a user drives it.
 marrowcleft_core_test(cli_unit_tests
-  cli/PointsTest.cpp
   cli/PartNamesTest.cpp
   cli/SplitPartsTest.cpp
   cli/CuesTest.cpp

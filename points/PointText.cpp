@@ -1,4 +1,4 @@
-#include "cli/Points.h"
+#include "points/PointText.h"
 
 #include <charconv>
 
@@ -64,13 +64,22 @@ std::optional<PointText> ParseTime(std::string_view text) {
 
 }  // namespace
 
-std::optional<uint64_t> PointText::Frames(uint32_t rate) const {
+std::optional<uint64_t> PointText::Frames(uint32_t rate, Rounding rounding) const {
     if (isFrame) return frame;
-    // floor(0.decimals × rate): multiply the decimal digits by the rate from the last digit up,
-    // as by hand; once every digit is consumed, the carry is the whole part of the product.
+    // floor(0.decimals × factor): multiply the decimal digits by the factor from the last digit
+    // up, as by hand; once every digit is consumed, the carry is the whole part of the product,
+    // and the product was whole exactly when no step left a remainder. With x = 0.decimals ×
+    // rate, the nearest frame (halves up) is ⌊(⌊2x⌋ + 1) / 2⌋, so that takes the factor 2 × rate.
+    const uint64_t factor = rounding == Rounding::Nearest ? 2ull * rate : rate;
     uint64_t carry = 0;
-    for (auto digit = decimals.rbegin(); digit != decimals.rend(); ++digit)
-        carry = (uint64_t(*digit - '0') * rate + carry) / 10;
+    bool remainder = false;
+    for (auto digit = decimals.rbegin(); digit != decimals.rend(); ++digit) {
+        const uint64_t product = uint64_t(*digit - '0') * factor + carry;
+        remainder = remainder || product % 10 != 0;
+        carry = product / 10;
+    }
+    if (rounding == Rounding::Nearest) carry = (carry + 1) / 2;
+    if (rounding == Rounding::Up && remainder) ++carry;
     return MulAdd(wholeSeconds, rate, carry);
 }
 
@@ -100,25 +109,4 @@ std::optional<std::vector<PointText>> ParsePointList(std::string_view text) {
         if (comma == std::string_view::npos) return points;
         text.remove_prefix(comma + 1);
     }
-}
-
-std::optional<std::vector<uint64_t>> PointFrames(const std::vector<PointText>& points,
-                                                 uint32_t rate, uint64_t frames,
-                                                 std::string* fault) {
-    std::vector<uint64_t> result;
-    for (const PointText& point : points) {
-        const std::optional<uint64_t> frame = point.Frames(rate);
-        if (!frame || *frame == 0 || *frame >= frames) {
-            *fault = "point " + point.spelled + " is not inside the file (frames 1 to " +
-                     std::to_string(frames == 0 ? 0 : frames - 1) + ")";
-            return std::nullopt;
-        }
-        if (!result.empty() && *frame <= result.back()) {
-            *fault = "point " + point.spelled + " (frame " + std::to_string(*frame) +
-                     ") does not come after frame " + std::to_string(result.back());
-            return std::nullopt;
-        }
-        result.push_back(*frame);
-    }
-    return result;
 }

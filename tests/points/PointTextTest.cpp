@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cli/Points.h"
+#include "points/PointText.h"
 
 namespace {
 
@@ -85,29 +85,31 @@ TEST(Points, ListsSplitAtCommasAndRefuseEmptyItems) {
         EXPECT_FALSE(ParsePointList(text)) << '"' << text << '"';
 }
 
-std::vector<PointText> Points(std::initializer_list<const char*> texts) {
-    std::vector<PointText> points;
-    for (const char* text : texts)
-        points.push_back(*ParsePoint(text));
-    return points;
-}
-
-TEST(Points, MustLieInsideTheFileAndRiseStrictly) {
-    std::string fault;
-    EXPECT_EQ(PointFrames(Points({"1f", "1", "99f"}), 10, 100, &fault),
-              (std::optional<std::vector<uint64_t>>({1, 10, 99})));
-    struct Refused {
-        std::initializer_list<const char*> points;
-        const char* faultNames;
+// Times read from files go to the nearest frame, halves up; least lengths up. Exact products
+// (1.5 s at 48 kHz) are the same frame every way.
+TEST(Points, RoundToTheNearestFrameOrUp) {
+    struct Case {
+        const char* text;
+        uint32_t rate;
+        uint64_t down, nearest, up;
     };
-    const Refused refused[] = {
-        {{"0f"}, "0f"},       {{"100f"}, "100f"}, {{"10"}, "10"},
-        {{"5f", "5f"}, "5f"}, {{"2", "1"}, "1"},  {{"1", "2", "15f"}, "15f"},
+    const Case cases[] = {
+        {"3.493333", 48000, 167679, 167680, 167680},  // 167679.984
+        {"1.5", 48000, 72000, 72000, 72000},
+        {"0.0000104", 48000, 0, 0, 1},                // 0.4992 of a frame
+        {"0.0000105", 48000, 0, 1, 1},                // 0.504
+        {"0.5", 3, 1, 2, 2},                          // exactly half: up
+        {"0.99999999999999999999", 44100, 44099, 44100, 44100},
+        {"2", 44100, 88200, 88200, 88200},
+        {"17f", 44100, 17, 17, 17},
     };
-    for (const Refused& r : refused) {
-        fault.clear();
-        EXPECT_FALSE(PointFrames(Points(r.points), 10, 100, &fault)) << r.faultNames;
-        EXPECT_NE(fault.find(r.faultNames), std::string::npos) << fault;
+    for (const Case& c : cases) {
+        const std::optional<PointText> point = ParsePoint(c.text);
+        ASSERT_TRUE(point) << c.text;
+        EXPECT_EQ(point->Frames(c.rate, Rounding::Down), std::optional<uint64_t>(c.down)) << c.text;
+        EXPECT_EQ(point->Frames(c.rate, Rounding::Nearest), std::optional<uint64_t>(c.nearest))
+            << c.text;
+        EXPECT_EQ(point->Frames(c.rate, Rounding::Up), std::optional<uint64_t>(c.up)) << c.text;
     }
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 // Points and lengths as the user types them, turned into frames exactly: "123456f" is a frame
 // index; "83.5", "1:23.456" and "1:02:03.25" are times (seconds, minutes:seconds,
-// hours:minutes:seconds). A time becomes the frame at or before it, floor(time × rate), worked
-// out from the decimal digits themselves, so no binary rounding can move a cut by a frame.
+// hours:minutes:seconds). A typed time becomes the frame at or before it, floor(time × rate);
+// a time read from a file the nearest frame; a least length the frame at or after it. Each is
+// worked out from the decimal digits themselves, so no binary rounding can move a cut by a
+// frame. Pure functions; safe on any thread.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// How a time between two frames becomes one: down (typed points), to the nearest with halves
+// up (times read from files), or up (least lengths).
+enum class Rounding { Down, Nearest, Up };
 
 // One point as written: either a frame index or a time of whole seconds plus decimals.
 struct PointText {
@@ -19,7 +25,7 @@ struct PointText {
 
     // The frame this point names at `rate` frames per second; nothing when it does not fit
     // in 64 bits.
-    std::optional<uint64_t> Frames(uint32_t rate) const;
+    std::optional<uint64_t> Frames(uint32_t rate, Rounding rounding = Rounding::Down) const;
 };
 
 // Reads one point or length. Nothing when the text is not one of the forms above: empty,
@@ -30,10 +36,3 @@ std::optional<PointText> ParsePoint(std::string_view text);
 // Reads a comma-separated list of points ("1:00,2:30.5,441000f"); nothing when any item is
 // bad or empty.
 std::optional<std::vector<PointText>> ParsePointList(std::string_view text);
-
-// The points of all lists in order, in frames at `rate`, checked against a file of `frames`
-// frames: each inside (0 < point < frames) and each after the one before it, across lists.
-// On a fault returns nothing and sets *fault to a line for the user.
-std::optional<std::vector<uint64_t>> PointFrames(const std::vector<PointText>& points,
-                                                 uint32_t rate, uint64_t frames,
-                                                 std::string* fault);
