@@ -67,6 +67,15 @@ bool TrueInPlace(const std::vector<Chunk>& input, const FixedChunks& fixed) {
     return fixed.md5Chunks.empty() && SameChunks(input, fixed.chunks);
 }
 
+// Whether the fix-ups change a part, so that it is written from a fixed plan.
+bool FixesPart(const InputChunks& chunks, const WaveFacts& facts, const PartSpec& part,
+               const BatchOptions& options) {
+    return options.fixMetadata &&
+           !TrueInPlace(chunks.chunks, FixSplitPart(chunks.chunks,
+                                                    {part.firstFrame, part.endFrame,
+                                                     facts.container != Container::Riff}));
+}
+
 // What the source becomes in an in-place split: part 1's header and trailing bytes, the digest
 // of its samples for the reread, and its fix-ups.
 struct KeptPart {
@@ -80,11 +89,7 @@ WriteOutcome DescribeKeptPart(const File& source, const char* sourcePath, const 
                               const InputChunks& chunks, uint64_t endFrame,
                               const BatchOptions& options, KeptPart* kept) {
     const uint64_t keptBytes = endFrame * facts.format.nBlockAlign;
-    const bool fixes =
-        options.fixMetadata &&
-        !TrueInPlace(chunks.chunks,
-                     FixSplitPart(chunks.chunks, {0, endFrame, facts.container != Container::Riff}));
-    if (!fixes) {
+    if (!FixesPart(chunks, facts, {0, endFrame, sourcePath}, options)) {
         kept->rewrite.header = PlanOutputHeader(facts, keptBytes, false);
         if (options.verify && !HashRange(source, facts.dataOffset, keptBytes, &kept->digest))
             return InputFailure(sourcePath);
@@ -156,6 +161,21 @@ FixedPlan DescribeFixedSplitPart(const WaveFacts& facts, const InputChunks& chun
     return DescribeAlignedFixedPart(facts, chunks, part.firstFrame, part.endFrame, block, aligned);
 }
 
+// Part 1 of an in-place split as the preview sees it: the fix-ups' report, and the refusal of
+// fix-ups that would move a byte before the samples. The MD5 digest fills bytes only; a
+// preview leaves it 0.
+WriteOutcome PreviewKeptPart(const File& source, const char* sourcePath, const WaveFacts& facts,
+                             const InputChunks& chunks, const BatchOptions& options,
+                             WrittenPart* record) {
+    record->aligned = options.align;
+    if (!FixesPart(chunks, facts, {0, record->endFrame, sourcePath}, options))
+        return Outcome(WriteResult::Written);
+    const FixedPlan fixed = DescribeFixedPart(facts, chunks, 0, record->endFrame);
+    record->patches = fixed.report;
+    InPlaceRewrite rewrite;
+    return DescribeRewrite(fixed, source, facts, Md5Digest{}, sourcePath, &rewrite);
+}
+
 BatchOutcome PlaceSplit(const char* sourcePath, const std::vector<PartSpec>& parts,
                         std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
     const WriteOutcome placed = PlaceAll(staged, sourcePath);
@@ -201,12 +221,7 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
         output.path = part.path;
         patches.emplace_back();
         bool partAligned = false;
-        const bool fixes =
-            options.fixMetadata &&
-            !TrueInPlace(chunks.chunks,
-                         FixSplitPart(chunks.chunks, {part.firstFrame, part.endFrame,
-                                                      facts.container != Container::Riff}));
-        outcome = fixes
+        outcome = FixesPart(chunks, facts, part, options)
                       ? WriteFixed(DescribeFixedSplitPart(facts, chunks, part, options, &partAligned),
                                    inputs, options, &output, &patches.back())
                       : WriteStaged(DescribeSplitPart(facts, part, options, &partAligned), inputs,
@@ -230,4 +245,36 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     for (size_t i = 0; i < aligned.size(); ++i)
         done.parts[done.parts.size() - aligned.size() + i].aligned = aligned[i];
     return done;
+}
+
+BatchOutcome PreviewSplit(const char* sourcePath, const std::vector<PartSpec>& parts,
+                          const BatchOptions& options) {
+    if (!sourcePath || parts.empty()) return FailedBatch(Outcome(WriteResult::BadRequest));
+    File source;
+    WaveFacts facts;
+    WriteOutcome outcome = OpenWriterInput(sourcePath, false, nullptr, &source, &facts);
+    if (!outcome.Ok()) return FailedBatch(outcome);
+    const uint64_t align = facts.format.nBlockAlign;
+    if (align == 0) return FailedBatch(Outcome(WriteResult::NotWave, sourcePath));
+    outcome = CheckSplit(sourcePath, parts, options, facts.dataSize / align);
+    if (!outcome.Ok()) return FailedBatch(outcome);
+    InputChunks chunks;
+    if (options.fixMetadata && !ReadInputChunks(source, &chunks))
+        return FailedBatch(InputFailure(sourcePath));
+    BatchOutcome preview{Outcome(WriteResult::Written), {}};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const PartSpec& part = parts[i];
+        WrittenPart record{part.path, part.firstFrame, part.endFrame, facts.container, false, {}};
+        if (i == 0 && options.inPlace) {
+            outcome = PreviewKeptPart(source, sourcePath, facts, chunks, options, &record);
+            if (!outcome.Ok()) return FailedBatch(outcome);
+        } else if (FixesPart(chunks, facts, part, options)) {
+            record.patches =
+                DescribeFixedSplitPart(facts, chunks, part, options, &record.aligned).report;
+        } else {
+            DescribeSplitPart(facts, part, options, &record.aligned);
+        }
+        preview.parts.push_back(std::move(record));
+    }
+    return preview;
 }

@@ -39,4 +39,8 @@ struct BatchOutcome {
 };
 // Refuses (before anything is written): parts out of order or past the end, two parts with one path, an output that is an input by identity, an existing output unless replaceExisting, a damaged source (WriteResult::SourceDamaged), formats that differ in a join (FormatsDiffer, path = the first input that differs).
 BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>& parts, const BatchOptions& options);
+// What SplitIntoParts would write, and writes nothing: the same refusals, then a record per part
+// in request order with the fix-ups' report (less the new MD5 checksum, which needs the samples
+// read) and, with options.align, whether its samples would be aligned; none is verified.
+BatchOutcome PreviewSplit(const char* sourcePath, const std::vector<PartSpec>& parts, const BatchOptions& options);
 BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& inputs, const BatchOptions& options);
