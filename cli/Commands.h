@@ -10,11 +10,23 @@ struct InfoOptions {
     bool md5 = false;
 };
 
-struct SplitOptions {
-    std::string file;
+// Where the points of a split or a listing come from; any of them may be combined.
+struct PointOptions {
     std::vector<std::string> at;  // one entry per --at, each a comma-separated list
     std::string every;            // empty: not given
     bool cues = false;
+    bool silence = false;
+    std::string silenceBelow;     // empty: -50 dBFS
+    std::string silenceMin;       // empty: 0.5 seconds
+    std::string pointsFrom;       // empty: none; "-": standard input
+    std::string pointsFormat;     // empty: auto
+};
+
+struct SplitOptions {
+    std::vector<std::string> files;
+    PointOptions points;
+    bool dropSilence = false;     // leave out the parts that are wholly quiet
+    bool dryRun = false;          // say what would be written, write nothing
     std::string outputFolder;     // empty: the source's folder
     std::string nameTemplate;     // empty: "{stem}-{n}.wav"
     std::string keep;             // empty: every part
@@ -38,9 +50,17 @@ struct JoinOptions {
     bool quiet = false;
 };
 
+struct PointsOptions {
+    std::string file;
+    PointOptions points;
+    std::string format;  // empty: text
+};
+
 struct VerifyOptions {
     std::string source;
     std::vector<std::string> parts;
+    std::string firstFrame;  // empty: the parts start at frame 0 and end where the source does
+    std::string report;      // empty: none; else the JSON summary of the split that wrote them
 };
 
 struct RepairOptions {
@@ -52,6 +72,7 @@ struct RepairOptions {
 
 int RunInfo(const InfoOptions& options);
 int RunSplit(const SplitOptions& options);
+int RunPoints(const PointsOptions& options);
 int RunJoin(const JoinOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunRepair(const RepairOptions& options);

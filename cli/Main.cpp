@@ -1,4 +1,4 @@
-// marrowcleft-cli: info, split, join, verify and repair of wave files from a shell, with the
+// marrowcleft-cli: info, split, points, join, verify and repair of wave files from a shell, with the
 // same byte-exact rules as the window. This file only reads the command line and hands each
 // command its options.
 #include <CLI/CLI.hpp>
@@ -15,21 +15,49 @@ void AddInfo(CLI::App& app, InfoOptions& o) {
     info->add_flag("--md5", o.md5, "Add the MD5 of the data chunk's bytes");
 }
 
-void AddSplit(CLI::App& app, SplitOptions& o) {
-    CLI::App* split = app.add_subcommand("split", "Divide a wave file into parts");
-    split->add_option("FILE", o.file, "Wave file to divide")->type_name("")->required();
-    split->add_option("--at", o.at, "Points, comma-separated; may be repeated")
+// The options that say where the points come from; split and points share them.
+void AddPointOptions(CLI::App* command, PointOptions& o) {
+    command->add_option("--at", o.at, "Points, comma-separated; may be repeated:\n--at 4:12.5,11:03")
         ->type_name("POINTS")->expected(1)->take_all()->allow_extra_args(false);
-    split->add_option("--every", o.every, "Parts of this length (the last may be shorter)")
+    command->add_option("--every", o.every,
+                        "Parts of this length (the last may be shorter):\n--every 10:00")
         ->type_name("LENGTH");
-    split->add_flag("--cues", o.cues, "Divide at the cue points of the file");
-    split->add_option("-o", o.outputFolder, "Folder of the parts (default: the file's)")
+    command->add_flag("--cues", o.cues, "At the cue points of the file itself: --cues");
+    command->add_flag("--silence", o.silence,
+                      "In the middle of each silence: --silence; a silence\n"
+                      "that starts or ends the file gives no point");
+    command->add_option("--silence-below", o.silenceBelow,
+                        "Quiet means every channel at or below this level\n"
+                        "(default -50): --silence-below -60dB")
+        ->type_name("DB");
+    command->add_option("--silence-min", o.silenceMin,
+                        "A silence lasts at least this long (default 0.5):\n--silence-min 2.5")
+        ->type_name("SECONDS");
+    command->add_option("--points-from", o.pointsFrom,
+                        "Points from a cue sheet, label file or list ('-':\n"
+                        "standard input): --points-from album.cue")
+        ->type_name("FILE");
+    command->add_option("--points-format", o.pointsFormat,
+                        "What --points-from holds: auto (default), cue,\n"
+                        "labels, text or cdtext: --points-format labels")
+        ->type_name("FORMAT");
+}
+
+void AddSplit(CLI::App& app, SplitOptions& o) {
+    CLI::App* split = app.add_subcommand("split", "Divide wave files into parts");
+    split->add_option("FILE", o.files, "Wave files to divide, each on its own")
+        ->type_name("")->required();
+    AddPointOptions(split, o.points);
+    split->add_flag("--drop-silence", o.dropSilence,
+                    "Write only the parts that are not wholly quiet\n"
+                    "(quiet as --silence-below says): --drop-silence");
+    split->add_option("-o", o.outputFolder, "Folder of the parts (default: the file's): -o songs")
         ->type_name("DIR");
     split->add_option("--name", o.nameTemplate,
-                      "Part names from {stem} {n} {label} {start};\n"
-                      "default {stem}-{n}.wav")
+                      "Part names from {stem} {n} {label} {start} {time}\n"
+                      "(default {stem}-{n}.wav): --name '{n} {label}.wav'")
         ->type_name("TEMPLATE");
-    split->add_option("--keep", o.keep, "Write only these parts, 1-based: 1,3")
+    split->add_option("--keep", o.keep, "Write only these parts, 1-based: --keep 1,3")
         ->type_name("PARTS");
     split->add_flag("--in-place", o.inPlace, "Leave part 1 in FILE itself, cut to its length");
     split->add_flag("--align", o.align,
@@ -40,11 +68,37 @@ void AddSplit(CLI::App& app, SplitOptions& o) {
     split->add_flag("--verbatim", o.verbatim,
                     "Copy every chunk byte for byte: timecode, sample count,\n"
                     "checksum, cue points and loops as the source has them");
-    split->add_flag("--json", o.json, "Print the summary as JSON");
+    split->add_flag("--dry-run", o.dryRun,
+                    "Say which parts would be written, and write nothing");
+    split->add_flag("--json", o.json, "Print the summary as JSON, one object per file");
     split->add_flag("--quiet", o.quiet, "No progress and no text summary");
     split->footer(
         "POINTS and LENGTH: 123456f (a frame), 83.5, 1:23.456 or 1:02:03.25 (a time,\n"
-        "taken down to the frame at or before it).\n");
+        "taken down to the frame at or before it). Points from several options are\n"
+        "merged. {label} is the label of the part (a cue sheet's TITLE, a label, a cue\n"
+        "point's text), or {n} when it has none; repeated labels are numbered (Intro,\n"
+        "Intro-2). {time} is the part's start as H-MM-SS.mmm.\n"
+        "\n"
+        "Examples:\n"
+        "  split take.wav --silence --silence-below -55 --silence-min 1 -o songs\n"
+        "  split album.wav --points-from album.cue --name '{n} {label}.wav'\n"
+        "  split take.wav --cues --drop-silence --dry-run --json\n"
+        "  split a.wav b.wav --every 10:00 --keep 1,2 --in-place --align --verbatim\n");
+}
+
+void AddPoints(CLI::App& app, PointsOptions& o) {
+    CLI::App* points = app.add_subcommand(
+        "points", "Show the points and labels a split would use");
+    points->add_option("FILE", o.file, "Wave file")->type_name("")->required();
+    AddPointOptions(points, o.points);
+    points->add_option("--format", o.format,
+                       "text (default), json, cue, labels or cdtext; each\n"
+                       "reads back with --points-from: --format cue")
+        ->type_name("FORMAT");
+    points->footer(
+        "Examples:\n"
+        "  points take.wav --silence --format labels > take.txt\n"
+        "  points take.wav --points-from take.txt --every 5:00 --format json\n");
 }
 
 void AddJoin(CLI::App& app, JoinOptions& o) {
@@ -67,6 +121,14 @@ void AddVerify(CLI::App& app, VerifyOptions& o) {
         app.add_subcommand("verify", "Check that parts hold exactly the source's samples");
     verify->add_option("SOURCE", o.source, "The undivided wave file")->type_name("")->required();
     verify->add_option("PART", o.parts, "Its parts, in order")->type_name("")->required();
+    verify->add_option("--first-frame", o.firstFrame,
+                       "The parts, end to end, start at this frame of SOURCE\n"
+                       "(they may end before it does): --first-frame 441000")
+        ->type_name("N");
+    verify->add_option("--report", o.report,
+                       "Where each part starts, from split --json's summary:\n"
+                       "--report split.json")
+        ->type_name("FILE");
 }
 
 void AddRepair(CLI::App& app, RepairOptions& o) {
@@ -89,11 +151,13 @@ int main(int argc, char** argv) {
     app.get_formatter()->column_width(22);
     InfoOptions info;
     SplitOptions split;
+    PointsOptions points;
     JoinOptions join;
     VerifyOptions verify;
     RepairOptions repair;
     AddInfo(app, info);
     AddSplit(app, split);
+    AddPoints(app, points);
     AddJoin(app, join);
     AddVerify(app, verify);
     AddRepair(app, repair);
@@ -105,9 +169,11 @@ int main(int argc, char** argv) {
         return Fail(kExitUsage, std::string(e.what()) + " (see --help)");
     }
     if (app.get_subcommands().empty())
-        return Fail(kExitUsage, "name a command: info, split, join, verify or repair (see --help)");
+        return Fail(kExitUsage,
+                    "name a command: info, split, points, join, verify or repair (see --help)");
     if (app.got_subcommand("info")) return RunInfo(info);
     if (app.got_subcommand("split")) return RunSplit(split);
+    if (app.got_subcommand("points")) return RunPoints(points);
     if (app.got_subcommand("join")) return RunJoin(join);
     if (app.got_subcommand("verify")) return RunVerify(verify);
     return RunRepair(repair);

@@ -1,10 +1,13 @@
 #include "cli/PartNames.h"
 
 #include <array>
+#include <cstdio>
+#include <set>
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kFields = {"{stem}", "{n}", "{label}", "{start}"};
+constexpr std::array<std::string_view, 5> kFields = {"{stem}", "{n}", "{label}", "{start}",
+                                                     "{time}"};
 
 std::string PaddedNumber(const PartNameFields& fields) {
     std::string digits = std::to_string(fields.number);
@@ -13,18 +16,14 @@ std::string PaddedNumber(const PartNameFields& fields) {
     return digits;
 }
 
-std::string SafeLabel(const PartNameFields& fields) {
-    std::string label = fields.label;
-    for (char& c : label)
-        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
-    if (label.empty() || label == "." || label == "..") return PaddedNumber(fields);
-    return label;
-}
-
 std::string FieldValue(std::string_view field, const PartNameFields& fields) {
     if (field == "{stem}") return fields.stem;
     if (field == "{n}") return PaddedNumber(fields);
-    if (field == "{label}") return SafeLabel(fields);
+    if (field == "{label}") {
+        const std::string label = SafeLabel(fields.label);
+        return label.empty() ? PaddedNumber(fields) : label;
+    }
+    if (field == "{time}") return NameTime(fields.firstFrame, fields.rate);
     return std::to_string(fields.firstFrame);
 }
 
@@ -47,9 +46,44 @@ std::optional<std::string> TemplateFault(std::string_view nameTemplate) {
         bool known = false;
         for (std::string_view name : kFields) known = known || field == name;
         if (close == std::string_view::npos || !known)
-            return "--name knows {stem}, {n}, {label} and {start}, not " + std::string(field);
+            return "--name knows {stem}, {n}, {label}, {start} and {time}, not " +
+                   std::string(field);
     }
     return std::nullopt;
+}
+
+std::string SafeLabel(std::string_view label) {
+    if (label == "." || label == "..") return "";
+    std::string safe(label);
+    for (char& c : safe)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
+    for (char& c : safe) {
+        if (c != '.') break;
+        c = '_';
+    }
+    return safe;
+}
+
+void NumberRepeatedLabels(std::vector<std::string>& labels) {
+    std::set<std::string> taken(labels.begin(), labels.end()), seen;
+    for (std::string& label : labels) {
+        if (label.empty()) continue;
+        if (seen.insert(label).second) continue;
+        std::string numbered;
+        for (uint64_t n = 2; taken.count(numbered = label + "-" + std::to_string(n)); ++n) {}
+        taken.insert(numbered);
+        label = numbered;
+    }
+}
+
+std::string NameTime(uint64_t frame, uint32_t rate) {
+    const uint64_t seconds = rate ? frame / rate : 0;
+    const uint64_t millis = rate ? frame % rate * 1000 / rate : 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%llu-%02llu-%02llu.%03llu",
+                  (unsigned long long)(seconds / 3600), (unsigned long long)(seconds / 60 % 60),
+                  (unsigned long long)(seconds % 60), (unsigned long long)millis);
+    return text;
 }
 
 std::string PartName(std::string_view nameTemplate, const PartNameFields& fields) {

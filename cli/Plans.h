@@ -12,7 +12,8 @@ struct PartPlan {
     uint64_t firstFrame = 0;
     uint64_t endFrame = 0;
     std::string path;   // the source itself for part 1 of an in-place split
-    bool kept = true;   // false: left out by --keep, not written
+    bool kept = true;   // false: left out by --keep or --drop-silence, not written
+    bool quiet = false; // left out by --drop-silence: every frame is quiet
 };
 
 struct SplitPlan {

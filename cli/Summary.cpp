@@ -26,9 +26,15 @@ std::string PartLine(const PartSummary& part, uint32_t rate) {
     return line;
 }
 
+std::string LeftOutLine(const PartSummary& part, uint32_t rate) {
+    return part.path + ": wholly quiet, left out (" + FrameTime(part.firstFrame, rate) + " to " +
+           FrameTime(part.endFrame, rate) + ")";
+}
+
 nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
                                    const std::vector<PartSummary>& parts, uint32_t rate,
-                                   bool verified) {
+                                   bool verified,
+                                   const std::optional<std::vector<PartSummary>>& leftOut) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const PartSummary& part : parts) {
         const uint64_t frames = part.endFrame - part.firstFrame;
@@ -40,16 +46,28 @@ nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
                         {"patches", part.patches}});
         if (part.aligned) list.back()["aligned"] = *part.aligned;
     }
-    return {{"source", source}, {"parts", list}, {"verified", verified}};
+    nlohmann::ordered_json summary = {{"source", source}, {"parts", list}, {"verified", verified}};
+    if (!leftOut) return summary;
+    nlohmann::ordered_json quiet = nlohmann::ordered_json::array();
+    for (const PartSummary& part : *leftOut)
+        quiet.push_back(
+            {{"path", part.path}, {"firstFrame", part.firstFrame}, {"endFrame", part.endFrame}});
+    summary["leftOut"] = quiet;
+    return summary;
 }
 
 void PrintSummary(const nlohmann::ordered_json& source, const std::vector<PartSummary>& parts,
-                  uint32_t rate, bool verified, bool json, bool quiet) {
+                  uint32_t rate, bool verified, bool json, bool quiet,
+                  const std::optional<std::vector<PartSummary>>& leftOut) {
     if (json) {
-        std::printf("%s\n", SummaryJson(source, parts, rate, verified).dump().c_str());
-        return;
+        // A path that is not UTF-8 (a label from a file may make one) shows replacement marks.
+        using Json = nlohmann::ordered_json;
+        const Json summary = SummaryJson(source, parts, rate, verified, leftOut);
+        std::printf("%s\n", summary.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+    } else if (!quiet) {
+        for (const PartSummary& part : parts) std::printf("%s\n", PartLine(part, rate).c_str());
+        for (const PartSummary& part : leftOut.value_or(std::vector<PartSummary>{}))
+            std::printf("%s\n", LeftOutLine(part, rate).c_str());
     }
-    if (quiet) return;
-    for (const PartSummary& part : parts)
-        std::printf("%s\n", PartLine(part, rate).c_str());
+    std::fflush(stdout);
 }

@@ -21,13 +21,20 @@ std::string FrameTime(uint64_t frame, uint32_t rate);
 // ", not aligned" when that was asked, then one indented line per fix-up.
 std::string PartLine(const PartSummary& part, uint32_t rate);
 
+// The line for a part that --drop-silence left out: "PATH: wholly quiet, left out (0:01.250 to
+// 0:02.000)".
+std::string LeftOutLine(const PartSummary& part, uint32_t rate);
+
 // The summary object: {"source", "parts": [{"path", "firstFrame", "endFrame", "frames",
-// "seconds", "patches", "aligned" when asked}], "verified"}. `source` is the split's file, or the
-// join's list of inputs.
+// "seconds", "patches", "aligned" when asked}], "verified"}, and with --drop-silence "leftOut":
+// [{"path", "firstFrame", "endFrame"}] (the names those parts would have had). `source` is the
+// split's file, or the join's list of inputs.
 nlohmann::ordered_json SummaryJson(const nlohmann::ordered_json& source,
                                    const std::vector<PartSummary>& parts, uint32_t rate,
-                                   bool verified);
+                                   bool verified,
+                                   const std::optional<std::vector<PartSummary>>& leftOut = {});
 
 // Prints the summary to stdout: the JSON object with `json`, else the lines unless `quiet`.
 void PrintSummary(const nlohmann::ordered_json& source, const std::vector<PartSummary>& parts,
-                  uint32_t rate, bool verified, bool json, bool quiet);
+                  uint32_t rate, bool verified, bool json, bool quiet,
+                  const std::optional<std::vector<PartSummary>>& leftOut = {});

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <numeric>
+#include <optional>
 
 #include "cli/Errors.h"
 #include "cli/Progress.h"
@@ -55,31 +56,62 @@ std::vector<PartSummary> Summaries(const BatchOutcome& outcome, bool aligning = 
     return parts;
 }
 
-}  // namespace
-
-int WriteSplit(const SplitPlan& plan, const SplitOptions& o) {
+// The kept parts as the writer takes them, and the bytes of each.
+std::vector<PartSpec> KeptSpecs(const SplitPlan& plan, std::vector<uint64_t>* bytes) {
     std::vector<PartSpec> specs;
-    std::vector<uint64_t> bytes;
     for (const PartPlan& part : plan.parts) {
         if (!part.kept) continue;
         specs.push_back({part.firstFrame, part.endFrame, part.path});
-        bytes.push_back((part.endFrame - part.firstFrame) * plan.info.format.nBlockAlign);
+        bytes->push_back((part.endFrame - part.firstFrame) * plan.info.format.nBlockAlign);
     }
+    return specs;
+}
+
+// With --drop-silence, the parts it left out (none is a list too); else nothing.
+std::optional<std::vector<PartSummary>> LeftOut(const SplitPlan& plan, const SplitOptions& o) {
+    if (!o.dropSilence) return std::nullopt;
+    std::vector<PartSummary> parts;
+    for (const PartPlan& part : plan.parts)
+        if (part.quiet) parts.push_back({part.path, part.firstFrame, part.endFrame, {}, {}});
+    return parts;
+}
+
+BatchOptions SplitBatchOptions(const SplitOptions& o, ProgressTarget* progress) {
+    return BatchOptions{.inPlace = o.inPlace,
+                        .verify = !o.noVerify,
+                        .align = o.align,
+                        .replaceExisting = o.force,
+                        .fixMetadata = !o.verbatim,
+                        .progress = progress};
+}
+
+}  // namespace
+
+int WriteSplit(const SplitPlan& plan, const SplitOptions& o) {
+    std::vector<uint64_t> bytes;
+    const std::vector<PartSpec> specs = KeptSpecs(plan, &bytes);
+    if (specs.empty()) return FailOn(kExitFailure, plan.source, "every part is wholly quiet; nothing was written");
     BatchOutcome outcome;
     {
         ProgressBar bar(Sum(bytes), o.quiet);
         BarProgress progress(bar, bytes);
-        const BatchOptions options{.inPlace = plan.inPlace,
-                                   .verify = !o.noVerify,
-                                   .align = o.align,
-                                   .replaceExisting = o.force,
-                                   .fixMetadata = !o.verbatim,
-                                   .progress = &progress};
-        outcome = SplitIntoParts(plan.source.c_str(), specs, options);
+        outcome = SplitIntoParts(plan.source.c_str(), specs, SplitBatchOptions(o, &progress));
     }
     if (!outcome.outcome.Ok()) return FailOnWrite(outcome.outcome, plan.source);
     PrintSummary(plan.source, Summaries(outcome, o.align), plan.info.format.nSamplesPerSec,
-                 AllVerified(outcome, !o.noVerify), o.json, o.quiet);
+                 AllVerified(outcome, !o.noVerify), o.json, o.quiet, LeftOut(plan, o));
+    return kExitOk;
+}
+
+int DryRunSplit(const SplitPlan& plan, const SplitOptions& o) {
+    std::vector<uint64_t> bytes;
+    const std::vector<PartSpec> specs = KeptSpecs(plan, &bytes);
+    if (specs.empty()) return FailOn(kExitFailure, plan.source, "every part is wholly quiet; nothing was written");
+    const BatchOutcome outcome =
+        PreviewSplit(plan.source.c_str(), specs, SplitBatchOptions(o, nullptr));
+    if (!outcome.outcome.Ok()) return FailOnWrite(outcome.outcome, plan.source);
+    PrintSummary(plan.source, Summaries(outcome, o.align), plan.info.format.nSamplesPerSec, false,
+                 o.json, o.quiet, LeftOut(plan, o));
     return kExitOk;
 }
 

@@ -6,5 +6,8 @@
 // Each writes what its plan says, all or nothing, and prints the summary the options ask for.
 // Returns the exit code.
 int WriteSplit(const SplitPlan& plan, const SplitOptions& options);
+// What WriteSplit would write, checked by the writer's own rules, as the same summary; writes
+// nothing.
+int DryRunSplit(const SplitPlan& plan, const SplitOptions& options);
 int WriteJoin(const JoinPlan& plan, const JoinOptions& options);
 int WriteRepair(const RepairPlan& plan, const RepairOptions& options);

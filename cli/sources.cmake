@@ -7,7 +7,7 @@ pkg_check_modules(MD REQUIRED IMPORTED_TARGET libmd)
 # marrowcleft_cli: the commands, apart from main() so that tests reach the units.
 add_library(marrowcleft_cli STATIC
   cli/Errors.cpp
-  cli/Points.cpp
+  cli/Printable.cpp
   cli/PartNames.cpp
   cli/SplitParts.cpp
   cli/Cues.cpp
@@ -19,6 +19,10 @@ add_library(marrowcleft_cli STATIC
   cli/DataHash.cpp
   cli/InfoCommand.cpp
   cli/VerifyCommand.cpp
+  cli/PointRequest.cpp
+  cli/PointTexts.cpp
+  cli/PointSources.cpp
+  cli/PointsCommand.cpp
   cli/SplitCommand.cpp
   cli/JoinCommand.cpp
   cli/RepairCommand.cpp

@@ -95,19 +95,35 @@ TEST_F(CommandLine, UsageFaultsExitTwo) {
         {{"--bogus"}, 2, "--bogus"},
         {{"info"}, 2, "FILE"},
         {{"verify", "take1.wav"}, 2, "PART"},
-        {{"split", "take1.wav"}, 2, "one of --at, --every or --cues"},
-        {{"split", "take1.wav", "--at", "1", "--every", "1"}, 2, "one of"},
-        {{"split", "take1.wav", "--every", "1", "--cues"}, 2, "one of"},
+        {{"split", "take1.wav"}, 2,
+         "split needs points: --at, --every, --cues, --silence or --points-from"},
+        {{"points", "take1.wav"}, 2, "points needs --at, --every"},
         {{"split", "take1.wav", "--at", "1", "--frobnicate"}, 2, "--frobnicate"},
-        {{"split", "take1.wav", "--at", "1", "2"}, 2, "2"},
         {{"split", "take1.wav", "--at", "1:60"}, 2, "--at 1:60: not a list of points"},
         {{"split", "take1.wav", "--at", "1,,2"}, 2, "not a list of points"},
-        {{"split", "take1.wav", "--at", "2,1"}, 2, "take1.wav: point 1 .*does not come after"},
+        {{"split", "take1.wav", "--at", "2,1"}, 2,
+         "take1.wav: point 1 \\(frame 1,000\\) does not come after point 2 \\(frame 2,000\\)"},
         {{"split", "take1.wav", "--at", "2", "--at", "1"}, 2, "point 1 .*does not come after"},
         {{"split", "take1.wav", "--at", "2", "--at", "2000f"}, 2, "does not come after"},
-        {{"split", "take1.wav", "--at", "0"}, 2, "point 0 is not inside"},
-        {{"split", "take1.wav", "--at", "5"}, 2, "point 5 is not inside"},
-        {{"split", "take1.wav", "--at", "4999f,5000f"}, 2, "point 5000f is not inside"},
+        {{"split", "take1.wav", "--at", "0"}, 2, "point 0 \\(frame 0\\) is the start of the file"},
+        {{"split", "take1.wav", "--at", "5"}, 2, "point 5 \\(frame 5,000\\) is at the end, 0:05.000"},
+        {{"split", "take1.wav", "--at", "4999f,5000f"}, 2,
+         "point 5000f \\(frame 5,000, 0:05.000\\) is at the end"},
+        {{"split", "take1.wav", "--at", "1:23"}, 2,
+         "take1.wav: point 1:23 \\(frame 83,000\\) is past the end, 0:05.000\n"},
+        {{"points", "take1.wav", "--at", "1:23"}, 2, "point 1:23 \\(frame 83,000\\) is past"},
+        {{"split", "take1.wav", "--silence", "--silence-below", "50"}, 2,
+         "--silence-below 50: not a level in dBFS at or below 0"},
+        {{"split", "take1.wav", "--silence", "--silence-below", "-50 dBV"}, 2, "not a level"},
+        {{"split", "take1.wav", "--silence", "--silence-min", "-1"}, 2, "--silence-min -1: not a length"},
+        {{"split", "take1.wav", "--at", "1", "--points-format", "cue"}, 2,
+         "--points-format needs --points-from"},
+        {{"split", "take1.wav", "--points-from", "x", "--points-format", "csv"}, 2,
+         "--points-format csv: one of auto, cue, labels, text or cdtext"},
+        {{"points", "take1.wav", "--at", "1", "--format", "auto"}, 2, "--format auto: one of"},
+        {{"verify", "take1.wav", "take1.wav", "--first-frame", "x"}, 2, "--first-frame x: not a frame"},
+        {{"verify", "take1.wav", "take1.wav", "--first-frame", "1", "--report", "r"}, 2,
+         "--first-frame or --report, not both"},
         {{"split", "take1.wav", "--every", "0"}, 2, "--every 0 is shorter than a frame"},
         {{"split", "take1.wav", "--every", "0.0009"}, 2, "shorter than a frame"},
         {{"split", "take1.wav", "--every", "-1"}, 2, "not a length"},
@@ -175,7 +191,7 @@ TEST_F(CommandLine, HelpVersionAndNothingToRepair) {
     const Case cases[] = {
         {{"repair", "take1.wav", "--in-place"}, 0, "", "^take1.wav: nothing to repair\n$"},
         {{"--version"}, 0, "", "^marrowcleft-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$"},
-        {{"--help"}, 0, "", "info.*\n.*split.*\n.*join.*\n.*verify.*\n.*repair"},
+        {{"--help"}, 0, "", "info.*\n.*split.*\n.*points.*\n.*join.*\n.*verify.*\n.*repair"},
         {{"split", "--help"}, 0, "", "--every LENGTH"},
         {{"info", "take1.wav", "--help"}, 0, "", "--md5"},
     };
@@ -186,7 +202,7 @@ TEST_F(CommandLine, HelpVersionAndNothingToRepair) {
 }
 
 TEST_F(CommandLine, HelpFitsEightyColumns) {
-    for (const char* command : {"", "info", "split", "join", "verify", "repair"}) {
+    for (const char* command : {"", "info", "split", "points", "join", "verify", "repair"}) {
         std::vector<std::string> args;
         if (*command) args.push_back(command);
         args.push_back("--help");

@@ -7,6 +7,7 @@ namespace {
 PartNameFields Fields(uint64_t number, uint64_t partCount, std::string label = "",
                       uint64_t firstFrame = 0) {
     PartNameFields fields;
+    fields.rate = 48000;
     fields.stem = "take1";
     fields.number = number;
     fields.partCount = partCount;
@@ -40,16 +41,33 @@ TEST(PartNames, TemplatesFillEveryField) {
         {"{start}-{stem}", Fields(2, 3, "", 441000), "441000-take1"},
         {"{n}{n}.wav", Fields(4, 5), "0404.wav"},
         {"song", Fields(1, 2), "song"},
-        // A label comes from the file: it cannot lead the part into another folder.
-        {"{label}.wav", Fields(2, 3, "../../etc/x"), ".._.._etc_x.wav"},
+        {"{time} {n}.wav", Fields(2, 3, "", 3 * 3600 * 48000 + 62 * 48000 + 12345), "3-01-02.257 02.wav"},
+        {"{time}", Fields(1, 3, "", 0), "0-00-00.000"},
+        // A label comes from the file: it cannot lead the part into another folder, hide it or
+        // give it a reserved name (the journals and temporaries begin with a dot).
+        {"{label}.wav", Fields(2, 3, "../../etc/x"), "___.._etc_x.wav"},
         {"{label}", Fields(2, 3, ".."), "02"},
-        {"{label}.wav", Fields(2, 3, "a\nb"), "a_b.wav"},
+        {"{label}", Fields(2, 3, ".take1.wav.mcjournal"), "_take1.wav.mcjournal"},
+        {"{label}", Fields(2, 3, ".mc-AbC123"), "_mc-AbC123"},
+        {"{stem}{label}", Fields(2, 3, "...x"), "take1___x"},
+        {"{label}.wav", Fields(2, 3, "a\nb\x7f\x1b[2J"), "a_b__[2J.wav"},
     };
     for (const Case& c : cases) EXPECT_EQ(PartName(c.nameTemplate, c.fields), c.name);
 }
 
+// Repeats are numbered on the label's safe form, skipping numbers another label already has.
+TEST(PartNames, RepeatedLabelsAreNumbered) {
+    std::vector<std::string> labels = {"Intro", "Verse", "Intro", "", "Intro-2", "Intro", ""};
+    NumberRepeatedLabels(labels);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Intro", "Verse", "Intro-3", "", "Intro-2",
+                                                "Intro-4", ""}));
+    std::vector<std::string> safe = {SafeLabel("a/b"), SafeLabel("a_b"), SafeLabel(".")};
+    NumberRepeatedLabels(safe);
+    EXPECT_EQ(safe, (std::vector<std::string>{"a_b", "a_b-2", ""}));
+}
+
 TEST(PartNames, TemplateFaults) {
-    for (const char* sound : {"{stem}-{n}.wav", "x.wav", "{label}{start}", "a}b"})
+    for (const char* sound : {"{stem}-{n}.wav", "x.wav", "{label}{start}", "a}b", "{time}.wav"})
         EXPECT_FALSE(TemplateFault(sound)) << sound;
     for (const char* bad : {"", ".", "..", "dir/{n}.wav", "{num}.wav", "{n.wav", "{Stem}"})
         EXPECT_TRUE(TemplateFault(bad)) << bad;
