@@ -18,6 +18,7 @@ add_library(marrowcleft_cli STATIC
   cli/DataStream.cpp
   cli/DataHash.cpp
   cli/InfoCommand.cpp
+  cli/SplitReport.cpp
   cli/VerifyCommand.cpp
   cli/PointRequest.cpp
   cli/PointTexts.cpp
