@@ -9,8 +9,11 @@
 #include "cli/DataStream.h"
 #include "cli/Errors.h"
 #include "cli/Formats.h"
+#include "cli/InfoMetadata.h"
 #include "cli/Inputs.h"
+#include "cli/Printable.h"
 #include "cli/Progress.h"
+#include "cli/Summary.h"
 
 namespace {
 
@@ -133,6 +136,59 @@ void PrintText(const std::string& path, const WaveInfo& info,
     if (md5) std::printf("  md5        %s\n", md5->c_str());
 }
 
+// "bext", "cuePoints" and "ixml" after the layout's keys, each where the file has it.
+void AddMetadataJson(const InfoMetadata& metadata, uint32_t rate, Json& json) {
+    if (const std::optional<BextFields>& bext = metadata.bext) {
+        const std::optional<uint64_t> reference = bext->timeReference;
+        json["bext"] = {{"description", bext->description},
+                        {"originator", bext->originator},
+                        {"originatorReference", bext->originatorReference},
+                        {"originationDate", bext->date},
+                        {"originationTime", bext->time},
+                        {"timeReference", reference ? Json(*reference) : Json(nullptr)},
+                        {"timeReferenceTime",
+                         reference ? Json(FrameTime(*reference, rate)) : Json(nullptr)}};
+    }
+    Json cues = Json::array();
+    for (const CueMark& cue : metadata.cues)
+        cues.push_back({{"frame", cue.frame},
+                        {"time", FrameTime(cue.frame, rate)},
+                        {"label", cue.label.empty() ? Json(nullptr) : Json(cue.label)}});
+    if (!cues.empty()) json["cuePoints"] = cues;
+    if (const std::optional<IxmlNames>& ixml = metadata.ixml)
+        json["ixml"] = {{"project", ixml->project},
+                        {"scene", ixml->scene},
+                        {"take", ixml->take},
+                        {"tracks", ixml->tracks}};
+}
+
+std::string Quoted(const std::string& text) { return "\"" + Printable(text) + "\""; }
+
+void PrintMetadata(const InfoMetadata& metadata, uint32_t rate) {
+    if (const std::optional<BextFields>& bext = metadata.bext) {
+        std::printf("  bext       %s by %s (reference %s), %s %s\n", Quoted(bext->description).c_str(),
+                    Quoted(bext->originator).c_str(), Quoted(bext->originatorReference).c_str(),
+                    Printable(bext->date).c_str(), Printable(bext->time).c_str());
+        if (bext->timeReference)
+            std::printf("             time reference %llu (%s)\n",
+                        (unsigned long long)*bext->timeReference,
+                        FrameTime(*bext->timeReference, rate).c_str());
+    }
+    for (size_t i = 0; i < metadata.cues.size(); ++i) {
+        const CueMark& cue = metadata.cues[i];
+        std::printf("  %s %llu (%s)%s\n", i == 0 ? "cue points" : "          ",
+                    (unsigned long long)cue.frame, FrameTime(cue.frame, rate).c_str(),
+                    cue.label.empty() ? "" : (" " + Quoted(cue.label)).c_str());
+    }
+    if (const std::optional<IxmlNames>& ixml = metadata.ixml) {
+        std::printf("  iXML       project %s, scene %s, take %s\n", Quoted(ixml->project).c_str(),
+                    Quoted(ixml->scene).c_str(), Quoted(ixml->take).c_str());
+        std::string tracks;
+        for (const std::string& track : ixml->tracks) tracks += (tracks.empty() ? "" : ", ") + Quoted(track);
+        if (!tracks.empty()) std::printf("             tracks %s\n", tracks.c_str());
+    }
+}
+
 }  // namespace
 
 int RunInfo(const InfoOptions& o) {
@@ -149,13 +205,17 @@ int RunInfo(const InfoOptions& o) {
             exitCode = FailOn(kExitFailure, path, "cannot read its samples");
             continue;
         }
+        const InfoMetadata metadata = ReadInfoMetadata(path, info);
+        const uint32_t rate = info.format.nSamplesPerSec;
         if (o.json) {
             // A path or chunk id that is not UTF-8 is shown with replacement marks, not refused.
-            const Json json = InfoJson(path, info, md5);
+            Json json = InfoJson(path, info, md5);
+            AddMetadataJson(metadata, rate, json);
             std::printf("%s\n", json.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
         } else {
             if (!first) std::printf("\n");
             PrintText(path, info, md5);
+            PrintMetadata(metadata, rate);
         }
         first = false;
         std::fflush(stdout);

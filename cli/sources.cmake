@@ -3,6 +3,7 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(MD REQUIRED IMPORTED_TARGET libmd)
+find_package(pugixml REQUIRED)
 
 # marrowcleft_cli: the commands, apart from main() so that tests reach the units.
 add_library(marrowcleft_cli STATIC
@@ -17,6 +18,7 @@ add_library(marrowcleft_cli STATIC
   cli/Progress.cpp
   cli/DataStream.cpp
   cli/DataHash.cpp
+  cli/InfoMetadata.cpp
   cli/InfoCommand.cpp
   cli/SplitReport.cpp
   cli/VerifyCommand.cpp
@@ -31,7 +33,7 @@ add_library(marrowcleft_cli STATIC
   cli/WriteCauses.cpp
   cli/Writes.cpp)
 target_link_libraries(marrowcleft_cli PUBLIC marrowcleft_core nlohmann_json::nlohmann_json
-  PkgConfig::XXHASH PkgConfig::MD)
+  PkgConfig::XXHASH PkgConfig::MD pugixml::pugixml)
 
 add_executable(marrowcleft-cli cli/Main.cpp)
 target_link_libraries(marrowcleft-cli PRIVATE marrowcleft_cli CLI11::CLI11)
