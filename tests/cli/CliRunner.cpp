@@ -17,12 +17,16 @@ std::string ReadText(const std::string& path) {
 }
 
 // Runs args[0] with the rest as its arguments, its output kept; *signal receives the signal
-// that ended it, 0 when it exited.
-CliRun Run(const std::vector<std::string>& args, const std::string& workingFolder, int* signal) {
+// that ended it, 0 when it exited. With `input`, that is its standard input.
+CliRun Run(const std::vector<std::string>& args, const std::string& workingFolder, int* signal,
+           const std::string* input = nullptr) {
     TempDir capture;
     const std::string outPath = capture.File("out"), errPath = capture.File("err");
+    const std::string inPath = capture.File("in");
+    if (input) WriteFileBytes(inPath, std::vector<uint8_t>(input->begin(), input->end()));
     const pid_t child = fork();
     if (child == 0) {
+        if (input && !freopen(inPath.c_str(), "r", stdin)) _exit(127);
         if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
             _exit(127);
@@ -51,6 +55,14 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& workingFo
     words.insert(words.end(), args.begin(), args.end());
     int signal = 0;
     return Run(words, workingFolder, &signal);
+}
+
+CliRun RunCliWithInput(const std::vector<std::string>& args, const std::string& workingFolder,
+                       const std::string& input) {
+    std::vector<std::string> words{MARROWCLEFT_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    int signal = 0;
+    return Run(words, workingFolder, &signal, &input);
 }
 
 bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& call, int nth,

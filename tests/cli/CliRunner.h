@@ -12,6 +12,9 @@ struct CliRun {
 // Runs the program with `args` (each passed as one argument, nothing expanded by a shell),
 // in the folder `workingFolder` when not empty.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& workingFolder = "");
+// The same with `input` on its standard input.
+CliRun RunCliWithInput(const std::vector<std::string>& args, const std::string& workingFolder,
+                       const std::string& input);
 
 // Runs the program under strace, killed with SIGKILL at the `nth` call of the system call
 // `call` ("pwrite64", "fsync", "rename", ...). True when it was killed there; false when it ran

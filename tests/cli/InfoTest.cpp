@@ -8,6 +8,7 @@
 
 #include "tests/cli/CliRunner.h"
 #include "platform/File.h"
+#include "tests/support/MetaChunks.h"
 #include "tests/support/RiffBuilder.h"
 #include "wave/InPlaceJournal.h"
 
@@ -183,6 +184,52 @@ TEST(Info, TextNamesEachChunkAndTheDamage) {
                              "\"\\x1b[2J\" at 54, 0 bytes", "441 (0:00.010)", "playable   yes",
                              "damage     the data size field is 0xFFFFFFFF", "md5        "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+// bext fields, cue points with their labels and iXML names, in JSON and as printable text (a
+// label's control codes escaped).
+TEST(Info, ShowsBextCuePointsAndIxmlNames) {
+    TempDir dir;
+    const std::string path = dir.File("Stereo48WithBextCuesAndIxml.wav");
+    const std::string ixml =
+        "<?xml version=\"1.0\"?><BWFXML><PROJECT>Harbour &amp; Sea</PROJECT><SCENE>4</SCENE>"
+        "<TAKE>12</TAKE><TRACK_LIST><TRACK_COUNT>2</TRACK_COUNT><TRACK><NAME>Boom</NAME></TRACK>"
+        "<TRACK><NAME>Lav 1</NAME></TRACK></TRACK_LIST></BWFXML>";
+    RiffBuilder()
+        .Format(1, 2, 48000, 16)
+        .Chunk("bext", BextBody(48000ull * 36000))
+        .Chunk("iXML", std::vector<uint8_t>(ixml.begin(), ixml.end()))
+        .DataFrames(96000)
+        .Chunk("cue ", CueBody({PointAt(1, 24000), PointAt(2, 72000)}))
+        .Chunk("LIST", AdtlBody({Labl(1, "Verse"), Labl(2, "Bad\x1b[2J")}))
+        .WriteTo(path);
+    const json expectedBext = {{"description", "Take 12, scene 4, the long hallway"},
+                               {"originator", "Field recorder"},
+                               {"originatorReference", "USID-0001-2026"},
+                               {"originationDate", "2026-03-14"},
+                               {"originationTime", "09:41:07"},
+                               {"timeReference", 48000ull * 36000},
+                               {"timeReferenceTime", "10:00:00.000"}};
+    const json info = InfoLines({path})[0];
+    EXPECT_EQ(info["bext"], expectedBext);
+    EXPECT_EQ(info["cuePoints"], json::parse(R"([{"frame":24000,"time":"0:00.500","label":"Verse"},
+        {"frame":72000,"time":"0:01.500","label":"Bad\u001b[2J"}])"));
+    EXPECT_EQ(info["ixml"], json::parse(R"({"project":"Harbour & Sea","scene":"4","take":"12",
+        "tracks":["Boom","Lav 1"]})"));
+    const CliRun run = RunCli({"info", path});
+    for (const char* line :
+         {"  bext       \"Take 12, scene 4, the long hallway\" by \"Field recorder\" (reference "
+          "\"USID-0001-2026\"), 2026-03-14 09:41:07\n",
+          "             time reference 1728000000 (10:00:00.000)\n",
+          "  cue points 24000 (0:00.500) \"Verse\"\n",
+          "             72000 (0:01.500) \"Bad\\x1b[2J\"\n",
+          "  iXML       project \"Harbour & Sea\", scene \"4\", take \"12\"\n",
+          "             tracks \"Boom\", \"Lav 1\"\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    // A plain file has none of these keys.
+    RiffBuilder().Format(1, 1, 8000, 8).DataFrames(10).WriteTo(dir.File("plain.wav"));
+    const json plain = InfoLines({dir.File("plain.wav")})[0];
+    for (const char* key : {"bext", "cuePoints", "ixml"}) EXPECT_FALSE(plain.contains(key)) << key;
 }
 
 // The first line a shell command prints, or "" when it fails. Reads all of its output, so

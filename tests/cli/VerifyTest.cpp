@@ -88,4 +88,55 @@ TEST_F(Verify, TheFirstDifferenceIsNamedInSourceFrames) {
     }
 }
 
+// Parts that do not start at frame 0: end to end from --first-frame (they may end before the
+// source does), or each where the split's summary says it starts.
+TEST_F(Verify, PartsFromAFirstFrameOrFromTheSplitsReport) {
+    const std::string report =
+        R"({"source":"source.wav","parts":[{"path":"part1.wav","firstFrame":0,"endFrame":1000},)"
+        R"({"path":"elsewhere/part3.wav","firstFrame":2500,"endFrame":3000}],"verified":true})";
+    WriteFileBytes(Path("report.json"), std::vector<uint8_t>(report.begin(), report.end()));
+    const std::string wrong =
+        R"({"parts":[{"path":"part3.wav","firstFrame":2400,"endFrame":2900}]})";
+    WriteFileBytes(Path("wrong.json"), std::vector<uint8_t>(wrong.begin(), wrong.end()));
+    WriteFileBytes(Path("garbage.json"), {'{', '"', 'p'});
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* text;  // stdout when 0, else stderr after "marrowcleft-cli: "
+    };
+    const Case cases[] = {
+        {{"part2.wav", "part3.wav", "--first-frame", "1000"}, 0, "ok: 2 parts, 2000 frames"},
+        {{"part2.wav", "--first-frame", "1000"}, 0, "ok: 1 parts, 1500 frames"},
+        {{"part2.wav", "--first-frame", "999"}, 1, "part2.wav: differs from source.wav at frame 999"},
+        {{"part3.wav", "--first-frame", "2600"}, 1, "part3.wav: differs from source.wav at frame 2600"},
+        {{"part1.wav", "--first-frame", "4000"}, 1, "the parts would start at frame 4000"},
+        {{"part3.wav", "part1.wav", "--report", "report.json"}, 0, "ok: 2 parts, 1500 frames"},
+        {{"part2.wav", "--report", "report.json"}, 1, "part2.wav: is not among the parts of report.json"},
+        {{"part3.wav", "--report", "wrong.json"}, 1, "part3.wav: differs from source.wav at frame 2400"},
+        {{"part3.wav", "--report", "garbage.json"}, 1, "garbage.json: is not the JSON summary of a split"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"verify", "source.wav"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = RunCli(args, dir_.Path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.text << "\n" << run.err;
+        const std::string& shown = c.exitCode == 0 ? run.out : run.err;
+        EXPECT_NE(shown.find(c.text), std::string::npos) << shown;
+    }
+}
+
+// The report a split printed with --json verifies the parts it kept.
+TEST_F(Verify, TheSummaryOfASplitIsItsReport) {
+    const CliRun split = RunCli({"split", "source.wav", "--at", "1000f,2500f", "--keep", "2,3",
+                                 "--json", "--verbatim"},
+                                dir_.Path());
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    WriteFileBytes(Path("split.json"), std::vector<uint8_t>(split.out.begin(), split.out.end()));
+    const CliRun run = RunCli(
+        {"verify", "source.wav", "source-03.wav", "source-02.wav", "--report", "split.json"},
+        dir_.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "ok: 2 parts, 2000 frames, data identical\n");
+}
+
 }  // namespace
