@@ -13,6 +13,9 @@ void AddInfo(CLI::App& app, InfoOptions& o) {
     info->add_option("FILE", o.files, "Wave files")->type_name("")->required();
     info->add_flag("--json", o.json, "One JSON object per file, one a line");
     info->add_flag("--md5", o.md5, "Add the MD5 of the data chunk's bytes");
+    info->footer("Examples:\n"
+                 "  info take.wav\n"
+                 "  info --json --md5 take*.wav\n");
 }
 
 // The options that say where the points come from; split and points share them.
@@ -114,6 +117,10 @@ void AddJoin(CLI::App& app, JoinOptions& o) {
                    "count, checksum or cue points");
     join->add_flag("--json", o.json, "Print the summary as JSON");
     join->add_flag("--quiet", o.quiet, "No progress and no text summary");
+    join->footer("Examples:\n"
+                 "  join seg1.wav seg2.wav seg3.wav -o whole.wav --json\n"
+                 "  join seg1.wav seg2.wav --in-place --verbatim --no-verify --quiet\n"
+                 "  join a.wav b.wav -o a+b.wav --force\n");
 }
 
 void AddVerify(CLI::App& app, VerifyOptions& o) {
@@ -129,6 +136,11 @@ void AddVerify(CLI::App& app, VerifyOptions& o) {
                        "Where each part starts, from split --json's summary:\n"
                        "--report split.json")
         ->type_name("FILE");
+    verify->footer("Examples:\n"
+                   "  verify take.wav songs/take-0?.wav\n"
+                   "  split take.wav --at 4:00,8:00 --keep 2,3 --json > split.json\n"
+                   "  verify take.wav take-02.wav take-03.wav --report split.json\n"
+                   "  verify take.wav take-02.wav take-03.wav --first-frame 11520000\n");
 }
 
 void AddRepair(CLI::App& app, RepairOptions& o) {
@@ -138,6 +150,9 @@ void AddRepair(CLI::App& app, RepairOptions& o) {
     repair->add_option("-o", o.output, "The repaired copy")->type_name("OUTPUT");
     repair->add_flag("--in-place", o.inPlace, "Repair FILE itself");
     repair->add_flag("--force", o.force, "Replace OUTPUT if it exists");
+    repair->footer("Examples:\n"
+                   "  repair take7.wav -o take7-mended.wav --force\n"
+                   "  repair take7.wav --in-place\n");
 }
 
 }  // namespace

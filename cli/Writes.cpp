@@ -76,6 +76,14 @@ std::optional<std::vector<PartSummary>> LeftOut(const SplitPlan& plan, const Spl
     return parts;
 }
 
+// With several sources, a line for each after its parts' lines: which file they came from.
+void PrintSourceLine(const SplitOptions& o, const SplitPlan& plan, size_t parts, bool written) {
+    if (o.files.size() < 2 || o.json || o.quiet) return;
+    std::printf("%s: %zu parts %s\n", plan.source.c_str(), parts,
+                written ? "written" : "would be written");
+    std::fflush(stdout);
+}
+
 BatchOptions SplitBatchOptions(const SplitOptions& o, ProgressTarget* progress) {
     return BatchOptions{.inPlace = o.inPlace,
                         .verify = !o.noVerify,
@@ -100,6 +108,7 @@ int WriteSplit(const SplitPlan& plan, const SplitOptions& o) {
     if (!outcome.outcome.Ok()) return FailOnWrite(outcome.outcome, plan.source);
     PrintSummary(plan.source, Summaries(outcome, o.align), plan.info.format.nSamplesPerSec,
                  AllVerified(outcome, !o.noVerify), o.json, o.quiet, LeftOut(plan, o));
+    PrintSourceLine(o, plan, outcome.parts.size(), true);
     return kExitOk;
 }
 
@@ -112,6 +121,7 @@ int DryRunSplit(const SplitPlan& plan, const SplitOptions& o) {
     if (!outcome.outcome.Ok()) return FailOnWrite(outcome.outcome, plan.source);
     PrintSummary(plan.source, Summaries(outcome, o.align), plan.info.format.nSamplesPerSec, false,
                  o.json, o.quiet, LeftOut(plan, o));
+    PrintSourceLine(o, plan, outcome.parts.size(), false);
     return kExitOk;
 }
 

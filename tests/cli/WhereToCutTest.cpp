@@ -274,6 +274,15 @@ TEST_F(WhereToCut, SeveralSourcesInOneSplit) {
     for (const char* part : {"music-01.wav", "music-02.wav", "ten-01.wav", "ten-02.wav"})
         EXPECT_TRUE(fs::exists(Path(std::string("many/") + part))) << part;
     EXPECT_FALSE(fs::exists(Path("many/ten-03.wav")));
+    const CliRun text = RunCli({"split", "music.wav", "ten.wav", "--every", "5", "-o", "many",
+                                "--dry-run", "--force"},
+                               dir_->Path());
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("many/music-02.wav: 110400 frames, 0:05.000 to 0:07.300\n"
+                            "music.wav: 2 parts would be written\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("ten.wav: 2 parts would be written\n"), std::string::npos);
 }
 
 }  // namespace
