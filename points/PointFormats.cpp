@@ -62,6 +62,6 @@ std::string WritePoints(PointFormat format, const std::vector<CutPoint>& points,
         case PointFormat::Cue: return WriteCueSheet(points, rate, fileName, rounded);
         case PointFormat::Labels: return WriteLabelFile(points, rate);
         case PointFormat::CdText: return WriteBreakpoints(points, rate, rounded);
-        default: return WritePointList(points, rate);
+        default: return WritePointList(points);
     }
 }

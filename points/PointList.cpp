@@ -28,8 +28,8 @@ PointFileRead ReadPointList(std::string_view text, uint32_t rate) {
     return read;
 }
 
-std::string WritePointList(const std::vector<CutPoint>& points, uint32_t rate) {
-    std::string text = "# frames at " + std::to_string(rate) + " Hz\n";
+std::string WritePointList(const std::vector<CutPoint>& points) {
+    std::string text;
     for (const CutPoint& point : points) {
         text += std::to_string(point.frame) + "f";
         const std::string label = std::string(Trimmed(OneLineLabel(point.label)));

@@ -15,9 +15,9 @@
 // whose first word is not a point.
 PointFileRead ReadPointList(std::string_view text, uint32_t rate);
 
-// A list for `points` (merged, in order): their frames ("167680f") and labels, under a comment
-// naming the rate they count at.
-std::string WritePointList(const std::vector<CutPoint>& points, uint32_t rate);
+// A list for `points` (merged, in order): one line each, its frame ("167680f") and its label
+// after a tab.
+std::string WritePointList(const std::vector<CutPoint>& points);
 
 // Whether every line that is not blank is M:SS.FF, as cuebreakpoints prints them; such a list
 // read as points takes FF as hundredths.
