@@ -104,7 +104,8 @@ __attribute__((target("avx2"))) bool AnyOutside24Avx2(const uint8_t* p, uint64_t
     const __m256i high = _mm256_set1_epi32(limit * 256), low = _mm256_set1_epi32(-limit * 256);
     __m256i outside = _mm256_setzero_si256();
     uint64_t i = 0;
-    for (; i + 8 < n; i += 8) {  // a group of 8 reads 4 bytes into the next one
+    // A group of 8 reads 4 bytes into the next one: those must be samples too.
+    for (; 3 * (i + 8) + 4 <= 3 * n; i += 8) {
         const __m256i v = Shifted24(p + 3 * i);
         outside = _mm256_or_si256(outside, _mm256_or_si256(_mm256_cmpgt_epi32(v, high),
                                                            _mm256_cmpgt_epi32(low, v)));
