@@ -30,17 +30,13 @@ std::vector<CutPoint> ShownPoints(const std::vector<CutPoint>& points, uint64_t 
 Json PointsJson(const std::string& path, uint32_t rate, uint64_t frames,
                 const std::vector<CutPoint>& points) {
     Json list = Json::array();
-    Json json = {{"source", path}, {"rate", rate}, {"frames", frames}};
-    for (const CutPoint& point : points) {
-        if (point.frame == 0) {
-            json["firstLabel"] = point.label;
-            continue;
-        }
-        list.push_back({{"frame", point.frame},
-                        {"seconds", double(point.frame) / rate},
-                        {"label", point.label.empty() ? Json(nullptr) : Json(point.label)}});
-    }
-    json["points"] = list;
+    for (const CutPoint& point : points)
+        if (point.frame > 0)
+            list.push_back({{"frame", point.frame},
+                            {"seconds", double(point.frame) / rate},
+                            {"label", point.label.empty() ? Json(nullptr) : Json(point.label)}});
+    Json json = {{"source", path}, {"rate", rate}, {"frames", frames}, {"points", list}};
+    if (!points.empty() && points.front().frame == 0) json["firstLabel"] = points.front().label;
     return json;
 }
 
