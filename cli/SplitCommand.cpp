@@ -84,14 +84,26 @@ int NameParts(const SplitOptions& o, const SplitRequest& request, const std::str
     return kExitOk;
 }
 
-int CheckPlan(const SplitOptions& o, const SplitPlan& plan) {
+// The outputs of the plan, checked against each other, the sources, the files there and the
+// outputs of the sources before it in this run (`earlier`, to which they are added): even with
+// --force one source's part must not replace another's.
+int CheckPlan(const SplitOptions& o, const SplitPlan& plan, std::vector<std::string>* earlier) {
     std::vector<std::string> outputs;
     for (size_t i = plan.inPlace ? 1 : 0; i < plan.parts.size(); ++i)
         if (plan.parts[i].kept) outputs.push_back(plan.parts[i].path);
-    return CheckOutputs(outputs, o.files, o.force);
+    for (const std::string& output : outputs)
+        for (const std::string& before : *earlier)
+            if (fs::path(output).lexically_normal() == fs::path(before).lexically_normal() ||
+                SameFile(output, before))
+                return FailOn(kExitFailure, output,
+                              "another source of this run has a part of that name; refused");
+    if (const int code = CheckOutputs(outputs, o.files, o.force)) return code;
+    earlier->insert(earlier->end(), outputs.begin(), outputs.end());
+    return kExitOk;
 }
 
-int SplitOne(const SplitOptions& o, const SplitRequest& request, const std::string& source) {
+int SplitOne(const SplitOptions& o, const SplitRequest& request, const std::string& source,
+             std::vector<std::string>* earlierOutputs) {
     SplitPlan plan;
     plan.source = source;
     plan.inPlace = o.inPlace;
@@ -112,7 +124,7 @@ int SplitOne(const SplitOptions& o, const SplitRequest& request, const std::stri
         if (const int code = LeaveOutQuietParts(source, plan.info, request.points.decibels,
                                                 o.inPlace ? 1 : 0, &plan.parts))
             return code;
-    if (const int code = CheckPlan(o, plan)) return code;
+    if (const int code = CheckPlan(o, plan, earlierOutputs)) return code;
     return o.dryRun ? DryRunSplit(plan, o) : WriteSplit(plan, o);
 }
 
@@ -124,8 +136,9 @@ int RunSplit(const SplitOptions& o) {
     if (!o.outputFolder.empty() && !fs::is_directory(o.outputFolder))
         return FailOn(kExitFailure, o.outputFolder, "is not a folder");
     int exitCode = kExitOk;
+    std::vector<std::string> outputs;
     for (const std::string& source : o.files) {
-        const int code = SplitOne(o, request, source);
+        const int code = SplitOne(o, request, source, &outputs);
         // With several sources, any failure is a failure of the run (1), whatever its kind.
         if (code) exitCode = o.files.size() == 1 ? code : kExitFailure;
     }

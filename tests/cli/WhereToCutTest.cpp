@@ -283,6 +283,19 @@ TEST_F(WhereToCut, SeveralSourcesInOneSplit) {
               std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("ten.wav: 2 parts would be written\n"), std::string::npos);
+    // One source's parts never replace another's, --force or not, dry run or not.
+    fs::create_directory(Path("same"));
+    fs::create_directory(Path("other"));
+    fs::copy_file(Path("ten.wav"), Path("other/ten.wav"));
+    for (const char* dry : {"--dry-run", "--force"}) {
+        const CliRun twice = RunCli({"split", "ten.wav", "other/ten.wav", "--every", "5", "-o",
+                                     "same", dry},
+                                    dir_->Path());
+        EXPECT_EQ(twice.exitCode, 1) << dry;
+        EXPECT_EQ(twice.err, "marrowcleft-cli: same/ten-01.wav: another source of this run has a "
+                             "part of that name; refused\n")
+            << dry;
+    }
 }
 
 }  // namespace
