@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Dialogs.h"
+#include "platform/ShownText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
 
@@ -101,7 +102,9 @@ ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker) {
 }
 
 std::string SaveFailedText(const WriteOutcome& outcome) {
-    std::string text = std::string(texts::kSaveFailed) + "\n" + texts::CauseText(outcome.result);
+    std::string text = (ShownText(texts::kSaveFailed) + "\n" +
+                        ShownText(texts::CauseText(outcome.result)))
+                           .toStdString();
     if (!outcome.path.empty())
         text += ": " + outcome.path;
     return text;

@@ -76,5 +76,6 @@ ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker);
 // failed" over the dialog, with a second line that names the cause and the file, and ends with
 // Failed.
 ProgressWorker SavingWorker(std::function<WriteOutcome(ProgressTarget* progress)> write);
-// The text of that message: texts::kSaveFailed, then "cause: path" on a line of its own.
+// The text of that message in the window's language: texts::kSaveFailed, then "cause: path"
+// on a line of its own.
 std::string SaveFailedText(const WriteOutcome& outcome);

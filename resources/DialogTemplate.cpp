@@ -1,6 +1,7 @@
 #include "resources/DialogTemplate.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,9 +48,9 @@ constexpr DialogItem kJoinItems[] = {
     {0, ItemKind::Static, "Out File", 5, 58, 30, 8, STYLE_NONE},
 };
 
-const DialogTemplate kProgress{102, "ファイル保存中", 209, 65, false, kProgressItems};
-const DialogTemplate kDivide{104, "分断", 194, 115, true, kDivideItems};
-const DialogTemplate kJoin{110, "結合", 215, 105, false, kJoinItems};
+const DialogTemplate kProgress{102, "Progress", "ファイル保存中", 209, 65, false, kProgressItems};
+const DialogTemplate kDivide{104, "Divide", "分断", 194, 115, true, kDivideItems};
+const DialogTemplate kJoin{110, "Join", "結合", 215, 105, false, kJoinItems};
 
 // The platform's base units: the mean width of the 52 Latin letters, rounded, and the height.
 QSize BaseUnits(const QFont& font) {
@@ -61,8 +62,10 @@ QSize BaseUnits(const QFont& font) {
 
 int Scale(int units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
 
-QWidget* MakeItem(QDialog& dialog, const DialogItem& item) {
-    QString text = item.text ? QString::fromUtf8(item.text) : QString();
+QWidget* MakeItem(QDialog& dialog, const char* context, const DialogItem& item) {
+    const QByteArray id = QByteArray::number(item.id);
+    const QString text =
+        item.text ? QCoreApplication::translate(context, item.text, id.constData()) : QString();
     switch (item.kind) {
     case ItemKind::Edit: {
         auto* edit = new QLineEdit(&dialog);
@@ -134,7 +137,8 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate) {
     if (dialogTemplate.closeBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     dialog.setWindowFlags(flags);
-    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.title));
+    dialog.setWindowTitle(
+        QCoreApplication::translate(dialogTemplate.context, dialogTemplate.title));
     dialog.setObjectName(QString::number(dialogTemplate.id));
     QFont font = DialogFont();
     dialog.setFont(font);
@@ -142,7 +146,7 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate) {
 
     QWidget* previousStop = nullptr;
     for (const DialogItem& item : dialogTemplate.items) {
-        QWidget* widget = MakeItem(dialog, item);
+        QWidget* widget = MakeItem(dialog, dialogTemplate.context, item);
         if (item.id != 0)
             widget->setObjectName(QString::number(item.id));
         widget->setGeometry(

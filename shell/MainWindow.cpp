@@ -33,7 +33,7 @@ constexpr int kDefaultHeight = 600;
 constexpr int kMinimumOuterWidth = 640;
 
 QPushButton* MakeButton(QWidget* parent, const char* text, int id, QRect geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    auto* button = new QPushButton(MainWindow::tr(text), parent);
     button->setObjectName(QString::number(id));
     button->setGeometry(geometry);
     return button;
