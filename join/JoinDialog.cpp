@@ -8,12 +8,14 @@
 #include "app/OpenFlow.h"
 #include "app/Session.h"
 #include "app/WindowPort.h"
+#include "dialogs/MetadataLine.h"
 #include "dialogs/WriteFlow.h"
 #include "join/JoinWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
+#include "wave/FixupPreview.h"
 #include "wave/SampleFormat.h"
 #include "wave/WaveInfo.h"
 
@@ -41,6 +43,8 @@ public:
         SetItemText(*this, ID_SECOND, second_);
         SetItemText(*this, ID_FOLDER, FolderOf(first_));
         SetItemText(*this, ID_NAME, NameOf(first_));
+        ShowMetadataChoice(*this, PreviewJoin(first_.c_str(), second_.c_str()),
+                           UpdatedIn::JoinedFile);
         // A file joined to itself is always written as a new file.
         if (SameName(first_, second_))
             DialogItemById<QCheckBox>(*this, ID_OVERWRITE)->setEnabled(false);
@@ -98,6 +102,7 @@ private:
         CopyPath(job_.outputPath, output);
         job_.joinOverwrite = overwrite;
         job_.deleteSecond = deleteSecond;
+        job_.fixMetadata = MetadataFixChosen(*this);
         done(0);
     }
 
@@ -127,14 +132,20 @@ int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job) {
 }
 
 ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
-                          bool overwrite, const FileStamp* expectedFirst) {
-    const PathBuffer output = PathCopy(outputPath), first = PathCopy(firstPath),
-                     second = PathCopy(secondPath);
-    const std::optional<FileStamp> stamp =
-        expectedFirst ? std::optional(*expectedFirst) : std::nullopt;
-    return SavingWorker([output, first, second, overwrite, stamp](ProgressTarget* progress) {
-        return JoinWaveChecked(progress, output.data(), first.data(), second.data(), overwrite,
-                               stamp ? &*stamp : nullptr);
+                          bool overwrite, const FileStamp* expectedFirst, bool fixMetadata) {
+    struct Job {
+        PathBuffer output, first, second;
+        bool overwrite;
+        std::optional<FileStamp> stamp;
+        bool fixMetadata;
+    };
+    const Job job{PathCopy(outputPath), PathCopy(firstPath), PathCopy(secondPath), overwrite,
+                  expectedFirst ? std::optional(*expectedFirst) : std::nullopt, fixMetadata};
+    return SavingWorker([job](ProgressTarget* progress) {
+        // job.fixMetadata stops here: JoinWaveChecked writes byte copies until it runs on the
+        // batch engine, whose BatchOptions::fixMetadata takes it.
+        return JoinWaveChecked(progress, job.output.data(), job.first.data(), job.second.data(),
+                               job.overwrite, job.stamp ? &*job.stamp : nullptr);
     });
 }
 
@@ -163,6 +174,7 @@ void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint) {
     if (RunJoinDialog(owner, doc, job) != 0)
         return;
     WriteDocument(w,
-                  JoinWorker(job.outputPath, doc.path, job.secondPath, job.joinOverwrite, &doc.stamp),
+                  JoinWorker(job.outputPath, doc.path, job.secondPath, job.joinOverwrite, &doc.stamp,
+                             job.fixMetadata),
                   [&] { FinishJoin(w, job); });
 }

@@ -19,6 +19,7 @@ enum ItemStyle : unsigned {
     STYLE_CENTRED = 0x8,
     STYLE_BORDER = 0x10,
     STYLE_DEFAULT = 0x20,  // the default push button (Enter)
+    STYLE_WRAP = 0x40,     // a static whose text breaks into lines at words
 };
 
 struct DialogItem {

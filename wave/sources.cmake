@@ -13,6 +13,7 @@ target_sources(marrowcleft_core PRIVATE
   wave/OutputHeader.cpp
   wave/OutputPlan.cpp
   wave/MetaPlan.cpp
+  wave/FixupPreview.cpp
   wave/BatchSplit.cpp
   wave/BatchJoin.cpp
   wave/BatchOutputs.cpp

@@ -89,6 +89,8 @@ Open this file instead?</translation></message>
     <message><source>上書き</source><translation>Overwrite</translation></message>
     <message><source>削除</source><comment>1033</comment><translation>Delete first part</translation></message>
     <message><source>削除</source><comment>1032</comment><translation>Delete second part</translation></message>
+    <message><source>メタデータをそのまま残す</source><translation>Keep metadata as it is</translation></message>
+    <message><source>Divide Point = %1</source><translation>Divide at %1</translation></message>
 </context>
 <context>
     <name>Join</name>
@@ -97,9 +99,24 @@ Open this file instead?</translation></message>
     <message><source>上書き</source><translation>Overwrite</translation></message>
     <message><source>削除</source><translation>Delete second file</translation></message>
     <message><source>ｷｬﾝｾﾙ</source><translation>Cancel</translation></message>
-    <message><source>1st File</source><translation>First</translation></message>
-    <message><source>2nd File</source><translation>Second</translation></message>
+    <message><source>1st File</source><translation>First file</translation></message>
+    <message><source>2nd File</source><translation>Second file</translation></message>
     <message><source>Out File</source><translation>Output</translation></message>
+    <message><source>メタデータをそのまま残す</source><translation>Keep metadata as it is</translation></message>
+</context>
+<context>
+    <name>Metadata</name>
+    <message><source>タイムコード</source><translation>timecode</translation></message>
+    <message><source>サンプル数</source><translation>sample count</translation></message>
+    <message><source>MD5チェックサム</source><translation>MD5 checksum</translation></message>
+    <message><source>マーカー</source><translation>markers</translation></message>
+    <message><source>ループ</source><translation>loops</translation></message>
+    <message><source>%1と%2</source><translation>%1 and %2</translation></message>
+    <message><source>%1、%2</source><translation>%1, %2</translation></message>
+    <message><source>%1を各パートで更新します</source><comment>one</comment><translation>%1 is updated in each part</translation></message>
+    <message><source>%1を各パートで更新します</source><comment>more</comment><translation>%1 are updated in each part</translation></message>
+    <message><source>%1を結合ファイルで更新します</source><comment>one</comment><translation>%1 is updated in the joined file</translation></message>
+    <message><source>%1を結合ファイルで更新します</source><comment>more</comment><translation>%1 are updated in the joined file</translation></message>
 </context>
 <context>
     <name>MainWindow</name>

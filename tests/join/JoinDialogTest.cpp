@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "tests/dialogs/ModalHelpers.h"
 #include "tests/dialogs/WaveParts.h"
+#include "tests/support/MetaChunks.h"
 #include "tests/support/UiTestSupport.h"
 #include "view/ViewWidget.h"
 
@@ -192,6 +193,41 @@ TEST_F(JoinTest, RefusalsKeepTheDialogAndCancelChangesNothing) {
         EXPECT_EQ(ReadFileBytes(Temp("other.wav")), second.bytes);
         EXPECT_EQ(ReadFileBytes(Temp("old.wav")), std::vector<uint8_t>{9});
         EXPECT_TRUE(Doc().IsOpen());
+    }
+}
+
+// The line names what the join updates, and "keep metadata as it is" is off unless checked.
+TEST_F(JoinTest, TheMetadataChoiceIsOffUntilCheckedAndGoesWithTheJob) {
+    RiffBuilder()
+        .Format(1, 2, 8000, 16)
+        .DataFrames(kSecondFrames)
+        .Chunk("cue ", CueBody({PointAt(1, 100)}))
+        .WriteTo(Temp("marked.wav"));
+    struct Case {
+        const char* second;
+        bool check;
+        const char* line;
+        bool enabled, fixMetadata;
+    } cases[] = {
+        {"marked.wav", false, "マーカーを結合ファイルで更新します", true, true},
+        {"marked.wav", true, "マーカーを結合ファイルで更新します", true, false},
+        {"other.wav", false, "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << c.check);
+        JoinJob job;
+        const std::string secondPath = Temp(c.second);
+        job.secondPath = secondPath.c_str();
+        WhenModal([&](QDialog& dialog) {
+            EXPECT_EQ(ItemText(dialog, 1037), c.line);
+            EXPECT_EQ(Item<QCheckBox>(dialog, 1038).isEnabled(), c.enabled);
+            EXPECT_FALSE(Item<QCheckBox>(dialog, 1038).isChecked());
+            if (c.check) Click(dialog, 1038);
+            Type(dialog, 1024, "joined");
+            Click(dialog, 1);
+        });
+        EXPECT_EQ(RunJoinDialog(nullptr, Doc(), job), 0);
+        EXPECT_EQ(job.fixMetadata, c.fixMetadata);
     }
 }
 
