@@ -49,10 +49,11 @@ void ProgressChannel::End(ProgressEnd end) {
                               Qt::QueuedConnection);
 }
 
-ProgressDialog::ProgressDialog(QWidget* owner, ProgressWorker worker)
+ProgressDialog::ProgressDialog(QWidget* owner, ProgressWorker worker, const QString& firstPath)
     : QDialog(owner), worker_(std::move(worker)), channel_(*this) {
     BuildDialog(*this, ProgressTemplate());
     DialogItemById<QProgressBar>(*this, kBarId)->setRange(0, 256);
+    ShowProgress(firstPath, 0);
 }
 
 // The dialog outlives its worker: posts made before the thread ends reach a live object.
@@ -64,7 +65,9 @@ ProgressDialog::~ProgressDialog() {
 void ProgressDialog::ShowProgress(const QString& path, int value) {
     if (ended_)
         return;
-    DialogItemById<QLabel>(*this, kLabelId)->setText(path);
+    QLabel* label = DialogItemById<QLabel>(*this, kLabelId);
+    label->setText(label->fontMetrics().elidedText(path, Qt::ElideMiddle, label->width()));
+    label->setToolTip(path);
     DialogItemById<QProgressBar>(*this, kBarId)->setValue(value);
 }
 
@@ -96,8 +99,8 @@ void ProgressDialog::StartWorker() {
 void ProgressDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
 void ProgressDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker) {
-    ProgressDialog dialog(owner, std::move(worker));
+ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath) {
+    ProgressDialog dialog(owner, std::move(worker), QString::fromUtf8(firstPath ? firstPath : ""));
     return ProgressEnd(dialog.exec());
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Session.h"
 #include "app/WindowPort.h"
@@ -164,6 +165,26 @@ ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2],
     });
 }
 
+namespace {
+
+// The outputs the divide keeps, in the file's order.
+std::vector<WrittenFile> KeptOutputs(const SplitJob& job) {
+    std::vector<WrittenFile> kept;
+    for (const SplitOutput& output : job.outputs)
+        if (!output.discard)
+            kept.push_back({output.path, uint64_t{output.endFrame} - output.firstFrame});
+    return kept;
+}
+
+// The output the writer makes first: an in-place divide writes the second part before it cuts
+// the source down to the first.
+const char* FirstWrittenPath(const SplitJob& job, bool overwrite) {
+    const SplitOutput& first = job.outputs[overwrite ? 1 : 0];
+    return first.discard ? job.outputs[overwrite ? 0 : 1].path : first.path;
+}
+
+}  // namespace
+
 void DivideCommand(WindowPort& w) {
     Session& session = w.Records();
     Document& doc = session.document;
@@ -179,5 +200,9 @@ void DivideCommand(WindowPort& w) {
     bool overwrite = false;
     if (RunDivideDialog(OwnerWidget(w.Owner()), doc, divideFrame, job, &overwrite) != 0)
         return;
-    WriteDocument(w, SplitWorker(doc.path, job.outputs, overwrite, &doc.stamp, job.fixMetadata));
+    WriteDocument(w, {.worker = SplitWorker(doc.path, job.outputs, overwrite, &doc.stamp,
+                                            job.fixMetadata),
+                      .firstPath = FirstWrittenPath(job, overwrite),
+                      .outputs = KeptOutputs(job),
+                      .afterDone = {}});
 }

@@ -173,8 +173,10 @@ void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint) {
     job.dropPoint = dropPoint;
     if (RunJoinDialog(owner, doc, job) != 0)
         return;
-    WriteDocument(w,
-                  JoinWorker(job.outputPath, doc.path, job.secondPath, job.joinOverwrite, &doc.stamp,
-                             job.fixMetadata),
-                  [&] { FinishJoin(w, job); });
+    const uint64_t secondFrames = info.dataBytes / info.format.nBlockAlign;
+    WriteDocument(w, {.worker = JoinWorker(job.outputPath, doc.path, job.secondPath,
+                                           job.joinOverwrite, &doc.stamp, job.fixMetadata),
+                      .firstPath = job.outputPath,
+                      .outputs = {{job.outputPath, doc.totalFrames + secondFrames}},
+                      .afterDone = [&] { FinishJoin(w, job); }});
 }

@@ -14,7 +14,8 @@
 namespace {
 
 constexpr DialogItem kProgressItems[] = {
-    {1030, ItemKind::Static, "file", 10, 10, 185, 8, STYLE_CENTRED},
+    // The path being written; the dialog names the first one before it shows.
+    {1030, ItemKind::Static, nullptr, 10, 10, 185, 8, STYLE_CENTRED},
     {1029, ItemKind::ProgressBar, "Progress1", 10, 40, 185, 15, STYLE_BORDER},
 };
 

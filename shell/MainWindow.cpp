@@ -72,6 +72,7 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     setMinimumWidth(kMinimumOuterWidth);
     resize(kDefaultWidth, kDefaultHeight);
     MakeControls();
+    MakeStatusLine();
     ConnectControls();
     ConnectInput();
 
@@ -174,6 +175,25 @@ void MainWindow::MakeControls() {
         transport->addButton(b);
     }
     followButton->setCheckable(true);
+}
+
+// Right of the total, to the window's right edge.
+constexpr int kStatusLeft = 336, kStatusTop = 6, kStatusHeight = 24, kStatusMargin = 10;
+
+void MainWindow::MakeStatusLine() {
+    statusLine = new QLabel(this);
+    statusLine->setObjectName("status");
+    statusLine->setTextFormat(Qt::PlainText);
+    PlaceStatusLine();
+}
+
+// A text too long for the line loses its end; the whole of it is the line's tool tip.
+void MainWindow::PlaceStatusLine() {
+    statusLine->setGeometry(kStatusLeft, kStatusTop,
+                            std::max(0, width() - kStatusLeft - kStatusMargin), kStatusHeight);
+    statusLine->setText(
+        statusLine->fontMetrics().elidedText(status_, Qt::ElideRight, statusLine->width()));
+    statusLine->setToolTip(status_);
 }
 
 void MainWindow::ConnectControls() {
@@ -298,6 +318,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     slider->setGeometry(0, kSliderTop, w, kSliderHeight);
     viewScrollBar->setGeometry(0, kScrollTop, w, kScrollHeight);
     view->setGeometry(0, kControlBandHeight, w, std::max(0, h - kControlBandHeight));
+    PlaceStatusLine();
     PaintView(Columns::Rebuild);
 }
 

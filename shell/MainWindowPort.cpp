@@ -118,3 +118,8 @@ ViewRecords MainWindow::PaintRecords() {
 void MainWindow::PaintView(Columns columns) { ::PaintView(PaintRecords(), view, columns); }
 
 void MainWindow::SetTitle(const char* title) { setWindowTitle(QString::fromUtf8(title)); }
+
+void MainWindow::ShowStatus(const char* text) {
+    status_ = QString::fromUtf8(text);
+    PlaceStatusLine();
+}

@@ -197,7 +197,7 @@ struct TextRow {
     const char* english;
 };
 const TextRow kProgressTexts[] = {
-    {"title", "ファイル保存中", "Saving"}, {"1030", "file", "file"}};
+    {"title", "ファイル保存中", "Saving"}, {"1030", "", ""}};
 const TextRow kDivideTexts[] = {
     {"title", "分断", "Divide"},
     {"1", "OK", "OK"},

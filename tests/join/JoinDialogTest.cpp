@@ -126,9 +126,9 @@ TEST_F(JoinTest, OptionsDecideWhereTheJoinGoesAndWhatIsOpenAfterwards) {
     }
 }
 
-// After the join the region is gone, whether the first file was reopened or closed: the view
-// must not go on showing the waveform picked up before.
-TEST_F(JoinTest, ViewShowsNoRegionAfterTheJoin) {
+// After a join into a new file the first file is reopened with its region as it was; after one
+// that took the first file away the region is gone, and the view must not go on showing it.
+TEST_F(JoinTest, TheViewStaysWithTheFirstFileOrGoesWithIt) {
     for (bool overwrite : {false, true}) {
         SCOPED_TRACE(overwrite);
         first = WriteSource(Temp("take1.wav"), kFirstFrames, 1);
@@ -149,7 +149,8 @@ TEST_F(JoinTest, ViewShowsNoRegionAfterTheJoin) {
         for (int y = 0; y < shown.height(); y += 7)
             for (int x = 0; x < shown.width(); x += 7)
                 others += shown.pixelColor(x, y) != menu;
-        EXPECT_EQ(others, 0);
+        EXPECT_EQ(others == 0, overwrite);
+        EXPECT_EQ(Window().session().chain.count > 0, !overwrite);
     }
 }
 
