@@ -29,6 +29,25 @@ enum JoinItem {
 // The longest path, in characters, that still gets ".wav" appended.
 constexpr size_t kLongestPathForExtension = 255;
 
+// Numbers tried after the plain "-joined" name before giving up on finding a free one.
+constexpr int kMostJoinedNumbers = 999;
+
+// A name that no file in the first file's folder has: "take1-joined.wav", else
+// "take1-joined-2.wav", "take1-joined-3.wav"… The first file's own name would always be refused.
+std::string FreeJoinedName(const std::string& firstPath) {
+    const std::string folder = FolderOf(firstPath);
+    std::string stem = NameOf(firstPath);
+    if (EndsInWav(stem.c_str()))
+        stem.resize(stem.size() - 4);
+    for (int n = 1; n <= kMostJoinedNumbers; ++n) {
+        const std::string name =
+            stem + "-joined" + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".wav";
+        if (!PathExists((folder + name).c_str()))
+            return name;
+    }
+    return stem + "-joined.wav";
+}
+
 // One file, by identity when both exist, by exact bytes otherwise: case matters here.
 bool SameName(const std::string& a, const std::string& b) { return SamePath(a.c_str(), b.c_str()); }
 
@@ -42,7 +61,7 @@ public:
         SetItemText(*this, ID_FIRST, first_);
         SetItemText(*this, ID_SECOND, second_);
         SetItemText(*this, ID_FOLDER, FolderOf(first_));
-        SetItemText(*this, ID_NAME, NameOf(first_));
+        SetItemText(*this, ID_NAME, FreeJoinedName(first_));
         ShowMetadataChoice(*this, PreviewJoin(first_.c_str(), second_.c_str()),
                            UpdatedIn::JoinedFile);
         // A file joined to itself is always written as a new file.

@@ -26,8 +26,9 @@ struct JoinJob {
 void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint);
 
 // Shows dialog 110 over `owner`, with its top centre at `dropPoint` of the owner's client
-// area, for `doc` as the first file and job.secondPath as the second, with the line that says
-// which metadata the join updates. On 結合 (result 0) the job's output path and flags are
+// area, for `doc` as the first file and job.secondPath as the second, proposing a name no file
+// has beside the first ("take1-joined.wav"), with the line that says which metadata the join
+// updates. On 結合 (result 0) the job's output path and flags are
 // filled; -1 when cancelled.
 int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job);
 

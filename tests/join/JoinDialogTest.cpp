@@ -65,7 +65,7 @@ TEST_F(JoinTest, DialogAtTheDropPointShowsBothInputs) {
         EXPECT_EQ(ItemText(dialog, 1021), Temp("take1.wav"));
         EXPECT_EQ(ItemText(dialog, 1022), Temp("other.wav"));
         EXPECT_EQ(ItemText(dialog, 1023), Temp(""));
-        EXPECT_EQ(ItemText(dialog, 1024), "take1.wav");
+        EXPECT_EQ(ItemText(dialog, 1024), "take1-joined.wav");
         EXPECT_TRUE(Item<QCheckBox>(dialog, 1031).isEnabled());
         at = dialog.frameGeometry().topLeft();
         expected = Window().frameGeometry().topLeft() + QPoint(300 - dialog.width() / 2, 200);
@@ -74,6 +74,20 @@ TEST_F(JoinTest, DialogAtTheDropPointShowsBothInputs) {
     EXPECT_EQ(at, expected);
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
     EXPECT_TRUE(Doc().IsOpen());
+}
+
+// The proposed name is free, so that the join needs no question; taken names get a number.
+TEST_F(JoinTest, TheProposedNameIsOneNoFileHas) {
+    for (const char* expected : {"take1-joined.wav", "take1-joined-2.wav", "take1-joined-3.wav"}) {
+        std::string proposed;
+        CtrlDrop(Temp("other.wav"), [&](QDialog& dialog) {
+            proposed = ItemText(dialog, 1024);
+            Click(dialog, 1);
+        });
+        EXPECT_EQ(proposed, expected);
+        EXPECT_TRUE(dialogs.messageBoxes.empty());
+        EXPECT_TRUE(PathExists(Temp(expected).c_str()));
+    }
 }
 
 TEST_F(JoinTest, OptionsDecideWhereTheJoinGoesAndWhatIsOpenAfterwards) {
@@ -455,7 +469,8 @@ TEST_F(JoinTest, TheOpenFileDroppedOnItself) {
     bool overwriteEnabled = true;
     CtrlDrop(Temp("take1.wav"), [&](QDialog& dialog) {
         overwriteEnabled = Item<QCheckBox>(dialog, 1031).isEnabled();
-        Click(dialog, 1);  // the suggested name is the file's own
+        Type(dialog, 1024, "take1.wav");  // the file's own name is refused
+        Click(dialog, 1);
         EXPECT_TRUE(dialog.isVisible());
         Type(dialog, 1024, "twice");
         Click(dialog, 1);
