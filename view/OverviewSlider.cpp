@@ -95,7 +95,10 @@ void OverviewSlider::paintEvent(QPaintEvent*) {
     QStyleOptionSlider option;
     initStyleOption(&option);
     shown_ = Current();
+    // initStyleOption leaves the parts to draw to the caller, as QSlider's own paint does.
+    option.subControls = QStyle::SC_SliderTickmarks | QStyle::SC_SliderHandle;
     if (records_.overview.SpanCount() == 0) {
+        option.subControls |= QStyle::SC_SliderGroove;
         painter.drawComplexControl(QStyle::CC_Slider, option);
         return;
     }
@@ -105,7 +108,6 @@ void OverviewSlider::paintEvent(QPaintEvent*) {
     DrawRegion(painter, records_, strip);
     DrawEnvelope(painter, records_.overview, strip);
     DrawMarks(painter, records_, strip);
-    option.subControls = QStyle::SC_SliderTickmarks | QStyle::SC_SliderHandle;
     painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 

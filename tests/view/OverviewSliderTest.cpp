@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTest>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "app/OpenFlow.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr uint32_t kRate = 8000;
+
+QImage Shown(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 void SlowRead() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
@@ -109,6 +112,41 @@ TEST_F(OverviewSliderTest, TheStripShowsEnvelopeRegionDivideAndCues) {
         EXPECT_EQ(image.pixelColor(x(p.second), p.y) == p.colour, p.same)
             << image.pixelColor(x(p.second), p.y).name().toStdString();
     }
+}
+
+// With nothing to show in its strip (no file, a file of no frames) the slider is drawn as a
+// plain one: the same groove and handle, and its minute ticks.
+TEST_F(OverviewSliderTest, WithNothingToShowItIsAPlainSlider) {
+    MainWindow& window = Window();
+    const auto expectPlain = [&] {
+        QSlider plain(Qt::Horizontal, &window);
+        plain.setGeometry(window.slider->geometry());
+        plain.setRange(window.slider->minimum(), window.slider->maximum());
+        plain.setTickInterval(window.slider->tickInterval());
+        plain.setTickPosition(window.slider->tickPosition());
+        const QImage expected = Shown(plain), shown = Shown(*window.slider);
+        // The style colours a tick by focus, which the two do not share: ticks are compared by
+        // where they are, everything else pixel by pixel.
+        const QRgb background = expected.pixel(expected.width() - 1, expected.height() - 1);
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const bool tick = y >= 2 * expected.height() / 3;
+                if (tick ? (shown.pixel(x, y) == background) != (expected.pixel(x, y) == background)
+                         : shown.pixel(x, y) != expected.pixel(x, y)) {
+                    ADD_FAILURE() << "differs at " << x << ", " << y;
+                    return;
+                }
+            }
+        std::set<QRgb> colours;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) colours.insert(shown.pixel(x, y));
+        EXPECT_GT(colours.size(), 4u);  // not a blank
+    };
+    expectPlain();
+    ASSERT_EQ(RiffBuilder().Format(1, 2, kRate, 16).DataFrames(0).WriteTo(Temp("empty.wav")), 1);
+    ASSERT_EQ(OpenFileIn(window, Temp("empty.wav")), 1);
+    AwaitEnd();
+    expectPlain();
 }
 
 // The first file's worker ends when the second opens (nothing holds the first file any more),
