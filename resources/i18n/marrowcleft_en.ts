@@ -119,6 +119,11 @@ Open this file instead?</translation></message>
     <message><source>%1を結合ファイルで更新します</source><comment>more</comment><translation>%1 are updated in the joined file</translation></message>
 </context>
 <context>
+    <name>Status</name>
+    <message><source>%1 を書き込みました</source><translation>Wrote %1</translation></message>
+    <message><source>%1、%2</source><translation>%1 and %2</translation></message>
+</context>
+<context>
     <name>MainWindow</name>
     <message><source>FILE</source><translation>Open</translation></message>
     <message><source>FPLAY</source><translation>Play</translation></message>
