@@ -103,7 +103,8 @@ const ControlPlace kControls[] = {
     {ID_TIMEEDIT, nullptr, {256, 64, 64, 24}}, {ID_POINTEDIT, nullptr, {256, 94, 64, 24}},
     {ID_ZOOMSET, "ZoomSet", {416, 64, 64, 24}}, {ID_DIVIDE, "Divide", {336, 94, 64, 24}},
 };
-const QRect kZoomBoxPlace{416, 94, 64, 24};
+// Wide enough for the largest entry with its unit ("768000 px/s").
+const QRect kZoomBoxPlace{416, 94, 112, 24};
 
 QRect PlaceOf(int id) {
     for (const ControlPlace& c : kControls)

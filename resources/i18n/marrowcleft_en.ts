@@ -131,5 +131,6 @@ Open this file instead?</translation></message>
     <message><source>STOP</source><translation>Stop</translation></message>
     <message><source>Pickup</source><translation>Pick up</translation></message>
     <message><source>Divide</source><translation>Divide</translation></message>
+    <message><source>%1 px/秒</source><translation>%1 px/s</translation></message>
 </context>
 </TS>
