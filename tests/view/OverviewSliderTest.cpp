@@ -114,6 +114,31 @@ TEST_F(OverviewSliderTest, TheStripShowsEnvelopeRegionDivideAndCues) {
     }
 }
 
+// A recording at −20 dBFS fills a band of the strip two thirds of its half-height out; its
+// pauses are the centre line.
+TEST_F(OverviewSliderTest, AQuietRecordingFillsAVisibleBand) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t f = 0; f < 20 * kRate; ++f) {
+        const bool pause = f >= 8 * kRate && f < 11 * kRate;
+        const int16_t v = pause ? 0 : (f % 2 ? 3277 : -3277);
+        bytes.push_back(uint8_t(v));
+        bytes.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    ASSERT_EQ(RiffBuilder().Format(1, 1, kRate, 16).Data(bytes).WriteTo(Temp("quiet.wav")), 1);
+    auto* slider = qobject_cast<OverviewSlider*>(Window().slider);
+    ASSERT_EQ(OpenFileIn(Window(), Temp("quiet.wav")), 1);
+    AwaitEnd();
+    const QRect strip = slider->StripRect();
+    const QImage image = slider->grab().toImage();
+    const QColor envelope(0, 0, 0x88);
+    const int centre = strip.center().y(), half = strip.height() / 2;
+    const auto x = [&](double second) { return strip.left() + int(second / 20 * strip.width()); };
+    EXPECT_EQ(image.pixelColor(x(4), centre - half / 2), envelope);
+    EXPECT_EQ(image.pixelColor(x(4), centre + half / 2), envelope);
+    EXPECT_NE(image.pixelColor(x(9.5), centre - 2), envelope);
+    EXPECT_EQ(image.pixelColor(x(9.5), centre), envelope);
+}
+
 // With nothing to show in its strip (no file, a file of no frames) the slider is drawn as a
 // plain one: the same groove and handle, and its minute ticks.
 TEST_F(OverviewSliderTest, WithNothingToShowItIsAPlainSlider) {
