@@ -108,7 +108,7 @@ private:
     void ConnectControls();
     void ConnectInput();
     void WheelScroll(int notches);
-    void WheelZoom(int notches);
+    void WheelZoom(int notches, int column);
     void SliderAction(int action);
     void SliderStep(int code);
     void ScrollAction(int action);

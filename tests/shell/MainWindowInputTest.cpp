@@ -75,7 +75,7 @@ TEST_F(MainWindowInputTest, TheWheelScrollsByTheLineStep) {
     }
 }
 
-// Ctrl + wheel over the view picks the next or previous zoom entry, as a choice in the box would.
+// Ctrl + wheel over the view picks the next or previous zoom entry and rescales the scroll bar.
 TEST_F(MainWindowInputTest, CtrlWheelOverTheViewStepsThroughTheZoomEntries) {
     OpenAndPickup();
     MainWindow& window = Window();
