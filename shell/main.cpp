@@ -37,10 +37,13 @@ bool AnswerInformationOption(int argc, char** argv) {
         "  -h, --help        print this help and exit\n"
         "      --version     print the version and exit\n"
         "\n"
-        "In the window: FILE opens a file, FPLAY plays from the slider's second, Pickup loads\n"
-        "up to 32 s around it, a click in the waveform sets the divide point, EPLAY plays\n"
-        "from that point and Divide writes the two parts. Drop a second wave file on the\n"
-        "window with Ctrl held to join it to the open one.\n");
+        "In the window (the English name of each button first, the Japanese window's after it):\n"
+        "Open (FILE) opens a file, Play (FPLAY) plays from the slider's second, Pick up\n"
+        "(Pickup) loads up to 32 s around it, a click in the waveform sets the divide point,\n"
+        "Check (EPLAY) plays from that point and Divide writes the two parts, with their\n"
+        "timecode, markers and other metadata made true for each unless \"Keep metadata as it\n"
+        "is\" is checked. Drop a second wave file on the window with Ctrl held to join it to\n"
+        "the open one.\n");
     return true;
 }
 
