@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "divide/DivideDialog.h"
 #include "platform/ShownText.h"
+#include "tests/dialogs/ModalHelpers.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace {
@@ -127,5 +131,48 @@ TEST(Language, JapaneseShowsTheSourceTextsAsTheyAre) {
     SpokenLanguage english(Language::English);
     EXPECT_EQ(ShownText("このファイル形式には対応していません"), "This file format is not supported");
 }
+
+class MessagesTest : public WindowTest, public testing::WithParamInterface<Language> {
+protected:
+    const char* Say(const char* japanese, const char* english) const {
+        return GetParam() == Language::Japanese ? japanese : english;
+    }
+};
+
+// What the user reads in the message boxes of a few flows, in each language: a text of the
+// core's table as it is, its caption, and a message composed of two texts and a path.
+TEST_P(MessagesTest, FlowsTellTheUserInTheWindowsLanguage) {
+    SpokenLanguage spoken(GetParam());
+    RiffBuilder().Format(1, 2, 8000, 16).DataFrames(24000).WriteTo(Temp("take1.wav"));
+    RiffBuilder().Format(1, 1, 8000, 16).DataFrames(100).WriteTo(Temp("mono.wav"));
+    RiffBuilder().Format(2, 2, 8000, 4).DataFrames(100).WriteTo(Temp("adpcm.wav"));
+    ASSERT_EQ(OpenFileIn(Window(), Temp("take1.wav")), 1);
+
+    dialogs.AnswerMessageBox(IDNO);
+    DropFiles(Window(), {QString::fromStdString(Temp("mono.wav"))}, {300, 200}, Qt::ControlModifier);
+    EXPECT_EQ(OpenFileIn(Window(), Temp("adpcm.wav")), 0);
+    Window().session().region.regionStart = 8000;
+    WhenModal([&](QDialog& dialog) {
+        Item<QLineEdit>(dialog, 1024).setText(QString::fromStdString(Temp("missing/")));
+        Item<QPushButton>(dialog, 1).click();
+    });
+    DivideCommand(Window());
+
+    ASSERT_EQ(dialogs.messageBoxes.size(), 3u);
+    EXPECT_EQ(dialogs.messageBoxes[0].text,
+              Say("フォーマットが異なるので結合できません。\nこのファイルを開きますか？",
+                  "Cannot join: the formats differ.\nOpen this file instead?"));
+    EXPECT_EQ(dialogs.messageBoxes[0].caption, Say("結合不可", "Cannot join"));
+    EXPECT_EQ(dialogs.messageBoxes[1].text,
+              Say("このファイル形式には対応していません", "This file format is not supported"));
+    EXPECT_TRUE(dialogs.messageBoxes[1].nullCaption);
+    EXPECT_EQ(dialogs.messageBoxes[2].text,
+              std::string(Say("ファイルの保存に失敗しました\nフォルダがありません",
+                              "The file could not be saved\nThe folder does not exist")) +
+                  ": " + Temp("missing/take1a.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MessagesTest, testing::ValuesIn(kBothLanguages),
+                         [](const auto& info) { return std::string(LanguageName(info.param)); });
 
 }  // namespace
