@@ -44,6 +44,8 @@ void Restore(WindowPort& w, const Place& place) {
     if (place.region) {
         w.ShowSliderSecond(std::min(place.regionSecond, lastSecond));
         PickupCommand(w);
+        // Nor does the play mark stay where the old point was.
+        w.Records().view.playMark = w.Records().view.dividePoint;
         ScrollView(w, SB_THUMBTRACK, place.scrollPosition);
     }
     const int second = std::min(place.sliderSecond, lastSecond);

@@ -48,6 +48,7 @@ TEST_F(RoadTest, OneDivisionFromOpeningToBothParts) {
     EXPECT_EQ(session.region.regionStart, 5 * kRate);
     EXPECT_EQ(window.slider->value(), 5);
     EXPECT_EQ(window.pointEdit->text(), "");
+    EXPECT_EQ(session.view.playMark, session.view.dividePoint);
     char first[32], second[32];
     FormatTimeText(first, sizeof first, divide, kRate);
     FormatTimeText(second, sizeof second, kFrames - divide, kRate);
