@@ -1,5 +1,7 @@
 #include "app/Navigation.h"
 
+#include <algorithm>
+
 #include "app/PointEdit.h"
 #include "app/ScrollCodes.h"
 #include "app/Session.h"
@@ -60,6 +62,39 @@ void ZoomChanged(WindowPort& w) {
     const int max = ScrollMaximum(s.region.regionLength / s.document.rate, zoom);
     const int pos = static_cast<int>(int64_t(w.ScrollPosition()) * zoom / oldZoom);
     w.SetScrollRange(0, max, w.ClientWidth(), pos);
+}
+
+namespace {
+
+// The view column of region frame `frame` and the frame at view column `column`, with the view
+// starting at `viewStart` at `zoom`; both may lie outside the view.
+int64_t ColumnOf(int64_t frame, int64_t viewStart, uint32_t rate, uint32_t zoom) {
+    return kViewStartColumn + (frame - viewStart) * zoom / rate;
+}
+int64_t FrameAt(int64_t column, int64_t viewStart, uint32_t rate, uint32_t zoom) {
+    return viewStart + (column - kViewStartColumn) * int64_t(rate) / zoom;
+}
+
+}  // namespace
+
+void ZoomAround(WindowPort& w, int column) {
+    Session& s = w.Records();
+    const uint32_t rate = s.document.rate, oldZoom = s.view.zoom;
+    const int64_t viewStart = s.view.viewStart, divide = s.view.dividePoint;
+    ZoomFromBox(w);
+    const uint32_t zoom = s.view.zoom;
+    const auto inView = [&](int64_t at) { return at >= 0 && at < w.ViewWidth(); };
+    int64_t anchor = FrameAt(column, viewStart, rate, oldZoom);
+    int64_t start = anchor - (column - kViewStartColumn) * int64_t(rate) / zoom;
+    const int64_t divideColumn = ColumnOf(divide, viewStart, rate, oldZoom);
+    if (inView(divideColumn) && !inView(ColumnOf(divide, start, rate, zoom)))
+        start = divide - (divideColumn - kViewStartColumn) * int64_t(rate) / zoom;
+    // The bar holds whole positions; the view starts where its position says.
+    const int max = ScrollMaximum(s.region.regionLength / rate, zoom);
+    const int64_t position = std::max<int64_t>(0, (start * zoom + rate / 2) / rate);
+    w.SetScrollRange(0, max, w.ClientWidth(), int(std::min<int64_t>(position, max)));
+    s.view.viewStart = ViewStartOfPosition(uint32_t(w.ScrollPosition()), rate, zoom);
+    w.PaintView(Columns::Rebuild);
 }
 
 void ClickView(WindowPort& w, int x, int y) {

@@ -9,6 +9,11 @@ void ScrollView(WindowPort& w, int code, int trackPosition);
 // A zoom box selection: takes the new zoom, repaints with rebuild and rescales the scroll bar.
 // viewStart stays.
 void ZoomChanged(WindowPort& w);
+// A zoom chosen with the wheel over view column `column`: takes the new zoom from the zoom box
+// as ZoomChanged does, but keeps the frame under that column where it is, unless the divide
+// point would then leave the view it was in: then the divide point keeps its column. Repaints
+// with rebuild and rescales the scroll bar.
+void ZoomAround(WindowPort& w, int column);
 // A left-button release at client (x, y): inside the view and with a region loaded, the frame
 // there (rounded down to a multiple of 4) becomes the divide point and the play mark.
 void ClickView(WindowPort& w, int x, int y);

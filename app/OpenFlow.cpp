@@ -9,6 +9,7 @@
 #include "app/ZoomBox.h"
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
+#include "resources/Texts.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int OpenPath(WindowPort& w) {
     LoadRefusal why = LoadRefusal::None;
     if (!LoadSession(session, &why)) {
         if (why == LoadRefusal::Unsupported)
-            ShowMessageBox(OwnerWidget(w.Owner()), "このファイル形式には対応していません", nullptr,
+            ShowMessageBox(OwnerWidget(w.Owner()), texts::kUnsupportedFormat, nullptr,
                            MB_ICONEXCLAMATION);
         // A file that failed after its header was read has left no document to show.
         if (!doc.IsOpen())

@@ -59,6 +59,8 @@ public:
     // Repaints the control band (format line and total) at once.
     virtual void RepaintBand() = 0;
     virtual void SetTitle(const char* title) = 0;
+    // The status line beside the format line: what the last write made (UTF-8).
+    virtual void ShowStatus(const char* text) = 0;
 
     virtual DialogOwner* Owner() = 0;
 };

@@ -6,13 +6,32 @@
 #include "app/WindowPort.h"
 #include "view/ZoomList.h"
 
-void BuildZoomList(WindowPort& w) {
+namespace {
+
+std::vector<std::string> ZoomEntries(uint32_t rate) {
     std::vector<std::string> entries;
-    for (uint32_t value : ZoomValues(w.Records().document.rate))
+    for (uint32_t value : ZoomValues(rate))
         entries.push_back(ZoomEntryText(value));
+    return entries;
+}
+
+int DefaultEntry(const std::vector<std::string>& entries) {
+    return int(entries.size()) > kDefaultZoomEntry ? kDefaultZoomEntry : -1;
+}
+
+}  // namespace
+
+void BuildZoomList(WindowPort& w) {
+    const std::vector<std::string> entries = ZoomEntries(w.Records().document.rate);
     // Selecting from code notifies nothing: zoom changes at the next Pickup or user choice.
-    const int selected = int(entries.size()) > kDefaultZoomEntry ? kDefaultZoomEntry : -1;
-    w.SetZoomEntries(entries, selected);
+    w.SetZoomEntries(entries, DefaultEntry(entries));
+}
+
+void SelectZoomEntry(WindowPort& w, const std::string& text) {
+    const std::vector<std::string> entries = ZoomEntries(w.Records().document.rate);
+    const auto found = std::find(entries.begin(), entries.end(), text);
+    w.SetZoomEntries(entries, found != entries.end() ? int(found - entries.begin())
+                                                     : DefaultEntry(entries));
 }
 
 void ZoomFromBox(WindowPort& w) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Dialogs.h"
+#include "platform/ShownText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
 
@@ -48,10 +49,11 @@ void ProgressChannel::End(ProgressEnd end) {
                               Qt::QueuedConnection);
 }
 
-ProgressDialog::ProgressDialog(QWidget* owner, ProgressWorker worker)
+ProgressDialog::ProgressDialog(QWidget* owner, ProgressWorker worker, const QString& firstPath)
     : QDialog(owner), worker_(std::move(worker)), channel_(*this) {
     BuildDialog(*this, ProgressTemplate());
     DialogItemById<QProgressBar>(*this, kBarId)->setRange(0, 256);
+    ShowProgress(firstPath, 0);
 }
 
 // The dialog outlives its worker: posts made before the thread ends reach a live object.
@@ -63,7 +65,9 @@ ProgressDialog::~ProgressDialog() {
 void ProgressDialog::ShowProgress(const QString& path, int value) {
     if (ended_)
         return;
-    DialogItemById<QLabel>(*this, kLabelId)->setText(path);
+    QLabel* label = DialogItemById<QLabel>(*this, kLabelId);
+    label->setText(label->fontMetrics().elidedText(path, Qt::ElideMiddle, label->width()));
+    label->setToolTip(path);
     DialogItemById<QProgressBar>(*this, kBarId)->setValue(value);
 }
 
@@ -95,13 +99,15 @@ void ProgressDialog::StartWorker() {
 void ProgressDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
 void ProgressDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker) {
-    ProgressDialog dialog(owner, std::move(worker));
+ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath) {
+    ProgressDialog dialog(owner, std::move(worker), QString::fromUtf8(firstPath ? firstPath : ""));
     return ProgressEnd(dialog.exec());
 }
 
 std::string SaveFailedText(const WriteOutcome& outcome) {
-    std::string text = std::string(texts::kSaveFailed) + "\n" + texts::CauseText(outcome.result);
+    std::string text = (ShownText(texts::kSaveFailed) + "\n" +
+                        ShownText(texts::CauseText(outcome.result)))
+                           .toStdString();
     if (!outcome.path.empty())
         text += ": " + outcome.path;
     return text;

@@ -42,10 +42,12 @@ using ProgressWorker = std::function<void(ProgressChannel& channel)>;
 class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    ProgressDialog(QWidget* owner, ProgressWorker worker);
+    // `firstPath` is shown from the first paint, until the worker names what it writes.
+    ProgressDialog(QWidget* owner, ProgressWorker worker, const QString& firstPath = {});
     ~ProgressDialog() override;
 
-    // Sets the label and the bar; progress arriving after the dialog has ended is dropped.
+    // Sets the label (a path too long for it loses its middle) and the bar; progress arriving
+    // after the dialog has ended is dropped.
     void ShowProgress(const QString& path, int value);
     void done(int result) override;
 
@@ -67,14 +69,16 @@ private:
     bool ended_ = false;
 };
 
-// Shows the progress dialog modally over `owner`, runs `worker` and returns the dialog's end:
-// whatever the worker ended it with, or NotStarted when the thread could not be started (after
-// a message). The thread has been joined when this returns. UI thread only.
-ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker);
+// Shows the progress dialog modally over `owner`, labelled with `firstPath` (bytes, as a path)
+// until the worker posts, runs `worker` and returns the dialog's end: whatever the worker ended
+// it with, or NotStarted when the thread could not be started (after a message). The thread has
+// been joined when this returns. UI thread only.
+ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath = "");
 
 // A worker that runs `write` and ends with Done when it wrote; otherwise it shows "saving
 // failed" over the dialog, with a second line that names the cause and the file, and ends with
 // Failed.
 ProgressWorker SavingWorker(std::function<WriteOutcome(ProgressTarget* progress)> write);
-// The text of that message: texts::kSaveFailed, then "cause: path" on a line of its own.
+// The text of that message in the window's language: texts::kSaveFailed, then "cause: path"
+// on a line of its own.
 std::string SaveFailedText(const WriteOutcome& outcome);

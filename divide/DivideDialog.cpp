@@ -1,19 +1,23 @@
 #include "divide/DivideDialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Session.h"
 #include "app/WindowPort.h"
+#include "dialogs/MetadataLine.h"
 #include "dialogs/WriteFlow.h"
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
 #include "view/TimeText.h"
+#include "wave/FixupPreview.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ std::string SuggestedName(const std::string& fileName, const char* suffix) {
 std::string TimeText(uint32_t frame, uint32_t rate) {
     char time[32];
     FormatTimeText(time, sizeof time, frame, rate);
-    return std::string("Divide Point = ") + time;
+    return QCoreApplication::translate("Divide", "Divide Point = %1").arg(time).toStdString();
 }
 
 class DivideDialog : public QDialog {
@@ -45,6 +49,7 @@ public:
         SetItemText(*this, ID_FIRSTNAME, SuggestedName(NameOf(source_), "a"));
         SetItemText(*this, ID_SECONDNAME, SuggestedName(NameOf(source_), "b"));
         SetItemText(*this, ID_TIME, TimeText(divideFrame, doc.rate));
+        ShowMetadataChoice(*this, PreviewDivide(doc.path, divideFrame), UpdatedIn::EachPart);
         auto click = [this](int id, auto handler) {
             connect(DialogItemById<QPushButton>(*this, id), &QPushButton::clicked, this, handler);
         };
@@ -120,6 +125,7 @@ private:
         CopyPath(job_.outputs[1].path, paths[1]);
         job_.outputs[0].discard = discard[0];
         job_.outputs[1].discard = discard[1];
+        job_.fixMetadata = MetadataFixChosen(*this);
         *overwrite_ = overwrite;
         done(0);
     }
@@ -138,23 +144,46 @@ int RunDivideDialog(QWidget* owner, const Document& doc, uint32_t divideFrame, S
 }
 
 ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2], bool overwrite,
-                           const FileStamp* expectedSource) {
+                           const FileStamp* expectedSource, bool fixMetadata) {
     struct Job {
         PathBuffer source, first, second;
         SplitOutput outputs[2];
         bool overwrite;
         std::optional<FileStamp> stamp;
+        bool fixMetadata;
     };
     Job job{PathCopy(sourcePath), PathCopy(outputs[0].path), PathCopy(outputs[1].path),
             {outputs[0], outputs[1]}, overwrite,
-            expectedSource ? std::optional(*expectedSource) : std::nullopt};
+            expectedSource ? std::optional(*expectedSource) : std::nullopt, fixMetadata};
     return SavingWorker([job](ProgressTarget* progress) mutable {
         job.outputs[0].path = job.first.data();
         job.outputs[1].path = job.second.data();
+        // job.fixMetadata stops here: SplitWaveChecked writes byte copies until it runs on the
+        // batch engine, whose BatchOptions::fixMetadata takes it.
         return SplitWaveChecked(progress, job.source.data(), job.outputs, 2, job.overwrite,
                                 job.stamp ? &*job.stamp : nullptr);
     });
 }
+
+namespace {
+
+// The outputs the divide keeps, in the file's order.
+std::vector<WrittenFile> KeptOutputs(const SplitJob& job) {
+    std::vector<WrittenFile> kept;
+    for (const SplitOutput& output : job.outputs)
+        if (!output.discard)
+            kept.push_back({output.path, uint64_t{output.endFrame} - output.firstFrame});
+    return kept;
+}
+
+// The output the writer makes first: an in-place divide writes the second part before it cuts
+// the source down to the first.
+const char* FirstWrittenPath(const SplitJob& job, bool overwrite) {
+    const SplitOutput& first = job.outputs[overwrite ? 1 : 0];
+    return first.discard ? job.outputs[overwrite ? 0 : 1].path : first.path;
+}
+
+}  // namespace
 
 void DivideCommand(WindowPort& w) {
     Session& session = w.Records();
@@ -171,5 +200,9 @@ void DivideCommand(WindowPort& w) {
     bool overwrite = false;
     if (RunDivideDialog(OwnerWidget(w.Owner()), doc, divideFrame, job, &overwrite) != 0)
         return;
-    WriteDocument(w, SplitWorker(doc.path, job.outputs, overwrite, &doc.stamp));
+    WriteDocument(w, {.worker = SplitWorker(doc.path, job.outputs, overwrite, &doc.stamp,
+                                            job.fixMetadata),
+                      .firstPath = FirstWrittenPath(job, overwrite),
+                      .outputs = KeptOutputs(job),
+                      .afterDone = {}});
 }

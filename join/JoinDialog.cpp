@@ -8,12 +8,14 @@
 #include "app/OpenFlow.h"
 #include "app/Session.h"
 #include "app/WindowPort.h"
+#include "dialogs/MetadataLine.h"
 #include "dialogs/WriteFlow.h"
 #include "join/JoinWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
+#include "wave/FixupPreview.h"
 #include "wave/SampleFormat.h"
 #include "wave/WaveInfo.h"
 
@@ -26,6 +28,25 @@ enum JoinItem {
 
 // The longest path, in characters, that still gets ".wav" appended.
 constexpr size_t kLongestPathForExtension = 255;
+
+// Numbers tried after the plain "-joined" name before giving up on finding a free one.
+constexpr int kMostJoinedNumbers = 999;
+
+// A name that no file in the first file's folder has: "take1-joined.wav", else
+// "take1-joined-2.wav", "take1-joined-3.wav"… The first file's own name would always be refused.
+std::string FreeJoinedName(const std::string& firstPath) {
+    const std::string folder = FolderOf(firstPath);
+    std::string stem = NameOf(firstPath);
+    if (EndsInWav(stem.c_str()))
+        stem.resize(stem.size() - 4);
+    for (int n = 1; n <= kMostJoinedNumbers; ++n) {
+        const std::string name =
+            stem + "-joined" + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".wav";
+        if (!PathExists((folder + name).c_str()))
+            return name;
+    }
+    return stem + "-joined.wav";
+}
 
 // One file, by identity when both exist, by exact bytes otherwise: case matters here.
 bool SameName(const std::string& a, const std::string& b) { return SamePath(a.c_str(), b.c_str()); }
@@ -40,7 +61,9 @@ public:
         SetItemText(*this, ID_FIRST, first_);
         SetItemText(*this, ID_SECOND, second_);
         SetItemText(*this, ID_FOLDER, FolderOf(first_));
-        SetItemText(*this, ID_NAME, NameOf(first_));
+        SetItemText(*this, ID_NAME, FreeJoinedName(first_));
+        ShowMetadataChoice(*this, PreviewJoin(first_.c_str(), second_.c_str()),
+                           UpdatedIn::JoinedFile);
         // A file joined to itself is always written as a new file.
         if (SameName(first_, second_))
             DialogItemById<QCheckBox>(*this, ID_OVERWRITE)->setEnabled(false);
@@ -98,6 +121,7 @@ private:
         CopyPath(job_.outputPath, output);
         job_.joinOverwrite = overwrite;
         job_.deleteSecond = deleteSecond;
+        job_.fixMetadata = MetadataFixChosen(*this);
         done(0);
     }
 
@@ -127,14 +151,20 @@ int RunJoinDialog(QWidget* owner, const Document& doc, JoinJob& job) {
 }
 
 ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const char* secondPath,
-                          bool overwrite, const FileStamp* expectedFirst) {
-    const PathBuffer output = PathCopy(outputPath), first = PathCopy(firstPath),
-                     second = PathCopy(secondPath);
-    const std::optional<FileStamp> stamp =
-        expectedFirst ? std::optional(*expectedFirst) : std::nullopt;
-    return SavingWorker([output, first, second, overwrite, stamp](ProgressTarget* progress) {
-        return JoinWaveChecked(progress, output.data(), first.data(), second.data(), overwrite,
-                               stamp ? &*stamp : nullptr);
+                          bool overwrite, const FileStamp* expectedFirst, bool fixMetadata) {
+    struct Job {
+        PathBuffer output, first, second;
+        bool overwrite;
+        std::optional<FileStamp> stamp;
+        bool fixMetadata;
+    };
+    const Job job{PathCopy(outputPath), PathCopy(firstPath), PathCopy(secondPath), overwrite,
+                  expectedFirst ? std::optional(*expectedFirst) : std::nullopt, fixMetadata};
+    return SavingWorker([job](ProgressTarget* progress) {
+        // job.fixMetadata stops here: JoinWaveChecked writes byte copies until it runs on the
+        // batch engine, whose BatchOptions::fixMetadata takes it.
+        return JoinWaveChecked(progress, job.output.data(), job.first.data(), job.second.data(),
+                               job.overwrite, job.stamp ? &*job.stamp : nullptr);
     });
 }
 
@@ -162,7 +192,10 @@ void JoinDrop(WindowPort& w, const char* path, QPoint dropPoint) {
     job.dropPoint = dropPoint;
     if (RunJoinDialog(owner, doc, job) != 0)
         return;
-    WriteDocument(w,
-                  JoinWorker(job.outputPath, doc.path, job.secondPath, job.joinOverwrite, &doc.stamp),
-                  [&] { FinishJoin(w, job); });
+    const uint64_t secondFrames = info.dataBytes / info.format.nBlockAlign;
+    WriteDocument(w, {.worker = JoinWorker(job.outputPath, doc.path, job.secondPath,
+                                           job.joinOverwrite, &doc.stamp, job.fixMetadata),
+                      .firstPath = job.outputPath,
+                      .outputs = {{job.outputPath, doc.totalFrames + secondFrames}},
+                      .afterDone = [&] { FinishJoin(w, job); }});
 }

@@ -9,8 +9,8 @@ set(MARROWCLEFT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 
 # marrowcleft_ship_program(TARGET): puts a program into bin/ and the package, with the
 # project's version for its --version (MARROWCLEFT_VERSION), a man page that help2man makes
-# from its --help and --version (plus packaging/man/TARGET.h2m), and the bash completion
-# packaging/completion/TARGET when there is one. The package test checks each of these.
+# from its --help and --version (plus packaging/man/TARGET.h2m), the Japanese page
+# packaging/man/ja/TARGET.1 and the bash completion packaging/completion/TARGET when there are. The package test checks each of these.
 function(marrowcleft_ship_program target)
   target_compile_definitions(${target} PRIVATE MARROWCLEFT_VERSION="${PROJECT_VERSION}")
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -27,6 +27,19 @@ function(marrowcleft_ship_program target)
     VERBATIM)
   add_custom_target(${target}_man ALL DEPENDS ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # A program with a Japanese window has its Japanese page, kept by hand.
+  set(japanese ${MARROWCLEFT_PACKAGING}/man/ja/${target}.1)
+  if(EXISTS ${japanese})
+    set(japanese_page ${CMAKE_BINARY_DIR}/man/ja/${target}.1.gz)
+    add_custom_command(OUTPUT ${japanese_page}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/ja
+      COMMAND gzip -n -9 -c ${japanese} > ${japanese_page}
+      DEPENDS ${japanese}
+      COMMENT "Compressing the Japanese man page of ${target}")
+    add_custom_target(${target}_man_ja ALL DEPENDS ${japanese_page})
+    install(FILES ${japanese_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+  endif()
 
   set(completion ${MARROWCLEFT_PACKAGING}/completion/${target})
   if(EXISTS ${completion})

@@ -7,11 +7,19 @@
 #include <cstring>
 
 #include "platform/PathText.h"
+#include "platform/ShownText.h"
 
 namespace {
 
 DialogScript* g_script = nullptr;
 uint32_t g_lastError = 0;
+
+// What a call records of a text: its translation, or its own bytes where it has none (a
+// composed text with a path need not be UTF-8).
+std::string ShownBytes(const char* text) {
+    const QString shown = ShownText(text);
+    return shown == QString::fromUtf8(text) ? std::string(text) : shown.toStdString();
+}
 
 QMessageBox::Icon IconOf(unsigned flags) {
     switch (flags & 0xF0) {
@@ -61,9 +69,9 @@ int RunFileDialog(const FileDialogRequest& request, bool save) {
             const FileDialogCall call{request.owner,
                                       save,
                                       initial,
-                                      request.filterName ? request.filterName : "",
+                                      ShownBytes(request.filterName ? request.filterName : ""),
                                       request.filterPattern ? request.filterPattern : "",
-                                      request.title ? request.title : "",
+                                      ShownBytes(request.title ? request.title : ""),
                                       request.defaultExtension ? request.defaultExtension : "",
                                       request.flags};
             answer = g_script->fileDialog(call);
@@ -76,11 +84,10 @@ int RunFileDialog(const FileDialogRequest& request, bool save) {
 
     QFileDialog dialog(request.owner);
     if (request.title)
-        dialog.setWindowTitle(QString::fromUtf8(request.title));
+        dialog.setWindowTitle(ShownText(request.title));
     // "*.*" is every file to the program; here it would pass over names without a dot.
     const char* pattern = std::strcmp(request.filterPattern, "*.*") == 0 ? "*" : request.filterPattern;
-    dialog.setNameFilter(QString::fromUtf8(request.filterName) + " (" + QString::fromUtf8(pattern) +
-                         ")");
+    dialog.setNameFilter(ShownText(request.filterName) + " (" + QString::fromUtf8(pattern) + ")");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name of a file that does not exist is accepted; the caller's open then fails.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -104,13 +111,14 @@ int RunFileDialog(const FileDialogRequest& request, bool save) {
 }  // namespace
 
 int ShowMessageBox(QWidget* owner, const char* text, const char* caption, unsigned flags) {
+    text = text ? text : "";
     if (g_script) {
-        const MessageBoxCall call{owner, text ? text : "", caption ? caption : "", caption == nullptr,
-                                  flags};
+        const MessageBoxCall call{owner, ShownBytes(text), caption ? ShownBytes(caption) : "",
+                                  caption == nullptr, flags};
         return g_script->messageBox ? g_script->messageBox(call) : IDOK;
     }
-    QMessageBox box(IconOf(flags), QString::fromUtf8(caption ? caption : "エラー"),
-                    QString::fromUtf8(text ? text : ""), ButtonsOf(flags), owner);
+    QMessageBox box(IconOf(flags), ShownText(caption ? caption : "エラー"), ShownText(text),
+                    ButtonsOf(flags), owner);
     return AnswerOf(box.exec(), flags);
 }
 

@@ -18,17 +18,19 @@ struct DialogOwner {
 };
 inline QWidget* OwnerWidget(DialogOwner* owner) { return owner ? owner->widget : nullptr; }
 
-// Shows a message box owned by `owner`. A null caption shows "エラー". Returns IDOK, IDCANCEL,
-// IDYES or IDNO.
+// Shows a message box owned by `owner`. Text and caption are shown in the window's language
+// (platform/ShownText.h), so a caller passes a text of resources/Texts.h as it is; a text it
+// has composed it translates piece by piece itself. A null caption shows "エラー". Returns IDOK,
+// IDCANCEL, IDYES or IDNO.
 int ShowMessageBox(QWidget* owner, const char* text, const char* caption, unsigned flags);
 
 struct FileDialogRequest {
     QWidget* owner = nullptr;
     char* buffer = nullptr;          // initial file name in, chosen path out
     size_t bufferSize = 0;           // the buffer's bytes, NUL included
-    const char* filterName = "";     // e.g. "Wavファイル"
+    const char* filterName = "";     // e.g. "Wavファイル", shown in the window's language
     const char* filterPattern = "";  // e.g. "*.wav"
-    const char* title = nullptr;     // null: the dialog's own title
+    const char* title = nullptr;     // null: the dialog's own title; else as filterName
     const char* defaultExtension = nullptr;
     unsigned flags = 0;              // OFN_*
 };
@@ -38,7 +40,7 @@ int ShowOpenFileDialog(const FileDialogRequest& request);
 int ShowSaveFileDialog(const FileDialogRequest& request);
 uint32_t LastDialogError();
 
-// Test seam.
+// Test seam. The calls hold the texts as they would be shown, in the window's language.
 struct MessageBoxCall {
     QWidget* owner;
     std::string text;

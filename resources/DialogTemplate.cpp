@@ -1,6 +1,7 @@
 #include "resources/DialogTemplate.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,43 +14,50 @@
 namespace {
 
 constexpr DialogItem kProgressItems[] = {
-    {1030, ItemKind::Static, "file", 10, 10, 185, 8, STYLE_CENTRED},
+    // The path being written; the dialog names the first one before it shows.
+    {1030, ItemKind::Static, nullptr, 10, 10, 185, 8, STYLE_CENTRED},
     {1029, ItemKind::ProgressBar, "Progress1", 10, 40, 185, 15, STYLE_BORDER},
 };
 
+// Both languages fit: the check boxes and the metadata line have the room that the longer of
+// their Japanese and English texts needs in the dialog font.
 constexpr DialogItem kDivideItems[] = {
     {1021, ItemKind::Edit, nullptr, 65, 35, 80, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
     {1022, ItemKind::Edit, nullptr, 65, 70, 80, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
-    {1, ItemKind::PushButton, "OK", 105, 95, 40, 15, STYLE_DEFAULT | STYLE_TABSTOP},
-    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 150, 95, 40, 15, STYLE_TABSTOP},
-    {1024, ItemKind::Edit, nullptr, 5, 10, 150, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
-    {1025, ItemKind::PushButton, "FOLDER", 160, 10, 32, 11, STYLE_TABSTOP},
-    {1026, ItemKind::Static, "1st FileName", 5, 36, 50, 8, STYLE_NONE},
-    {1027, ItemKind::Static, "2nd FileName", 5, 71, 50, 8, STYLE_NONE},
+    {1, ItemKind::PushButton, "OK", 140, 125, 40, 15, STYLE_DEFAULT | STYLE_TABSTOP},
+    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 185, 125, 40, 15, STYLE_TABSTOP},
+    {1024, ItemKind::Edit, nullptr, 5, 10, 175, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {1025, ItemKind::PushButton, "FOLDER", 185, 10, 40, 11, STYLE_TABSTOP},
+    {1026, ItemKind::Static, "1st FileName", 5, 36, 55, 8, STYLE_NONE},
+    {1027, ItemKind::Static, "2nd FileName", 5, 71, 55, 8, STYLE_NONE},
     {1028, ItemKind::Static, "time", 5, 55, 140, 8, STYLE_CENTRED},
-    {1031, ItemKind::CheckBox, "上書き", 150, 30, 35, 8, STYLE_TABSTOP},
-    {1033, ItemKind::CheckBox, "削除", 150, 44, 30, 8, STYLE_TABSTOP},
-    {1032, ItemKind::CheckBox, "削除", 150, 71, 30, 10, STYLE_TABSTOP},
+    {1031, ItemKind::CheckBox, "上書き", 150, 30, 80, 8, STYLE_TABSTOP},
+    {1033, ItemKind::CheckBox, "削除", 150, 44, 80, 8, STYLE_TABSTOP},
+    {1032, ItemKind::CheckBox, "削除", 150, 71, 80, 10, STYLE_TABSTOP},
+    {1037, ItemKind::Static, nullptr, 5, 88, 225, 16, STYLE_WRAP},
+    {1038, ItemKind::CheckBox, "メタデータをそのまま残す", 5, 107, 120, 10, STYLE_TABSTOP},
 };
 
 constexpr DialogItem kJoinItems[] = {
-    {1024, ItemKind::Edit, nullptr, 40, 62, 130, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
-    {1025, ItemKind::PushButton, "選択", 175, 54, 27, 15, STYLE_TABSTOP},
-    {1031, ItemKind::CheckBox, "上書き", 175, 10, 35, 8, STYLE_TABSTOP},
-    {1036, ItemKind::CheckBox, "削除", 175, 27, 30, 8, STYLE_TABSTOP},
-    {1, ItemKind::PushButton, "結合", 75, 85, 40, 15, STYLE_DEFAULT | STYLE_TABSTOP},
-    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 130, 85, 40, 15, STYLE_TABSTOP},
-    {1021, ItemKind::Edit, nullptr, 40, 8, 130, 12, STYLE_READONLY},
-    {1022, ItemKind::Edit, nullptr, 40, 25, 130, 12, STYLE_READONLY},
-    {0, ItemKind::Static, "1st File", 5, 10, 30, 8, STYLE_NONE},
-    {0, ItemKind::Static, "2nd File", 5, 27, 30, 8, STYLE_NONE},
-    {1023, ItemKind::Edit, nullptr, 40, 50, 130, 12, STYLE_READONLY},
-    {0, ItemKind::Static, "Out File", 5, 58, 30, 8, STYLE_NONE},
+    {1024, ItemKind::Edit, nullptr, 45, 56, 130, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {1025, ItemKind::PushButton, "選択", 180, 55, 35, 14, STYLE_TABSTOP},
+    {1031, ItemKind::CheckBox, "上書き", 45, 76, 60, 10, STYLE_TABSTOP},
+    {1036, ItemKind::CheckBox, "削除", 110, 76, 105, 10, STYLE_TABSTOP},
+    {1038, ItemKind::CheckBox, "メタデータをそのまま残す", 45, 109, 120, 10, STYLE_TABSTOP},
+    {1, ItemKind::PushButton, "結合", 120, 126, 45, 15, STYLE_DEFAULT | STYLE_TABSTOP},
+    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 170, 126, 45, 15, STYLE_TABSTOP},
+    {1021, ItemKind::Edit, nullptr, 45, 8, 170, 12, STYLE_READONLY},
+    {1022, ItemKind::Edit, nullptr, 45, 25, 170, 12, STYLE_READONLY},
+    {0, ItemKind::Static, "1st File", 5, 10, 38, 8, STYLE_NONE},
+    {0, ItemKind::Static, "2nd File", 5, 27, 38, 8, STYLE_NONE},
+    {1023, ItemKind::Edit, nullptr, 45, 42, 170, 12, STYLE_READONLY},
+    {0, ItemKind::Static, "Out File", 5, 58, 38, 8, STYLE_NONE},
+    {1037, ItemKind::Static, nullptr, 45, 90, 170, 16, STYLE_WRAP},
 };
 
-const DialogTemplate kProgress{102, "ファイル保存中", 209, 65, false, kProgressItems};
-const DialogTemplate kDivide{104, "分断", 194, 115, true, kDivideItems};
-const DialogTemplate kJoin{110, "結合", 215, 105, false, kJoinItems};
+const DialogTemplate kProgress{102, "Progress", "ファイル保存中", 209, 65, false, kProgressItems};
+const DialogTemplate kDivide{104, "Divide", "分断", 235, 147, true, kDivideItems};
+const DialogTemplate kJoin{110, "Join", "結合", 220, 148, false, kJoinItems};
 
 // The platform's base units: the mean width of the 52 Latin letters, rounded, and the height.
 QSize BaseUnits(const QFont& font) {
@@ -61,8 +69,10 @@ QSize BaseUnits(const QFont& font) {
 
 int Scale(int units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
 
-QWidget* MakeItem(QDialog& dialog, const DialogItem& item) {
-    QString text = item.text ? QString::fromUtf8(item.text) : QString();
+QWidget* MakeItem(QDialog& dialog, const char* context, const DialogItem& item) {
+    const QByteArray id = QByteArray::number(item.id);
+    const QString text =
+        item.text ? QCoreApplication::translate(context, item.text, id.constData()) : QString();
     switch (item.kind) {
     case ItemKind::Edit: {
         auto* edit = new QLineEdit(&dialog);
@@ -81,6 +91,7 @@ QWidget* MakeItem(QDialog& dialog, const DialogItem& item) {
         label->setTextFormat(Qt::PlainText);
         label->setAlignment((item.style & STYLE_CENTRED ? Qt::AlignHCenter : Qt::AlignLeft) |
                             Qt::AlignTop);
+        label->setWordWrap(item.style & STYLE_WRAP);
         return label;
     }
     case ItemKind::CheckBox:
@@ -134,7 +145,8 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate) {
     if (dialogTemplate.closeBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     dialog.setWindowFlags(flags);
-    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.title));
+    dialog.setWindowTitle(
+        QCoreApplication::translate(dialogTemplate.context, dialogTemplate.title));
     dialog.setObjectName(QString::number(dialogTemplate.id));
     QFont font = DialogFont();
     dialog.setFont(font);
@@ -142,7 +154,7 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate) {
 
     QWidget* previousStop = nullptr;
     for (const DialogItem& item : dialogTemplate.items) {
-        QWidget* widget = MakeItem(dialog, item);
+        QWidget* widget = MakeItem(dialog, dialogTemplate.context, item);
         if (item.id != 0)
             widget->setObjectName(QString::number(item.id));
         widget->setGeometry(

@@ -19,6 +19,7 @@ enum ItemStyle : unsigned {
     STYLE_CENTRED = 0x8,
     STYLE_BORDER = 0x10,
     STYLE_DEFAULT = 0x20,  // the default push button (Enter)
+    STYLE_WRAP = 0x40,     // a static whose text breaks into lines at words
 };
 
 struct DialogItem {
@@ -31,6 +32,7 @@ struct DialogItem {
 
 struct DialogTemplate {
     int id;
+    const char* context;  // where its texts are translated (resources/i18n/marrowcleft_en.ts)
     const char* title;
     int cx, cy;     // client size in dialog units
     bool closeBox;  // system menu with a close box
@@ -48,8 +50,10 @@ QFont DialogFont();
 // width ÷ 4, y × character height ÷ 8, each rounded.
 QRect DialogUnitsToPixels(const QFont& font, int x, int y, int cx, int cy);
 
-// Gives `dialog` the template's title, font, fixed client size, window flags and items. Each
-// item's objectName is its id in decimal. A check box whose mark and text need more room than
+// Gives `dialog` the template's title, font, fixed client size, window flags and items, their
+// texts in the window's language: translated in the template's context, an item's with its id in
+// decimal as the disambiguation (needed only where one text has two translations). Each item's
+// objectName is its id in decimal. A check box whose mark and text need more room than
 // its units give with this font grows to fit, about the same middle. Signals are left to the
 // caller.
 void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);

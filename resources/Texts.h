@@ -2,7 +2,9 @@
 // Every text the program shows in a message box or a file dialog, named by what it says, so
 // that a message is changed in one place and every caller shows the same words. The dialogs'
 // own item texts stay with their templates, and a message box's caption when none is given
-// ("エラー") with the message box. No Qt here.
+// ("エラー") with the message box. No Qt here: these are the Japanese source texts, and the
+// window shows each in its language (platform/ShownText.h). A new text needs its English in
+// context "Texts" of resources/i18n/marrowcleft_en.ts; a language test fails until it has one.
 #include "wave/WaveInfo.h"
 #include "wave/WriteResult.h"
 

@@ -33,7 +33,7 @@ constexpr int kDefaultHeight = 600;
 constexpr int kMinimumOuterWidth = 640;
 
 QPushButton* MakeButton(QWidget* parent, const char* text, int id, QRect geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    auto* button = new QPushButton(MainWindow::tr(text), parent);
     button->setObjectName(QString::number(id));
     button->setGeometry(geometry);
     return button;
@@ -72,6 +72,7 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     setMinimumWidth(kMinimumOuterWidth);
     resize(kDefaultWidth, kDefaultHeight);
     MakeControls();
+    MakeStatusLine();
     ConnectControls();
     ConnectInput();
 
@@ -102,7 +103,8 @@ const ControlPlace kControls[] = {
     {ID_TIMEEDIT, nullptr, {256, 64, 64, 24}}, {ID_POINTEDIT, nullptr, {256, 94, 64, 24}},
     {ID_ZOOMSET, "ZoomSet", {416, 64, 64, 24}}, {ID_DIVIDE, "Divide", {336, 94, 64, 24}},
 };
-const QRect kZoomBoxPlace{416, 94, 64, 24};
+// Wide enough for the largest entry with its unit ("768000 px/s").
+const QRect kZoomBoxPlace{416, 94, 112, 24};
 
 QRect PlaceOf(int id) {
     for (const ControlPlace& c : kControls)
@@ -174,6 +176,25 @@ void MainWindow::MakeControls() {
         transport->addButton(b);
     }
     followButton->setCheckable(true);
+}
+
+// Right of the total, to the window's right edge.
+constexpr int kStatusLeft = 336, kStatusTop = 6, kStatusHeight = 24, kStatusMargin = 10;
+
+void MainWindow::MakeStatusLine() {
+    statusLine = new QLabel(this);
+    statusLine->setObjectName("status");
+    statusLine->setTextFormat(Qt::PlainText);
+    PlaceStatusLine();
+}
+
+// A text too long for the line loses its end; the whole of it is the line's tool tip.
+void MainWindow::PlaceStatusLine() {
+    statusLine->setGeometry(kStatusLeft, kStatusTop,
+                            std::max(0, width() - kStatusLeft - kStatusMargin), kStatusHeight);
+    statusLine->setText(
+        statusLine->fontMetrics().elidedText(status_, Qt::ElideRight, statusLine->width()));
+    statusLine->setToolTip(status_);
 }
 
 void MainWindow::ConnectControls() {
@@ -298,6 +319,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     slider->setGeometry(0, kSliderTop, w, kSliderHeight);
     viewScrollBar->setGeometry(0, kScrollTop, w, kScrollHeight);
     view->setGeometry(0, kControlBandHeight, w, std::max(0, h - kControlBandHeight));
+    PlaceStatusLine();
     PaintView(Columns::Rebuild);
 }
 

@@ -3,6 +3,7 @@
 // the four timers, and the dispatch of commands, scrolls, timers, clicks and drops to the
 // modules that handle them, which see the window only through its WindowPort. UI thread only.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,6 +71,7 @@ public:
     void PaintView(Columns columns) override;
     void RepaintBand() override { repaint(); }
     void SetTitle(const char* title) override;
+    void ShowStatus(const char* text) override;
     DialogOwner* Owner() override { return &owner_; }
 
     // The controls, in creation order.
@@ -87,6 +89,7 @@ public:
     QPushButton* divideButton = nullptr;
     QScrollBar* viewScrollBar = nullptr;
     ViewWidget* view = nullptr;
+    QLabel* statusLine = nullptr;  // objectName "status"
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -100,10 +103,12 @@ protected:
 
 private:
     void MakeControls();
+    void MakeStatusLine();
+    void PlaceStatusLine();
     void ConnectControls();
     void ConnectInput();
     void WheelScroll(int notches);
-    void WheelZoom(int notches);
+    void WheelZoom(int notches, int column);
     void SliderAction(int action);
     void SliderStep(int code);
     void ScrollAction(int action);
@@ -116,4 +121,5 @@ private:
     QTimer timers_[kTimerCount];  // index: timer id - 1
     bool destroyed_ = false;
     int wheelRest_ = 0;  // eighths of a degree turned short of a whole notch
+    QString status_;     // the status line's whole text, shortened to fit when shown
 };

@@ -44,7 +44,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     wheelRest_ -= notches * kNotch;
     if (notches != 0) {
         if (watched == view && wheel->modifiers().testFlag(Qt::ControlModifier))
-            WheelZoom(notches);
+            WheelZoom(notches, int(wheel->position().x()));
         else
             WheelScroll(notches);
     }
@@ -60,13 +60,13 @@ void MainWindow::WheelScroll(int notches) {
 }
 
 // A notch away from the user picks the next zoom entry (more pixels a second), towards the user
-// the previous one, as if chosen in the zoom box.
-void MainWindow::WheelZoom(int notches) {
+// the previous one, zooming around the view column under the pointer.
+void MainWindow::WheelZoom(int notches, int column) {
     if (zoomBox->count() == 0)
         return;
     const int index = std::clamp(zoomBox->currentIndex() + notches, 0, zoomBox->count() - 1);
     if (index == zoomBox->currentIndex())
         return;
     zoomBox->setCurrentIndex(index);
-    Command(ID_ZOOMBOX);
+    ZoomAround(*this, column);
 }

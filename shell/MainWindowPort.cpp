@@ -95,15 +95,18 @@ void MainWindow::SetScrollPosition(int pos) {
     ShowScrollPosition();
 }
 
+// Each entry shows its unit; the entry itself, as the handlers know it, is the item's data.
 void MainWindow::SetZoomEntries(const std::vector<std::string>& entries, int selected) {
     zoomBox->clear();
-    for (const std::string& entry : entries)
-        zoomBox->addItem(QString::fromStdString(entry));
+    for (const std::string& entry : entries) {
+        const QString value = QString::fromStdString(entry);
+        zoomBox->addItem(tr("%1 px/秒").arg(value), value);
+    }
     if (selected >= 0)
         zoomBox->setCurrentIndex(selected);
 }
 
-std::string MainWindow::ZoomText() const { return zoomBox->currentText().toStdString(); }
+std::string MainWindow::ZoomText() const { return zoomBox->currentData().toString().toStdString(); }
 
 void MainWindow::ShowFollow(bool on) {
     const QSignalBlocker quiet(followButton);
@@ -118,3 +121,8 @@ ViewRecords MainWindow::PaintRecords() {
 void MainWindow::PaintView(Columns columns) { ::PaintView(PaintRecords(), view, columns); }
 
 void MainWindow::SetTitle(const char* title) { setWindowTitle(QString::fromUtf8(title)); }
+
+void MainWindow::ShowStatus(const char* text) {
+    status_ = QString::fromUtf8(text);
+    PlaceStatusLine();
+}

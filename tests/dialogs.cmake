@@ -1,5 +1,5 @@
 marrowcleft_ui_test(progress_dialog_tests dialogs/ProgressDialogTest.cpp)
-marrowcleft_ui_test(divide_dialog_tests divide/DivideDialogTest.cpp)
-marrowcleft_ui_test(join_dialog_tests join/JoinDialogTest.cpp)
+marrowcleft_ui_test(divide_dialog_tests divide/DivideDialogTest.cpp support/MetaChunks.cpp)
+marrowcleft_ui_test(join_dialog_tests join/JoinDialogTest.cpp support/MetaChunks.cpp)
 marrowcleft_ui_test(dialog_road_tests dialogs/RoadTest.cpp)
-marrowcleft_ui_test(dialog_template_tests dialogs/DialogTemplateTest.cpp)
+marrowcleft_ui_test(dialog_template_tests dialogs/DialogTemplateTest.cpp support/MetaChunks.cpp)

@@ -3,4 +3,5 @@ marrowcleft_core_test(meta_tests
   meta/MetaFixupsTest.cpp
   meta/MarkerFixupTest.cpp
   meta/ChunkFixupTest.cpp
+  wave/FixupPreviewTest.cpp
   support/MetaChunks.cpp)

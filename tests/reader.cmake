@@ -2,11 +2,13 @@
 marrowcleft_core_test(file_tests platform/FileTest.cpp)
 marrowcleft_core_test(wave_layout_tests wave/WaveLayoutTest.cpp)
 
-# What a fmt chunk means: which formats open, their format line, display samples and peaks,
+# What a fmt chunk means: which formats open, their format line and channel names, display
+# samples and peaks,
 # and the bytes the players send to the device.
 marrowcleft_core_test(sample_format_tests
   wave/SampleFormatTest.cpp
-  wave/SampleConversionTest.cpp)
+  wave/SampleConversionTest.cpp
+  wave/ChannelNamesTest.cpp)
 
 # The same against files sox and ffmpeg write, with libsndfile as the second reader.
 find_package(PkgConfig REQUIRED)

@@ -1,6 +1,7 @@
 #include "view/Overview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/File.h"
@@ -95,6 +96,13 @@ uint64_t OverviewSpanStart(uint32_t span, uint32_t count, uint64_t frames) {
     if (count == 0) return 0;
     // frames × span may pass 64 bits only beyond 2^52 frames; split it so it never does.
     return frames / count * span + frames % count * span / count;
+}
+
+double EnvelopeReach(const EnvelopeColumn& column) {
+    const double magnitude = std::max(-double(column.min), double(column.max)) / 32768;
+    if (magnitude <= 0) return 0;
+    const double db = 20 * std::log10(magnitude);
+    return std::clamp(1 - db / kEnvelopeFloorDb, 0.0, 1.0);
 }
 
 Overview::~Overview() { Stop(); }

@@ -39,6 +39,13 @@ struct EnvelopeColumn {
     int16_t max;
 };
 
+// The strip's scale: decibels of full scale from kEnvelopeFloorDb to 0, the same for every
+// file, so that it never changes while the strip fills and a quiet recording still shows.
+constexpr double kEnvelopeFloorDb = -60;
+// How far a column's envelope reaches from the strip's centre towards its edge, 0…1: its
+// larger magnitude in decibels of full scale on that scale; 0 at the floor and below.
+double EnvelopeReach(const EnvelopeColumn& column);
+
 class Overview {
 public:
     Overview() = default;

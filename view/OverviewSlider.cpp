@@ -4,6 +4,7 @@
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <algorithm>
+#include <cmath>
 
 
 namespace {
@@ -26,20 +27,16 @@ int ColumnOf(uint64_t frame, uint64_t frames, int width) {
     return int(x);
 }
 
-// The y of display value `value` on a strip whose centre is `centre` and half-height `half`.
-int RowOf(int16_t value, int centre, int half) {
-    return centre - int(int64_t(value) * half / 32768);
-}
-
+// Each column reaches up and down from the centre as far as its level in decibels says.
 void DrawEnvelope(QPainter& p, const Overview& overview, const QRect& strip) {
     const int centre = strip.center().y(), half = strip.height() / 2;
     p.setPen(kEnvelope);
     const std::vector<EnvelopeColumn> columns = overview.Columns(strip.width());
     for (size_t x = 0; x < columns.size(); ++x) {
         const int left = strip.left() + int(x);
+        const int reach = int(std::lround(EnvelopeReach(columns[x]) * half));
         // A silent column is a one-pixel line at the centre: quiet parts show as a thin thread.
-        p.drawLine(left, RowOf(columns[x].max, centre, half), left,
-                   RowOf(columns[x].min, centre, half));
+        p.drawLine(left, centre - reach, left, centre + reach);
     }
 }
 
@@ -95,7 +92,10 @@ void OverviewSlider::paintEvent(QPaintEvent*) {
     QStyleOptionSlider option;
     initStyleOption(&option);
     shown_ = Current();
+    // initStyleOption leaves the parts to draw to the caller, as QSlider's own paint does.
+    option.subControls = QStyle::SC_SliderTickmarks | QStyle::SC_SliderHandle;
     if (records_.overview.SpanCount() == 0) {
+        option.subControls |= QStyle::SC_SliderGroove;
         painter.drawComplexControl(QStyle::CC_Slider, option);
         return;
     }
@@ -105,7 +105,6 @@ void OverviewSlider::paintEvent(QPaintEvent*) {
     DrawRegion(painter, records_, strip);
     DrawEnvelope(painter, records_.overview, strip);
     DrawMarks(painter, records_, strip);
-    option.subControls = QStyle::SC_SliderTickmarks | QStyle::SC_SliderHandle;
     painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 

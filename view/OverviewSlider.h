@@ -1,6 +1,6 @@
 #pragma once
 // The slider that stands for the whole file, with the file drawn in its groove: the overview's
-// envelope (filling in from the left while the worker reads), the region Pickup loaded as a
+// envelope in decibels (filling in from the left while the worker reads), the region Pickup loaded as a
 // tinted span, the divide point and the edit play mark as thin lines, and the cue points as
 // small ticks; the minute ticks and the thumb stay on top. It behaves as a plain QSlider in
 // every other way. Reads the records on the UI thread only; a timer repaints it when what it

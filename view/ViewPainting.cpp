@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "view/TimeText.h"
+#include "view/TimeTicks.h"
 #include "view/ViewWidget.h"
+#include "wave/ChannelNames.h"
 
 namespace {
 
@@ -103,12 +105,20 @@ struct Lanes {
     }
 };
 
-void DrawLabel(QPainter& painter, int x, uint32_t frame, uint32_t rate) {
+QString TimeLabel(uint64_t frame, uint32_t rate) {
     char text[32];
-    FormatTimeText(text, sizeof text, frame, rate);
-    painter.setPen(Qt::black);
-    // The label's top-left corner is at (x, 0).
-    painter.drawText(QPoint(x, painter.fontMetrics().ascent()), QString::fromLatin1(text));
+    FormatTimeText(text, sizeof text, uint32_t(frame), rate);
+    return QString::fromLatin1(text);
+}
+
+// A text with its top-left corner at (x, y).
+void DrawText(QPainter& painter, int x, int y, const QString& text, const QColor& colour) {
+    painter.setPen(colour);
+    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+}
+
+void DrawLabel(QPainter& painter, int x, uint32_t frame, uint32_t rate) {
+    DrawText(painter, x, 0, TimeLabel(frame, rate), Qt::black);
 }
 
 // The surface's 5-6-5 pixel of a colour.
@@ -164,6 +174,53 @@ void DrawLines(QPainter& painter, const PeakStore& p, const Lanes& lanes) {
     }
 }
 
+const QColor kTickColour(0x40, 0x40, 0x40);
+constexpr int kTickHeight = 5;
+constexpr int kTickLabelGap = 12;  // pixels between one label's end and the next tick
+
+// Where a time label right of column x lies: at the top, as the start's and the divide's.
+QRect LabelBox(const QFontMetrics& metrics, int x, const QString& text) {
+    return QRect(x, 0, metrics.horizontalAdvance(text), metrics.height());
+}
+
+// Labelled ticks along the top at a step of time that leaves room for every label, over the
+// region's frames in view. A tick whose label would cover the start's or the divide point's
+// (`kept`) is left out.
+void DrawTimeTicks(QPainter& painter, const Surface& surface, const ViewRecords& s,
+                   const PaintGeometry& f, const std::vector<QRect>& kept) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int labelWidth = metrics.horizontalAdvance(QStringLiteral("00:00.000"));
+    const uint32_t step = TickStepMilliseconds(f.zoom, labelWidth + kTickLabelGap);
+    const uint64_t regionStart = s.region.regionStart;
+    const uint64_t first = regionStart + f.viewStart - f.lead;
+    const uint64_t end = regionStart + std::min<uint64_t>(s.region.regionLength + 1,
+                                                          f.viewStart + f.visibleAfter + 1);
+    const uint16_t pixel = Pixel16(kTickColour);
+    for (uint64_t frame : TickFrames(f.rate, step, first, end)) {
+        const int x = static_cast<int>(Column(f, uint32_t(frame - regionStart)));
+        const QString text = TimeLabel(frame, f.rate);
+        const QRect box = LabelBox(metrics, x + 2, text).adjusted(-kTickLabelGap / 2, 0,
+                                                                   kTickLabelGap / 2, 0);
+        if (std::any_of(kept.begin(), kept.end(), [&](const QRect& k) { return k.intersects(box); }))
+            continue;
+        VerticalRun(surface, x, 0, kTickHeight, pixel);
+        DrawText(painter, x + 2, 0, text, kTickColour);
+    }
+}
+
+// Each lane's channel name at its top left; the first lane's a line lower, below the time
+// labels of the start and the divide point. Left out where the lanes are too low for them.
+void DrawChannelNames(QPainter& painter, const Lanes& lanes, const SampleFormat& format) {
+    const int line = painter.fontMetrics().height();
+    if (lanes.pitch < line || lanes.channels <= 0)
+        return;
+    const std::vector<std::string> names = ChannelNames(format);
+    for (int b = 0; b < lanes.channels && b < int(names.size()); ++b) {
+        const int top = lanes.Mid(b) - lanes.half + (b == 0 ? line : 0);
+        DrawText(painter, 2, top, QString::fromStdString(names[size_t(b)]), kTickColour);
+    }
+}
+
 void DrawSurface(const ViewRecords& s, const PaintGeometry& f) {
     Surface& surface = s.surface;
     // Straight through the pixels: QImage::fill took several times as long for 16 bits.
@@ -181,6 +238,14 @@ void DrawSurface(const ViewRecords& s, const PaintGeometry& f) {
     // calls keep their place in the order of drawing.
     const int x0 = static_cast<int>(uint64_t(f.zoom) * f.lead / f.rate);
     DottedRun(surface, x0, h, Pixel16(pens.startPen.color()));
+    const uint32_t divide = s.view.dividePoint;
+    const bool divideShown = IsVisible(f, divide);
+    const int divideX = divideShown ? static_cast<int>(Column(f, divide)) : 0;
+    const QFontMetrics metrics = painter.fontMetrics();
+    std::vector<QRect> labels{LabelBox(metrics, x0 + 1, TimeLabel(regionStart + f.viewStart, f.rate))};
+    if (divideShown)
+        labels.push_back(LabelBox(metrics, divideX + 1, TimeLabel(regionStart + divide, f.rate)));
+    DrawTimeTicks(painter, surface, s, f, labels);
     DrawLabel(painter, x0 + 1, regionStart + f.viewStart, f.rate);
 
     if (f.rate / f.zoom <= 16) {
@@ -190,17 +255,16 @@ void DrawSurface(const ViewRecords& s, const PaintGeometry& f) {
         DrawBars(surface, s.peaks, lanes);
     }
 
-    const uint32_t divide = s.view.dividePoint;
-    if (IsVisible(f, divide)) {
-        const int x = static_cast<int>(Column(f, divide));
-        VerticalRun(surface, x, 0, h, Pixel16(pens.dividePen.color()));
-        DrawLabel(painter, x + 1, regionStart + divide, f.rate);
+    if (divideShown) {
+        VerticalRun(surface, divideX, 0, h, Pixel16(pens.dividePen.color()));
+        DrawLabel(painter, divideX + 1, regionStart + divide, f.rate);
     }
     const uint32_t mark = s.view.playMark;
     if (mark != divide && IsVisible(f, mark)) {
         const int x = static_cast<int>(Column(f, mark));
         VerticalRun(surface, x, 0, h, Pixel16(pens.markPen.color()));
     }
+    DrawChannelNames(painter, lanes, s.document.format);
 }
 
 }  // namespace

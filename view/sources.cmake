@@ -4,7 +4,8 @@ target_sources(marrowcleft_core PRIVATE
   view/PeakStore.cpp
   view/PeakExtraction.cpp
   view/Surface.cpp
-  view/TimeText.cpp)
+  view/TimeText.cpp
+  view/TimeTicks.cpp)
 target_sources(marrowcleft_ui PRIVATE
   view/ViewWidget.h
   view/ViewWidget.cpp

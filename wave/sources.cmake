@@ -5,6 +5,7 @@ target_sources(marrowcleft_core PRIVATE
   wave/SpanCopy.cpp
   wave/SampleFormat.cpp
   wave/FormatLine.cpp
+  wave/ChannelNames.cpp
   wave/DisplaySamples.cpp
   wave/PlayConversion.cpp
   wave/InPlaceJournal.cpp
@@ -13,6 +14,7 @@ target_sources(marrowcleft_core PRIVATE
   wave/OutputHeader.cpp
   wave/OutputPlan.cpp
   wave/MetaPlan.cpp
+  wave/FixupPreview.cpp
   wave/BatchSplit.cpp
   wave/BatchJoin.cpp
   wave/BatchOutputs.cpp

@@ -46,6 +46,7 @@ public:
     void PaintView(Columns) override {}
     void RepaintBand() override {}
     void SetTitle(const char*) override {}
+    void ShowStatus(const char*) override {}
     DialogOwner* Owner() override { return nullptr; }
 
     Session session;

@@ -53,7 +53,7 @@ Bench* bench = nullptr;
 
 void PickupAt(uint32_t zoom) {
     MainWindow& w = *bench->window;
-    const int index = w.zoomBox->findText(QString::fromStdString(ZoomEntryText(zoom)));
+    const int index = w.zoomBox->findData(QString::fromStdString(ZoomEntryText(zoom)));
     w.zoomBox->setCurrentIndex(index);
     w.slider->setValue(0);
     PickupCommand(w);

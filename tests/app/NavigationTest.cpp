@@ -123,3 +123,54 @@ TEST_F(NavigationTest, ClicksOutsideTheViewOrWithoutARegionSetNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The zoom box's entry for `zoom` selected, as the wheel leaves it before ZoomAround.
+void SelectZoom(FakeWindow& w, uint32_t zoom) {
+    const std::vector<uint32_t> values = ZoomValues(w.session.document.rate);
+    w.zoomSelected = int(std::find(values.begin(), values.end(), zoom) - values.begin());
+}
+
+int64_t ColumnOfFrame(const Session& s, int64_t frame) {
+    return 192 + (frame - int64_t(s.view.viewStart)) * s.view.zoom / s.document.rate;
+}
+
+// The wheel zooms around the pointer: the frame under it stays under it, unless the divide
+// point, which was in view, would leave it; then the divide point keeps its column.
+TEST_F(NavigationTest, TheWheelZoomsAroundThePointerAndKeepsTheDividePointInView) {
+    BuildZoomList(w);
+    const struct {
+        const char* what;
+        uint32_t viewStart, divide, zoom;
+        int pointer;
+        bool keepsDivide;
+    } cases[] = {
+        {"in, divide out of view", 441 * 200, 0, 140, 600, false},
+        {"out", 441 * 200, 441 * 300, 60, 300, false},
+        {"far in, the divide would leave", 441 * 200, 441 * 250, 4900, 700, true},
+        {"far in at the divide point", 441 * 200, 441 * 250, 4900, 242, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.LoadRegion(44100, 0, kTenAndAHalf);
+        BuildZoomList(w);
+        ScrollView(w, SB_THUMBTRACK, int(c.viewStart / 441));
+        S().view.dividePoint = c.divide;
+        const int64_t underPointer = S().view.viewStart + int64_t(c.pointer - 192) * 441;
+        const int64_t divideColumn = ColumnOfFrame(S(), c.divide);
+        SelectZoom(w, c.zoom);
+        ZoomAround(w, c.pointer);
+        EXPECT_EQ(S().view.zoom, c.zoom);
+        EXPECT_EQ(S().view.viewStart, ViewStartOfPosition(uint32_t(w.ScrollPosition()), 44100, c.zoom));
+        EXPECT_EQ(w.paints.back(), Columns::Rebuild);
+        EXPECT_EQ(S().scroll.max, ScrollMaximum(10, c.zoom));
+        if (c.keepsDivide) {
+            EXPECT_NEAR(double(ColumnOfFrame(S(), c.divide)), double(divideColumn), 1);
+        } else {
+            EXPECT_NEAR(double(ColumnOfFrame(S(), underPointer)), double(c.pointer), 1);
+        }
+    }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "divide/DivideDialog.h"
 #include "join/JoinDialog.h"
 #include "tests/dialogs/ModalHelpers.h"
+#include "tests/support/MetaChunks.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace {
@@ -65,14 +66,21 @@ TEST(DialogTemplate, ItemsAreNamedPlacedAndTabbedAsTheTemplateSays) {
     EXPECT_GT(progress.height(), 80);
 }
 
-// Every text fits its item, a check box's mark too, and every character is in the font that
-// draws it (no boxes).
+// Every item lies inside the dialog, every text fits its item (a wrapped one in its lines), a
+// check box's mark too, and every character is in the font that draws it (no boxes).
 void ExpectTextsFitAndRender(QDialog& dialog) {
     QFontMetrics metrics(dialog.font());
     for (QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(dialog.rect().contains(widget->geometry())) << widget->objectName().toStdString();
         QString text;
         int room = widget->width();
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                << label->text().toStdString();
+            for (QChar c : label->text())
+                EXPECT_TRUE(metrics.inFont(c)) << int(c.unicode());
+            continue;
+        } else if (label) {
             text = label->text();
         } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
             text = box->text();
@@ -162,47 +170,124 @@ TEST_F(DialogFocusTest, EnterAcceptsAndEscapeCancels) {
     EXPECT_TRUE(dialogs.messageBoxes.empty());
 }
 
-void Shoot(QDialog& dialog, const char* name) {
+void Shoot(QDialog& dialog, const QString& name) {
     QDir().mkpath("dialog-shots");
     EXPECT_TRUE(dialog.grab().save(QString("dialog-shots/%1.png").arg(name)));
 }
 
-class DialogShotTest : public WindowTest {};
+// Every text a dialog shows, by item: its objectName (empty for a label without an id) and text.
+using ShownTexts = std::vector<std::pair<std::string, std::string>>;
+ShownTexts TextsOf(QDialog& dialog) {
+    ShownTexts texts{{"title", dialog.windowTitle().toStdString()}};
+    for (QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const std::string name = widget->objectName().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts.push_back({name, label->text().toStdString()});
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts.push_back({name, button->text().toStdString()});
+    }
+    return texts;
+}
 
-TEST_F(DialogShotTest, DialogsRenderTheirJapaneseUnclipped) {
-    RiffBuilder().Format(1, 2, 44100, 16).DataFrames(44100 * 3).WriteTo(Temp("take1.wav"));
-    RiffBuilder().Format(1, 2, 44100, 16).DataFrames(100).WriteTo(Temp("second.wav"));
+// What each dialog says in each language, item by item in template order, for a BWF with cue
+// points divided at 1.5 s and joined to a plain file.
+struct TextRow {
+    const char* item;
+    const char* japanese;
+    const char* english;
+};
+const TextRow kProgressTexts[] = {
+    {"title", "ファイル保存中", "Saving"}, {"1030", "", ""}};
+const TextRow kDivideTexts[] = {
+    {"title", "分断", "Divide"},
+    {"1", "OK", "OK"},
+    {"2", "ｷｬﾝｾﾙ", "Cancel"},
+    {"1025", "FOLDER", "Folder…"},
+    {"1026", "1st FileName", "First part"},
+    {"1027", "2nd FileName", "Second part"},
+    {"1028", "Divide Point = 0:01.500", "Divide at 0:01.500"},
+    {"1031", "上書き", "Overwrite"},
+    {"1033", "削除", "Delete first part"},
+    {"1032", "削除", "Delete second part"},
+    {"1037", "タイムコードとマーカーを各パートで更新します",
+     "Timecode and markers are updated in each part"},
+    {"1038", "メタデータをそのまま残す", "Keep metadata as it is"},
+};
+const TextRow kJoinTexts[] = {
+    {"title", "結合", "Join"},
+    {"1025", "選択", "Choose…"},
+    {"1031", "上書き", "Overwrite"},
+    {"1036", "削除", "Delete second file"},
+    {"1038", "メタデータをそのまま残す", "Keep metadata as it is"},
+    {"1", "結合", "Join"},
+    {"2", "ｷｬﾝｾﾙ", "Cancel"},
+    {"", "1st File", "First file"},
+    {"", "2nd File", "Second file"},
+    {"", "Out File", "Output"},
+    {"1037", "マーカーを結合ファイルで更新します", "Markers are updated in the joined file"},
+};
+
+template <size_t N>
+void ExpectTexts(QDialog& dialog, const TextRow (&rows)[N], Language language) {
+    ShownTexts expected;
+    for (const TextRow& row : rows)
+        expected.push_back({row.item, language == Language::Japanese ? row.japanese : row.english});
+    EXPECT_EQ(TextsOf(dialog), expected);
+}
+
+class DialogShotTest : public WindowTest, public testing::WithParamInterface<Language> {};
+
+// Each dialog in each language: its texts as the table says, unclipped, and a picture of it in
+// dialog-shots/ to look at.
+TEST_P(DialogShotTest, DialogsSayTheirTextsUnclipped) {
+    const Language language = GetParam();
+    SpokenLanguage spoken(language);
+    const QString suffix = language == Language::Japanese ? "-ja" : "-en";
+    RiffBuilder()
+        .Format(1, 2, 44100, 16)
+        .Chunk("bext", BextBody(345600000))
+        .DataFrames(44100 * 3)
+        .Chunk("cue ", CueBody({PointAt(1, 22050), PointAt(2, 100000)}))
+        .WriteTo(Temp("take1.wav"));
+    RiffBuilder().Format(1, 2, 44100, 16).DataFrames(100).Chunk("cue ", CueBody({PointAt(1, 50)}))
+        .WriteTo(Temp("second.wav"));
     ASSERT_EQ(OpenFileIn(Window(), Temp("take1.wav")), 1);
 
     QDialog progress;
     BuildDialog(progress, ProgressTemplate());
     progress.show();
+    ExpectTexts(progress, kProgressTexts, language);
     ExpectTextsFitAndRender(progress);
-    Shoot(progress, "102-progress");
+    Shoot(progress, "102-progress" + suffix);
 
     Document& doc = Window().session().document;
     SplitJob job{};
     bool overwrite = false;
-    WhenModal([](QDialog& dialog) {
+    WhenModal([&](QDialog& dialog) {
+        ExpectTexts(dialog, kDivideTexts, language);
         ExpectTextsFitAndRender(dialog);
-        Shoot(dialog, "104-divide");
+        Shoot(dialog, "104-divide" + suffix);
         dialog.reject();
     });
     RunDivideDialog(&Window(), doc, 66150, job, &overwrite);
 
-    WhenModal([this](QDialog& dialog) {
+    WhenModal([&](QDialog& dialog) {
+        ExpectTexts(dialog, kJoinTexts, language);
         ExpectTextsFitAndRender(dialog);
-        Shoot(dialog, "110-join");
+        Shoot(dialog, "110-join" + suffix);
         // Where it stands over the window: its top centre at the drop point.
         QPixmap scene = Window().grab();
         QPainter painter(&scene);
         painter.drawPixmap(dialog.pos() - Window().pos(), dialog.grab());
         painter.end();
-        EXPECT_TRUE(scene.save("dialog-shots/110-at-drop-point.png"));
+        EXPECT_TRUE(scene.save("dialog-shots/110-at-drop-point" + suffix + ".png"));
         Item<QAbstractButton>(dialog, 2).click();
     });
     DropFiles(Window(), {QString::fromStdString(Temp("second.wav"))}, {400, 200},
               Qt::ControlModifier);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogShotTest, testing::ValuesIn(kBothLanguages),
+                         [](const auto& info) { return std::string(LanguageName(info.param)); });
 
 }  // namespace

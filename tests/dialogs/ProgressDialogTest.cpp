@@ -55,6 +55,32 @@ TEST(ProgressDialog, ShowsProgressAndTheWorkersMessageWhileUp) {
     EXPECT_EQ(barDuringBox, 128);
 }
 
+// Before the worker's first word the dialog already names the file it writes; a path too long
+// for the label keeps its start and its file name and loses its middle.
+TEST(ProgressDialog, NamesTheOutputFromTheStartAndShortensALongPath) {
+    ScriptedDialogs dialogs;
+    const std::string longPath = "/media/recorder/" + std::string(200, 'x') + "/take1a.wav";
+    for (const std::string& path : {std::string("/rec/take1a.wav"), longPath}) {
+        QString shown, tip;
+        dialogs.onMessageBox = [&](const MessageBoxCall& call) {
+            QLabel& label = Item<QLabel>(*qobject_cast<QDialog*>(call.owner), 1030);
+            shown = label.text();
+            tip = label.toolTip();
+            EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.width());
+        };
+        RunProgressDialog(
+            nullptr,
+            [](ProgressChannel& channel) {
+                channel.ShowMessage("見る", nullptr, MB_OK);
+                channel.End(ProgressEnd::Done);
+            },
+            path.c_str());
+        EXPECT_EQ(tip.toStdString(), path);
+        EXPECT_TRUE(shown.startsWith("/media/") || shown.toStdString() == path);
+        EXPECT_TRUE(shown.endsWith("take1a.wav"));
+    }
+}
+
 TEST(ProgressDialog, KeysAndCloseRequestsDoNotEndIt) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();

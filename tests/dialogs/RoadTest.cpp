@@ -11,6 +11,7 @@
 #include "tests/dialogs/ModalHelpers.h"
 #include "tests/dialogs/WaveParts.h"
 #include "tests/support/UiTestSupport.h"
+#include "view/TimeText.h"
 #include "view/ViewWidget.h"
 
 namespace {
@@ -40,9 +41,19 @@ TEST_F(RoadTest, OneDivisionFromOpeningToBothParts) {
     EXPECT_EQ(ReadFileBytes(Temp("take1a.wav")), Part(source, 0, divide));
     EXPECT_EQ(ReadFileBytes(Temp("take1b.wav")), Part(source, divide, kFrames));
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), source.bytes);
-    // Reopened as a newly chosen file: a fresh read handle and no region.
+    // Reopened where the user was: the region, the slider and the view as they were; the old
+    // point is gone from the point edit, and the status line names what was written.
     EXPECT_TRUE(session.document.IsOpen());
-    EXPECT_EQ(session.chain.count, 0);
+    EXPECT_GT(session.chain.count, 0);
+    EXPECT_EQ(session.region.regionStart, 5 * kRate);
+    EXPECT_EQ(window.slider->value(), 5);
+    EXPECT_EQ(window.pointEdit->text(), "");
+    EXPECT_EQ(session.view.playMark, session.view.dividePoint);
+    char first[32], second[32];
+    FormatTimeText(first, sizeof first, divide, kRate);
+    FormatTimeText(second, sizeof second, kFrames - divide, kRate);
+    EXPECT_EQ(window.statusLine->toolTip().toStdString(),
+              std::string("take1a.wav (") + first + ")、take1b.wav (" + second + ") を書き込みました");
 }
 
 // Cutting in place and extending in place, then the same through new files: each time the

@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "tests/dialogs/ModalHelpers.h"
 #include "tests/dialogs/WaveParts.h"
+#include "tests/support/MetaChunks.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace {
@@ -197,6 +198,48 @@ TEST_F(DivideTest, SuggestionsAndTimeLabel) {
             dialog.reject();
         });
         EXPECT_EQ(RunDivideDialog(nullptr, doc, c.frame, job, &overwrite), -1);
+    }
+}
+
+// The line names what the divide updates, and "keep metadata as it is" is off unless the user
+// checks it; a file with nothing to update has no line and nothing to keep.
+TEST_F(DivideTest, TheMetadataChoiceIsOffUntilCheckedAndGoesWithTheJob) {
+    RiffBuilder()
+        .Format(1, 2, 8000, 16)
+        .Chunk("bext", BextBody(345600000))
+        .Chunk("fact", FactBody(kFrames))
+        .DataFrames(kFrames)
+        .WriteTo(Temp("bwf.wav"));
+    struct Case {
+        const char* file;
+        bool check;
+        const char* line;
+        bool enabled, fixMetadata;
+    } cases[] = {
+        {"bwf.wav", false, "タイムコードとサンプル数を各パートで更新します", true, true},
+        {"bwf.wav", true, "タイムコードとサンプル数を各パートで更新します", true, false},
+        {"take1.wav", false, "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << c.check);
+        ASSERT_EQ(OpenFileIn(Window(), Temp(c.file)), 1);
+        SplitJob job{};
+        job.outputs[0].path = job.firstPathBuffer;
+        job.outputs[1].path = job.secondPathBuffer;
+        bool overwrite = false;
+        WhenModal([&](QDialog& dialog) {
+            auto& keep = Item<QCheckBox>(dialog, 1038);
+            EXPECT_EQ(Text(dialog, 1037), c.line);
+            EXPECT_EQ(keep.isEnabled(), c.enabled);
+            EXPECT_FALSE(keep.isChecked());
+            if (c.check) keep.click();
+            Type(dialog, 1024, Temp(""));
+            Type(dialog, 1021, "part1");
+            Type(dialog, 1022, "part2");
+            Item<QPushButton>(dialog, 1).click();
+        });
+        EXPECT_EQ(RunDivideDialog(nullptr, Doc(), kDivide, job, &overwrite), 0);
+        EXPECT_EQ(job.fixMetadata, c.fixMetadata);
     }
 }
 

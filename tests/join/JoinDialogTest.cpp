@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "tests/dialogs/ModalHelpers.h"
 #include "tests/dialogs/WaveParts.h"
+#include "tests/support/MetaChunks.h"
 #include "tests/support/UiTestSupport.h"
 #include "view/ViewWidget.h"
 
@@ -64,7 +65,7 @@ TEST_F(JoinTest, DialogAtTheDropPointShowsBothInputs) {
         EXPECT_EQ(ItemText(dialog, 1021), Temp("take1.wav"));
         EXPECT_EQ(ItemText(dialog, 1022), Temp("other.wav"));
         EXPECT_EQ(ItemText(dialog, 1023), Temp(""));
-        EXPECT_EQ(ItemText(dialog, 1024), "take1.wav");
+        EXPECT_EQ(ItemText(dialog, 1024), "take1-joined.wav");
         EXPECT_TRUE(Item<QCheckBox>(dialog, 1031).isEnabled());
         at = dialog.frameGeometry().topLeft();
         expected = Window().frameGeometry().topLeft() + QPoint(300 - dialog.width() / 2, 200);
@@ -73,6 +74,20 @@ TEST_F(JoinTest, DialogAtTheDropPointShowsBothInputs) {
     EXPECT_EQ(at, expected);
     EXPECT_EQ(ReadFileBytes(Temp("take1.wav")), first.bytes);
     EXPECT_TRUE(Doc().IsOpen());
+}
+
+// The proposed name is free, so that the join needs no question; taken names get a number.
+TEST_F(JoinTest, TheProposedNameIsOneNoFileHas) {
+    for (const char* expected : {"take1-joined.wav", "take1-joined-2.wav", "take1-joined-3.wav"}) {
+        std::string proposed;
+        CtrlDrop(Temp("other.wav"), [&](QDialog& dialog) {
+            proposed = ItemText(dialog, 1024);
+            Click(dialog, 1);
+        });
+        EXPECT_EQ(proposed, expected);
+        EXPECT_TRUE(dialogs.messageBoxes.empty());
+        EXPECT_TRUE(PathExists(Temp(expected).c_str()));
+    }
 }
 
 TEST_F(JoinTest, OptionsDecideWhereTheJoinGoesAndWhatIsOpenAfterwards) {
@@ -125,9 +140,9 @@ TEST_F(JoinTest, OptionsDecideWhereTheJoinGoesAndWhatIsOpenAfterwards) {
     }
 }
 
-// After the join the region is gone, whether the first file was reopened or closed: the view
-// must not go on showing the waveform picked up before.
-TEST_F(JoinTest, ViewShowsNoRegionAfterTheJoin) {
+// After a join into a new file the first file is reopened with its region as it was; after one
+// that took the first file away the region is gone, and the view must not go on showing it.
+TEST_F(JoinTest, TheViewStaysWithTheFirstFileOrGoesWithIt) {
     for (bool overwrite : {false, true}) {
         SCOPED_TRACE(overwrite);
         first = WriteSource(Temp("take1.wav"), kFirstFrames, 1);
@@ -148,7 +163,8 @@ TEST_F(JoinTest, ViewShowsNoRegionAfterTheJoin) {
         for (int y = 0; y < shown.height(); y += 7)
             for (int x = 0; x < shown.width(); x += 7)
                 others += shown.pixelColor(x, y) != menu;
-        EXPECT_EQ(others, 0);
+        EXPECT_EQ(others == 0, overwrite);
+        EXPECT_EQ(Window().session().chain.count > 0, !overwrite);
     }
 }
 
@@ -192,6 +208,41 @@ TEST_F(JoinTest, RefusalsKeepTheDialogAndCancelChangesNothing) {
         EXPECT_EQ(ReadFileBytes(Temp("other.wav")), second.bytes);
         EXPECT_EQ(ReadFileBytes(Temp("old.wav")), std::vector<uint8_t>{9});
         EXPECT_TRUE(Doc().IsOpen());
+    }
+}
+
+// The line names what the join updates, and "keep metadata as it is" is off unless checked.
+TEST_F(JoinTest, TheMetadataChoiceIsOffUntilCheckedAndGoesWithTheJob) {
+    RiffBuilder()
+        .Format(1, 2, 8000, 16)
+        .DataFrames(kSecondFrames)
+        .Chunk("cue ", CueBody({PointAt(1, 100)}))
+        .WriteTo(Temp("marked.wav"));
+    struct Case {
+        const char* second;
+        bool check;
+        const char* line;
+        bool enabled, fixMetadata;
+    } cases[] = {
+        {"marked.wav", false, "マーカーを結合ファイルで更新します", true, true},
+        {"marked.wav", true, "マーカーを結合ファイルで更新します", true, false},
+        {"other.wav", false, "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << c.check);
+        JoinJob job;
+        const std::string secondPath = Temp(c.second);
+        job.secondPath = secondPath.c_str();
+        WhenModal([&](QDialog& dialog) {
+            EXPECT_EQ(ItemText(dialog, 1037), c.line);
+            EXPECT_EQ(Item<QCheckBox>(dialog, 1038).isEnabled(), c.enabled);
+            EXPECT_FALSE(Item<QCheckBox>(dialog, 1038).isChecked());
+            if (c.check) Click(dialog, 1038);
+            Type(dialog, 1024, "joined");
+            Click(dialog, 1);
+        });
+        EXPECT_EQ(RunJoinDialog(nullptr, Doc(), job), 0);
+        EXPECT_EQ(job.fixMetadata, c.fixMetadata);
     }
 }
 
@@ -418,7 +469,8 @@ TEST_F(JoinTest, TheOpenFileDroppedOnItself) {
     bool overwriteEnabled = true;
     CtrlDrop(Temp("take1.wav"), [&](QDialog& dialog) {
         overwriteEnabled = Item<QCheckBox>(dialog, 1031).isEnabled();
-        Click(dialog, 1);  // the suggested name is the file's own
+        Type(dialog, 1024, "take1.wav");  // the file's own name is refused
+        Click(dialog, 1);
         EXPECT_TRUE(dialog.isVisible());
         Type(dialog, 1024, "twice");
         Click(dialog, 1);

@@ -162,7 +162,7 @@ TEST_F(PickupTest, TheRegionHoldsAtMost256MiB) {
 
 TEST_F(PickupTest, TakesTheZoomFromTheBoxAndEndsAnyPlay) {
     Load(kRate * 3);
-    const int index = Window().zoomBox->findText(QString::fromStdString(ZoomEntryText(300)));
+    const int index = Window().zoomBox->findData(QString::fromStdString(ZoomEntryText(300)));
     ASSERT_GE(index, 0);
     Window().zoomBox->setCurrentIndex(index);
     Window().Command(ID_FPLAY);

@@ -75,19 +75,19 @@ TEST_F(MainWindowInputTest, TheWheelScrollsByTheLineStep) {
     }
 }
 
-// Ctrl + wheel over the view picks the next or previous zoom entry, as a choice in the box would.
+// Ctrl + wheel over the view picks the next or previous zoom entry and rescales the scroll bar.
 TEST_F(MainWindowInputTest, CtrlWheelOverTheViewStepsThroughTheZoomEntries) {
     OpenAndPickup();
     MainWindow& window = Window();
     const int first = window.zoomBox->currentIndex();
-    ASSERT_EQ(window.zoomBox->currentText(), "  100");
+    ASSERT_EQ(window.zoomBox->currentText(), "  100 px/秒");
     Wheel(window.view, 120, Qt::ControlModifier);
     EXPECT_EQ(window.zoomBox->currentIndex(), first + 1);
     EXPECT_EQ(S().view.zoom, 140u);
     EXPECT_EQ(S().scroll.max, ScrollMaximum(20, 140));
     Wheel(window.view, -240, Qt::ControlModifier);
     EXPECT_EQ(window.zoomBox->currentIndex(), first - 1);
-    EXPECT_EQ(S().view.zoom, uint32_t(window.zoomBox->currentText().toUInt()));
+    EXPECT_EQ(S().view.zoom, uint32_t(window.zoomBox->currentData().toUInt()));
     for (int i = 0; i < 30; ++i)
         Wheel(window.view, -120, Qt::ControlModifier);
     EXPECT_EQ(window.zoomBox->currentIndex(), 0);

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSet>
 
+#include "dialogs/WriteFlow.h"
 #include "tests/support/SampleFormats.h"
 #include "tests/support/UiTestSupport.h"
 #include "view/ViewWidget.h"
@@ -26,28 +27,34 @@ protected:
     }
 };
 
-TEST_F(MainWindowTest, ControlsHaveTheirIdsTextsAndPlaces) {
+class MainWindowLanguageTest : public WindowTest, public testing::WithParamInterface<Language> {};
+
+// Every control in its place, with its text in the window's language.
+TEST_P(MainWindowLanguageTest, ControlsHaveTheirIdsTextsAndPlaces) {
+    SpokenLanguage spoken(GetParam());
     struct Expected {
         const char* name;
-        const char* text;  // null: not a button or an edit
+        const char* japanese;  // null: not a button or an edit
+        const char* english;
         QRect geometry;
         bool visible;
     };
     const Expected controls[] = {
-        {"slider", nullptr, {0, 32, 800, 32}, true},
-        {"1", "FILE", {10, 6, 64, 24}, true},
-        {"2", "FPLAY", {96, 64, 64, 24}, true},
-        {"8", "EPLAY", {96, 94, 48, 24}, true},
-        {"9", "S", {144, 94, 16, 24}, true},
-        {"3", "STOP", {176, 68, 64, 48}, true},
-        {"4", "Pickup", {336, 64, 64, 24}, true},
-        {"100", "00:00", {256, 64, 64, 24}, true},
-        {"102", "", {256, 94, 64, 24}, true},
-        {"10", "ZoomSet", {416, 64, 64, 24}, false},
-        {"12", nullptr, {416, 94, 64, 24}, true},
-        {"11", "Divide", {336, 94, 64, 24}, true},
-        {"1000", nullptr, {0, 128, 800, 16}, true},
-        {"view", nullptr, {0, 144, 800, 456}, true},
+        {"slider", nullptr, nullptr, {0, 32, 800, 32}, true},
+        {"1", "FILE", "Open", {10, 6, 64, 24}, true},
+        {"2", "FPLAY", "Play", {96, 64, 64, 24}, true},
+        {"8", "EPLAY", "Check", {96, 94, 48, 24}, true},
+        {"9", "S", "S", {144, 94, 16, 24}, true},
+        {"3", "STOP", "Stop", {176, 68, 64, 48}, true},
+        {"4", "Pickup", "Pick up", {336, 64, 64, 24}, true},
+        {"100", "00:00", "00:00", {256, 64, 64, 24}, true},
+        {"102", "", "", {256, 94, 64, 24}, true},
+        {"10", "ZoomSet", "ZoomSet", {416, 64, 64, 24}, false},
+        {"12", nullptr, nullptr, {416, 94, 112, 24}, true},
+        {"11", "Divide", "Divide", {336, 94, 64, 24}, true},
+        {"1000", nullptr, nullptr, {0, 128, 800, 16}, true},
+        {"view", nullptr, nullptr, {0, 144, 800, 456}, true},
+        {"status", nullptr, nullptr, {336, 6, 454, 24}, true},
     };
     MainWindow& window = Window();
     ASSERT_EQ(window.size(), QSize(800, 600));
@@ -57,11 +64,14 @@ TEST_F(MainWindowTest, ControlsHaveTheirIdsTextsAndPlaces) {
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), c.geometry);
         EXPECT_EQ(widget->isVisible(), c.visible);
+        const char* text = GetParam() == Language::Japanese ? c.japanese : c.english;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            EXPECT_EQ(button->text().toStdString(), c.text);
+            EXPECT_EQ(button->text().toStdString(), text);
+            // The whole text is drawn: none is cut by its button's edges.
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 8);
         }
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            EXPECT_EQ(edit->text().toStdString(), c.text);
+            EXPECT_EQ(edit->text().toStdString(), text);
         }
     }
     EXPECT_EQ(window.windowTitle(), "Marrowcleft");
@@ -71,6 +81,29 @@ TEST_F(MainWindowTest, ControlsHaveTheirIdsTextsAndPlaces) {
     EXPECT_EQ(window.slider->tickInterval(), 60);
     EXPECT_EQ(window.slider->pageStep(), 5);
 }
+
+// The zoom box says its unit, and the largest entry fits; a divide's status line in the
+// window's language.
+TEST_P(MainWindowLanguageTest, ZoomUnitAndStatusLineSpeakTheLanguage) {
+    SpokenLanguage spoken(GetParam());
+    const bool japanese = GetParam() == Language::Japanese;
+    MainWindow& window = Window();
+    const std::string path = Temp("take.wav");
+    ASSERT_EQ(RiffBuilder().Format(1, 1, 768000, 16).DataFrames(768000).WriteTo(path), 1);
+    ASSERT_EQ(OpenFileIn(window, path), 1);
+    window.zoomBox->setCurrentIndex(window.zoomBox->count() - 1);
+    EXPECT_EQ(window.zoomBox->currentText().toStdString(),
+              japanese ? "768000 px/秒" : "768000 px/s");
+    EXPECT_EQ(window.ZoomText(), "768000");
+    EXPECT_LE(window.zoomBox->minimumSizeHint().width(), window.zoomBox->width());
+    window.ShowStatus(WrittenText({{"/rec/take1a.wav", 66150}, {"/rec/take1b.wav", 22050}}, 44100).c_str());
+    EXPECT_EQ(window.statusLine->text().toStdString(),
+              japanese ? "take1a.wav (0:01.500)、take1b.wav (0:00.500) を書き込みました"
+                       : "Wrote take1a.wav (0:01.500) and take1b.wav (0:00.500)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowLanguageTest, testing::ValuesIn(kBothLanguages),
+                         [](const auto& info) { return std::string(LanguageName(info.param)); });
 
 // The dropped list keeps to the box's 100 pixels instead of covering the view.
 TEST_F(MainWindowTest, TheZoomListDropsAShortScrolledList) {

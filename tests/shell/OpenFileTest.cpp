@@ -38,7 +38,7 @@ protected:
         EXPECT_EQ(window.slider->value(), 0);
         EXPECT_EQ(window.timeEdit->text(), "00:00");
         EXPECT_EQ(window.zoomBox->count(), 25);
-        EXPECT_EQ(window.zoomBox->currentText(), "  100");
+        EXPECT_EQ(window.zoomBox->currentText(), "  100 px/秒");
         EXPECT_EQ(window.session().chain.blockBytes, 44100u * 4);
         EXPECT_EQ(window.session().scroll.max, 0);
         EXPECT_TRUE(window.stopButton->isChecked());

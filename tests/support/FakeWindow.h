@@ -40,6 +40,7 @@ public:
     void PaintView(Columns columns) override { paints.push_back(columns); }
     void RepaintBand() override { ++bandRepaints; }
     void SetTitle(const char* text) override { title = text; }
+    void ShowStatus(const char* text) override { status = text; }
     DialogOwner* Owner() override { return nullptr; }
 
     // A region of `frames` frames from second `firstSecond` of a 16-bit stereo document at
@@ -48,7 +49,7 @@ public:
 
     Session session;
     int sliderSecond = 0, sliderMaximum = 0;
-    std::string timeText = "00:00", pointText, title = "Marrowcleft";
+    std::string timeText = "00:00", pointText, title = "Marrowcleft", status;
     std::vector<std::string> zoomEntries;
     int zoomSelected = -1;
     bool follow = false;

@@ -45,6 +45,21 @@ std::vector<std::string> ScriptedDialogs::MessageTexts() const {
     return texts;
 }
 
+SpokenLanguage::SpokenLanguage(Language language) {
+    if (language == Language::Japanese)
+        return;
+    if (!LoadLanguage(translator_, language, {QStringLiteral(MARROWCLEFT_QM_DIR)})) {
+        ADD_FAILURE() << "no marrowcleft_en.qm in " << MARROWCLEFT_QM_DIR;
+        return;
+    }
+    installed_ = QCoreApplication::installTranslator(&translator_);
+}
+
+SpokenLanguage::~SpokenLanguage() {
+    if (installed_)
+        QCoreApplication::removeTranslator(&translator_);
+}
+
 std::unique_ptr<MainWindow> MakeShownWindow(int width, int height) {
     auto window = std::make_unique<MainWindow>(OpenVirtualAudioDevice);
     window->resize(width, height);

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <QStringList>
+#include <QTranslator>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
+#include "resources/Language.h"
 #include "shell/MainWindow.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/VirtualAudioDevice.h"
@@ -51,6 +53,27 @@ public:
 private:
     DialogScript script_;
 };
+
+// Speaks `language` for its lifetime, as the program does after its start: English installs the
+// translator built from resources/i18n/marrowcleft_en.ts (the test fails when it is missing),
+// Japanese none. Make it before the widgets whose texts it should give.
+class SpokenLanguage {
+public:
+    explicit SpokenLanguage(Language language);
+    ~SpokenLanguage();
+    SpokenLanguage(const SpokenLanguage&) = delete;
+    SpokenLanguage& operator=(const SpokenLanguage&) = delete;
+
+private:
+    QTranslator translator_;
+    bool installed_ = false;
+};
+
+// Both languages, for tests that run once per language; the name reads in a test's name.
+constexpr Language kBothLanguages[] = {Language::Japanese, Language::English};
+inline const char* LanguageName(Language language) {
+    return language == Language::Japanese ? "Japanese" : "English";
+}
 
 // A main window on the virtual audio device, shown offscreen at a fixed client size.
 std::unique_ptr<MainWindow> MakeShownWindow(int width = 800, int height = 600);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTest>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "app/OpenFlow.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr uint32_t kRate = 8000;
+
+QImage Shown(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 void SlowRead() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
@@ -109,6 +112,66 @@ TEST_F(OverviewSliderTest, TheStripShowsEnvelopeRegionDivideAndCues) {
         EXPECT_EQ(image.pixelColor(x(p.second), p.y) == p.colour, p.same)
             << image.pixelColor(x(p.second), p.y).name().toStdString();
     }
+}
+
+// A recording at −20 dBFS fills a band of the strip two thirds of its half-height out; its
+// pauses are the centre line.
+TEST_F(OverviewSliderTest, AQuietRecordingFillsAVisibleBand) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t f = 0; f < 20 * kRate; ++f) {
+        const bool pause = f >= 8 * kRate && f < 11 * kRate;
+        const int16_t v = pause ? 0 : (f % 2 ? 3277 : -3277);
+        bytes.push_back(uint8_t(v));
+        bytes.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    ASSERT_EQ(RiffBuilder().Format(1, 1, kRate, 16).Data(bytes).WriteTo(Temp("quiet.wav")), 1);
+    auto* slider = qobject_cast<OverviewSlider*>(Window().slider);
+    ASSERT_EQ(OpenFileIn(Window(), Temp("quiet.wav")), 1);
+    AwaitEnd();
+    const QRect strip = slider->StripRect();
+    const QImage image = slider->grab().toImage();
+    const QColor envelope(0, 0, 0x88);
+    const int centre = strip.center().y(), half = strip.height() / 2;
+    const auto x = [&](double second) { return strip.left() + int(second / 20 * strip.width()); };
+    EXPECT_EQ(image.pixelColor(x(4), centre - half / 2), envelope);
+    EXPECT_EQ(image.pixelColor(x(4), centre + half / 2), envelope);
+    EXPECT_NE(image.pixelColor(x(9.5), centre - 2), envelope);
+    EXPECT_EQ(image.pixelColor(x(9.5), centre), envelope);
+}
+
+// With nothing to show in its strip (no file, a file of no frames) the slider is drawn as a
+// plain one: the same groove and handle, and its minute ticks.
+TEST_F(OverviewSliderTest, WithNothingToShowItIsAPlainSlider) {
+    MainWindow& window = Window();
+    const auto expectPlain = [&] {
+        QSlider plain(Qt::Horizontal, &window);
+        plain.setGeometry(window.slider->geometry());
+        plain.setRange(window.slider->minimum(), window.slider->maximum());
+        plain.setTickInterval(window.slider->tickInterval());
+        plain.setTickPosition(window.slider->tickPosition());
+        const QImage expected = Shown(plain), shown = Shown(*window.slider);
+        // The style colours a tick by focus, which the two do not share: ticks are compared by
+        // where they are, everything else pixel by pixel.
+        const QRgb background = expected.pixel(expected.width() - 1, expected.height() - 1);
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const bool tick = y >= 2 * expected.height() / 3;
+                if (tick ? (shown.pixel(x, y) == background) != (expected.pixel(x, y) == background)
+                         : shown.pixel(x, y) != expected.pixel(x, y)) {
+                    ADD_FAILURE() << "differs at " << x << ", " << y;
+                    return;
+                }
+            }
+        std::set<QRgb> colours;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) colours.insert(shown.pixel(x, y));
+        EXPECT_GT(colours.size(), 4u);  // not a blank
+    };
+    expectPlain();
+    ASSERT_EQ(RiffBuilder().Format(1, 2, kRate, 16).DataFrames(0).WriteTo(Temp("empty.wav")), 1);
+    ASSERT_EQ(OpenFileIn(window, Temp("empty.wav")), 1);
+    AwaitEnd();
+    expectPlain();
 }
 
 // The first file's worker ends when the second opens (nothing holds the first file any more),

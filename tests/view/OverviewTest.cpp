@@ -194,3 +194,15 @@ TEST(OverviewStop, EndsTheWorkerAndKeepsWhatIsDone) {
 }
 
 }  // namespace
+
+// The strip's scale is decibels: a recording at −20 dBFS reaches two thirds of the way out
+// (a linear one would reach a tenth), −60 dBFS and silence stay on the centre line.
+TEST(OverviewEnvelope, ReachesAsFarAsItsLevelInDecibels) {
+    const struct {
+        int16_t min, max;
+        double reach;
+    } cases[] = {{-32768, 32767, 1.0}, {-3277, 3277, 2.0 / 3}, {-100, 3277, 2.0 / 3},
+                 {-16384, 0, 1 - 6.0206 / 60},  {-33, 33, 0.0}, {0, 0, 0.0}, {-1, 0, 0.0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(EnvelopeReach({c.min, c.max}), c.reach, 0.002) << c.min << " " << c.max;
+}

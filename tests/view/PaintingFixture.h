@@ -48,7 +48,7 @@ protected:
     }
     // Chooses the zoom box's entry for `zoom` (from code: nothing is notified).
     void SelectZoom(uint32_t zoom) {
-        const int index = Window().zoomBox->findText(QString::fromStdString(ZoomEntryText(zoom)));
+        const int index = Window().zoomBox->findData(QString::fromStdString(ZoomEntryText(zoom)));
         ASSERT_GE(index, 0) << zoom;
         Window().zoomBox->setCurrentIndex(index);
     }

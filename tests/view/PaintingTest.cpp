@@ -166,3 +166,37 @@ TEST_F(PaintingTest, AViewWithoutRoomDrawsNothingAndComesBackAtFullSize) {
     DestroyViewResources(w.session().peaks, w.session().surface);
     EXPECT_EQ(CreateViewResources(w.session().peaks, w.session().surface, 800, 456), 1);
 }
+
+// Along the top, a tick and its time each second at zoom 100 (100 columns apart), left out
+// where its label would cover the divide point's; each lane's channel name at its top left.
+TEST_F(PaintingTest, TimeTicksAndChannelNamesAnnotateTheView) {
+    const QRgb tick = Surface16(qRgb(0x40, 0x40, 0x40));
+    Load(441000 + 22050, 2, Alternating);
+    Pickup(0, 100);  // the region's first frame at column 192
+    const auto tickAt = [&](const QImage& shown, int x) {
+        for (int y = 0; y < 5; ++y)
+            if (shown.pixel(x, y) != tick) return false;
+        return true;
+    };
+    const auto inks = [&](const QImage& shown, QRect box) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (shown.pixel(x, y) == tick) return true;
+        return false;
+    };
+    S().view.dividePoint = S().view.playMark = 77175;  // 0:01.750, column 367
+    Window().PaintView(Columns::Reuse);
+    QImage shown = Shown();
+    EXPECT_TRUE(tickAt(shown, 292));
+    EXPECT_TRUE(inks(shown, QRect(294, 0, 40, 13)));  // "0:01.000"
+    EXPECT_FALSE(tickAt(shown, 392));  // its label would run into the divide point's
+    EXPECT_TRUE(tickAt(shown, 492));
+    // The divide point at 0:02.000 itself: its label stands there, the tick's does not.
+    S().view.dividePoint = S().view.playMark = 88200;  // column 392
+    Window().PaintView(Columns::Reuse);
+    shown = Shown();
+    EXPECT_TRUE(tickAt(shown, 292));
+    EXPECT_FALSE(tickAt(shown, 392));
+    EXPECT_TRUE(inks(shown, QRect(194, 14, 12, 14)));   // "L", below the start's label
+    EXPECT_TRUE(inks(shown, QRect(194, 228, 12, 14)));  // "R", at the top of its band
+}

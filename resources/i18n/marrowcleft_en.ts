@@ -1,0 +1,136 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!--
+  The window's English. Japanese is the source language: every text the program shows is written
+  in Japanese (or in English where the window always showed English) in the code, and this file
+  gives its English. Under a locale that begins with "ja" no translator is loaded and the source
+  texts are shown as they are; every other locale, or the option "lang en" on the command line,
+  loads the marrowcleft_en.qm that CMake makes of this file (resources/sources.cmake).
+
+  Kept by hand; lupdate cannot see the texts of resources/Texts.h, which have no Qt.
+  To give a new text its English, add one message to its context:
+    - a text of resources/Texts.h (shown through ShowMessageBox, ShownText or a file dialog):
+      context "Texts", the source exactly as in Texts.h ("\n" as a line break);
+    - a dialog item: the template's context ("Progress", "Divide", "Join"), with
+      <comment>ID</comment> only when one source needs two translations in one dialog;
+    - a text of the main window, the metadata line, the status line or the view: its context below.
+  The test TranslationTest.EveryJapaneseTextOfTheCoreHasItsEnglish fails for a Japanese text of
+  resources/Texts.h that has no message here.
+-->
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>Texts</name>
+    <message><source>このファイル形式には対応していません</source><translation>This file format is not supported</translation></message>
+    <message><source>ファイルのフルパス名が長すぎます</source><translation>The file&apos;s full path is too long</translation></message>
+    <message><source>何らかのエラーが発生しました</source><translation>Something went wrong</translation></message>
+    <message><source>Wavファイル</source><translation>Wave files</translation></message>
+    <message><source>Windowの作成に失敗しました</source><translation>The window could not be made</translation></message>
+    <message><source>ファイルの保存に失敗しました</source><translation>The file could not be saved</translation></message>
+    <message><source>スレッド起動失敗</source><translation>The writing thread could not be started</translation></message>
+    <message><source>元ファイルが見つかりません</source><translation>The source file is missing</translation></message>
+    <message><source>Wavファイルではありません</source><translation>Not a wave file</translation></message>
+    <message><source>ファイルが壊れています（marrowcleft-cli repair で修復できます）</source><translation>The file is damaged (marrowcleft-cli repair can mend it)</translation></message>
+    <message><source>開いた後でファイルが変更されました。読み込み直します</source><translation>The file has changed since it was opened. It is read again</translation></message>
+    <message><source>ファイルは他のプログラムが使用中です</source><translation>Another program is using the file</translation></message>
+    <message><source>出力先が元ファイルと同じです</source><translation>The output is the source file itself</translation></message>
+    <message><source>この指定では書き込めません</source><translation>Nothing can be written with these settings</translation></message>
+    <message><source>フォルダがありません</source><translation>The folder does not exist</translation></message>
+    <message><source>書き込みが許可されていません</source><translation>Writing there is not permitted</translation></message>
+    <message><source>ディスクの空きが足りません</source><translation>The disk is full</translation></message>
+    <message><source>大きすぎて書き込めません</source><translation>Too large to write</translation></message>
+    <message><source>フォーマットが異なります</source><translation>The formats differ</translation></message>
+    <message><source>読み書きに失敗しました</source><translation>A read or a write failed</translation></message>
+    <message><source>同じ名前のファイルが既にあります</source><translation>A file of that name already exists</translation></message>
+    <message><source>書き込んだデータを読み直すと元と一致しません</source><translation>The data written does not match the source when read back</translation></message>
+    <message><source>メタデータをその場で書き換えられません。新しいファイルに書き出してください</source><translation>The metadata cannot be rewritten in place. Write new files instead</translation></message>
+    <message><source>このファイルは録音が終わっていないため、データの長さが記録されていません。
+分断も結合もできません。marrowcleft-cli repair で修復できます</source><translation>This recording was never finished, so its data length was not written.
+It can be neither divided nor joined. marrowcleft-cli repair can mend it</translation></message>
+    <message><source>このファイルはデータの長さがファイルの大きさを超えています。
+分断も結合もできません。marrowcleft-cli repair で修復できます</source><translation>This file&apos;s data length is larger than the file.
+It can be neither divided nor joined. marrowcleft-cli repair can mend it</translation></message>
+    <message><source>フォルダ</source><translation>Folders</translation></message>
+    <message><source>フォルダの選択</source><translation>Choose a folder</translation></message>
+    <message><source>元ファイルと同じ名前は使えません</source><translation>The source file&apos;s own name cannot be used</translation></message>
+    <message><source>1stファイルエラー</source><translation>First part</translation></message>
+    <message><source>2ndファイルエラー</source><translation>Second part</translation></message>
+    <message><source>1stファイルが既に存在しますが、
+続行しますか？</source><translation>The first part&apos;s file already exists.
+Replace it?</translation></message>
+    <message><source>2ndファイルが既に存在しますが、
+続行しますか？</source><translation>The second part&apos;s file already exists.
+Replace it?</translation></message>
+    <message><source>1stファイル</source><translation>First part</translation></message>
+    <message><source>2ndファイル</source><translation>Second part</translation></message>
+    <message><source>それは意味が無い。</source><translation>Deleting both parts would keep nothing.</translation></message>
+    <message><source>結合ファイル名</source><translation>Joined file name</translation></message>
+    <message><source>結合元と同じファイル名は使えません</source><translation>The name of a file being joined cannot be used</translation></message>
+    <message><source>出力ファイル</source><translation>Output file</translation></message>
+    <message><source>出力ファイルは既に存在しますが上書きしますか？</source><translation>The output file already exists. Replace it?</translation></message>
+    <message><source>結合が成功しました。2ndファイルを削除します</source><translation>Joined. The second file is deleted now</translation></message>
+    <message><source>削除確認</source><translation>Confirm deletion</translation></message>
+    <message><source>フォーマットが異なるので結合できません。
+このファイルを開きますか？</source><translation>Cannot join: the formats differ.
+Open this file instead?</translation></message>
+    <message><source>結合不可</source><translation>Cannot join</translation></message>
+    <message><source>エラー</source><translation>Error</translation></message>
+</context>
+<context>
+    <name>Progress</name>
+    <message><source>ファイル保存中</source><translation>Saving</translation></message>
+</context>
+<context>
+    <name>Divide</name>
+    <message><source>分断</source><translation>Divide</translation></message>
+    <message><source>ｷｬﾝｾﾙ</source><translation>Cancel</translation></message>
+    <message><source>FOLDER</source><translation>Folder…</translation></message>
+    <message><source>1st FileName</source><translation>First part</translation></message>
+    <message><source>2nd FileName</source><translation>Second part</translation></message>
+    <message><source>上書き</source><translation>Overwrite</translation></message>
+    <message><source>削除</source><comment>1033</comment><translation>Delete first part</translation></message>
+    <message><source>削除</source><comment>1032</comment><translation>Delete second part</translation></message>
+    <message><source>メタデータをそのまま残す</source><translation>Keep metadata as it is</translation></message>
+    <message><source>Divide Point = %1</source><translation>Divide at %1</translation></message>
+</context>
+<context>
+    <name>Join</name>
+    <message><source>結合</source><translation>Join</translation></message>
+    <message><source>選択</source><translation>Choose…</translation></message>
+    <message><source>上書き</source><translation>Overwrite</translation></message>
+    <message><source>削除</source><translation>Delete second file</translation></message>
+    <message><source>ｷｬﾝｾﾙ</source><translation>Cancel</translation></message>
+    <message><source>1st File</source><translation>First file</translation></message>
+    <message><source>2nd File</source><translation>Second file</translation></message>
+    <message><source>Out File</source><translation>Output</translation></message>
+    <message><source>メタデータをそのまま残す</source><translation>Keep metadata as it is</translation></message>
+</context>
+<context>
+    <name>Metadata</name>
+    <message><source>タイムコード</source><translation>timecode</translation></message>
+    <message><source>サンプル数</source><translation>sample count</translation></message>
+    <message><source>MD5チェックサム</source><translation>MD5 checksum</translation></message>
+    <message><source>マーカー</source><translation>markers</translation></message>
+    <message><source>ループ</source><translation>loops</translation></message>
+    <message><source>%1と%2</source><translation>%1 and %2</translation></message>
+    <message><source>%1、%2</source><translation>%1, %2</translation></message>
+    <message><source>%1を各パートで更新します</source><comment>one</comment><translation>%1 is updated in each part</translation></message>
+    <message><source>%1を各パートで更新します</source><comment>more</comment><translation>%1 are updated in each part</translation></message>
+    <message><source>%1を結合ファイルで更新します</source><comment>one</comment><translation>%1 is updated in the joined file</translation></message>
+    <message><source>%1を結合ファイルで更新します</source><comment>more</comment><translation>%1 are updated in the joined file</translation></message>
+</context>
+<context>
+    <name>Status</name>
+    <message><source>%1 を書き込みました</source><translation>Wrote %1</translation></message>
+    <message><source>%1、%2</source><translation>%1 and %2</translation></message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message><source>FILE</source><translation>Open</translation></message>
+    <message><source>FPLAY</source><translation>Play</translation></message>
+    <message><source>EPLAY</source><translation>Check</translation></message>
+    <message><source>STOP</source><translation>Stop</translation></message>
+    <message><source>Pickup</source><translation>Pick up</translation></message>
+    <message><source>Divide</source><translation>Divide</translation></message>
+    <message><source>%1 px/秒</source><translation>%1 px/s</translation></message>
+</context>
+</TS>
