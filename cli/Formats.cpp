@@ -66,6 +66,9 @@ std::optional<std::string> DamageText(const WaveInfo& info) {
     case DataDamage::SizeZero: return "the data size field is 0 though samples follow";
     case DataDamage::SizeUnset:
         return "the data size field is 0xFFFFFFFF: the recording was never finished";
+    case DataDamage::Ds64Short:
+        return "ds64 gives the data " + std::to_string(info.dataSize) +
+               " bytes while more samples follow: the recording was never finished";
     case DataDamage::PastEnd:
         return "the data chunk claims " + std::to_string(info.dataSize) +
                " bytes, the file holds " +

@@ -51,6 +51,7 @@ inline const char* DamageText(DataDamage damage) {
     case DataDamage::None: return "";
     case DataDamage::SizeZero:
     case DataDamage::SizeUnset:
+    case DataDamage::Ds64Short:
         return "このファイルは録音が終わっていないため、データの長さが記録されていません。\n"
                "分断も結合もできません。marrowcleft-cli repair で修復できます";
     case DataDamage::PastEnd:

@@ -13,6 +13,8 @@ enum class DataDamage {
     SizeZero,     // RIFF data size field 0 while sample bytes follow
     SizeUnset,    // RIFF data size field 0xFFFFFFFF (a stream that was never finished)
     PastEnd,      // the data chunk claims more bytes than the file holds
+    Ds64Short,    // RF64/BW64 data size field 0xFFFFFFFF while ds64's size (0 when a recorder
+                  // never came back to it) stops short of the samples that follow
 };
 struct ChunkInfo {
     char id[4];          // as stored, blanks kept ("fmt ")

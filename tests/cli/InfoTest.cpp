@@ -129,26 +129,34 @@ TEST(Info, FormatsAndWhatTheWindowPlays) {
     }
 }
 
+// 250 frames and half a frame, as a recorder cut off mid-frame leaves them, under a header
+// that says `sizeField` (0xFFFFFFFF: look in ds64, for RF64 and BW64).
+RiffBuilder Unfinished(const char* magic, uint32_t sizeField) {
+    RiffBuilder file;
+    if (std::string_view(magic) != "RIFF")
+        file.Magic(magic).RiffSizeField(0xFFFFFFFF).Ds64(
+            {.riffSize = 0, .dataSize = 0, .sampleCount = 0});
+    file.Format(1, 2, 44100, 16).DataSizeField(sizeField).Data(std::vector<uint8_t>(1002, 7));
+    return file;
+}
+
 TEST(Info, DamageIsNamedAndFramesCountWhatIsThere) {
     struct Case {
         const char* name;
-        uint32_t sizeField;
+        RiffBuilder file;
         const char* damageWords;
     };
     const Case cases[] = {
-        {"zero", 0, "is 0"},
-        {"unset", 0xFFFFFFFF, "0xFFFFFFFF"},
-        {"pastEnd", 10000, "claims 10000 bytes"},
+        {"zero", Unfinished("RIFF", 0), "is 0"},
+        {"unset", Unfinished("RIFF", 0xFFFFFFFF), "0xFFFFFFFF"},
+        {"pastEnd", Unfinished("RIFF", 10000), "claims 10000 bytes"},
+        {"rf64 crashed", Unfinished("RF64", 0xFFFFFFFF), "ds64 gives the data 0 bytes"},
+        {"bw64 crashed", Unfinished("BW64", 0xFFFFFFFF), "never finished"},
     };
     TempDir dir;
     for (const Case& c : cases) {
         const std::string path = dir.File(std::string(c.name) + ".wav");
-        // 250 frames and half a frame, as a recorder cut off mid-frame leaves them.
-        RiffBuilder()
-            .Format(1, 2, 44100, 16)
-            .DataSizeField(c.sizeField)
-            .Data(std::vector<uint8_t>(1002, 7))
-            .WriteTo(path);
+        c.file.WriteTo(path);
         const std::vector<json> lines = InfoLines({path});
         ASSERT_EQ(lines.size(), 1u) << c.name;
         ASSERT_TRUE(lines[0]["damage"].is_string()) << c.name;
