@@ -16,9 +16,9 @@ int ReadInput(const std::string& path, WaveInfo* info) {
 
 int ReadSoundInput(const std::string& path, WaveInfo* info) {
     if (const int code = ReadInput(path, info)) return code;
+    if (const std::optional<std::string> refusal = FormatRefusalText(*info))
+        return FailOn(kExitFailure, path, *refusal);
     if (const std::optional<std::string> damage = DamageText(*info))
         return FailOn(kExitFailure, path, *damage + "; repair it first");
-    if (info->format.nBlockAlign == 0)
-        return FailOn(kExitFailure, path, "its block align is 0: no frame size");
     return kExitOk;
 }

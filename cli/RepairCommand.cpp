@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Errors.h"
+#include "cli/Formats.h"
 #include "cli/Inputs.h"
 #include "cli/OutputChecks.h"
 #include "cli/Writes.h"
@@ -17,6 +18,8 @@ int RunRepair(const RepairOptions& o) {
     plan.output = o.inPlace ? o.file : o.output;
     plan.inPlace = o.inPlace;
     if (const int code = ReadInput(o.file, &plan.info)) return code;
+    if (const std::optional<std::string> refusal = FormatRefusalText(plan.info))
+        return FailOn(kExitFailure, o.file, *refusal);
     if (plan.info.damage == DataDamage::None) {
         std::printf("%s: nothing to repair\n", o.file.c_str());
         return kExitOk;

@@ -15,6 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Compressed formats as recorders and converters write them: the window refuses each.
+struct Compressed {
+    const char* file;
+    WaveFormat format;
+    const char* refusal;
+};
+const Compressed kCompressed[] = {
+    {"alaw.wav", {6, 1, 8000, 8000, 1, 8}, "not PCM: A-law \\(tag 0x0006\\)"},
+    {"ulaw.wav", {7, 1, 8000, 8000, 1, 8}, "not PCM: mu-law \\(tag 0x0007\\)"},
+    {"msadpcm.wav", {2, 1, 22050, 11155, 512, 4}, "not PCM: ADPCM \\(tag 0x0002\\)"},
+    {"ima.wav", {0x11, 1, 44100, 22311, 256, 4}, "not PCM: IMA ADPCM \\(tag 0x0011\\)"},
+    {"mpeg.wav", {0x50, 2, 44100, 16000, 1, 0}, "not PCM: MPEG \\(tag 0x0050\\)"},
+    {"mp3.wav", {0x55, 2, 44100, 16000, 1, 0}, "not PCM: MPEG layer 3 \\(tag 0x0055\\)"},
+};
+
 // A folder of small files at 1000 frames a second, so that times read as frame numbers.
 class CommandLine : public ::testing::Test {
 protected:
@@ -36,6 +51,11 @@ protected:
             .Chunk("cue ", CueBody({{1, 1000}, {2, 3000}, {3, 0}}))
             .Chunk("LIST", AdtlList(labels))
             .WriteTo(File("cues.wav"));
+        for (const Compressed& c : kCompressed)
+            RiffBuilder().FormatRaw(c.format, 20).Data(std::vector<uint8_t>(512, 1)).WriteTo(
+                File(c.file));
+        RiffBuilder().FormatExtensible(6, 1, 8000, 8, 8, 0).DataFrames(512).WriteTo(
+            File("extalaw.wav"));
         WriteFileBytes(File("notwave.txt"), {'h', 'e', 'l', 'l', 'o'});
         fs::create_directory(File("full"));
         WriteFileBytes(File("full/take1-02.wav"), {1});
@@ -167,6 +187,32 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
     const auto before = Snapshot();
     for (const Case& c : cases)
         ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// Every command refuses a format the window refuses, with the same reason, and writes nothing;
+// info describes it.
+TEST_F(CommandLine, EveryCommandRefusesACompressedFormat) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Compressed& c : kCompressed) files.emplace_back(c.file, c.refusal);
+    files.emplace_back("extalaw.wav", "not PCM: extensible, sub-format 00000006-");
+    const auto before = Snapshot();
+    for (const auto& [file, refusal] : files) {
+        const std::string reason = file + ": " + refusal;
+        const Case cases[] = {
+            {{"info", file}, 0, "", "playable   no: compressed\n"},
+            {{"split", file, "--at", "40f"}, 1, reason.c_str()},
+            {{"split", file, "--at", "40f", "--in-place", "--verbatim"}, 1, reason.c_str()},
+            {{"join", file, file, "-o", "joined.wav"}, 1, reason.c_str()},
+            {{"join", "take1.wav", file, "-o", "joined.wav"}, 1, reason.c_str()},
+            {{"join", file, file, "--in-place"}, 1, reason.c_str()},
+            {{"verify", file, file}, 1, reason.c_str()},
+            {{"repair", file, "-o", "mended.wav"}, 1, reason.c_str()},
+            {{"repair", file, "--in-place"}, 1, reason.c_str()},
+        };
+        for (const Case& c : cases)
+            ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
+    }
     EXPECT_EQ(Snapshot(), before);
 }
 
