@@ -1,5 +1,5 @@
-// repair: read the damaged file, leave a sound one alone, refuse what must be refused, then
-// hand the plan to the writer.
+// repair: read the damaged file, leave a sound one alone in place (with -o it is copied as it
+// is), refuse what must be refused, then hand the plan to the writer.
 #include <cstdio>
 
 #include "cli/Commands.h"
@@ -20,7 +20,7 @@ int RunRepair(const RepairOptions& o) {
     if (const int code = ReadInput(o.file, &plan.info)) return code;
     if (const std::optional<std::string> refusal = FormatRefusalText(plan.info))
         return FailOn(kExitFailure, o.file, *refusal);
-    if (plan.info.damage == DataDamage::None) {
+    if (plan.info.damage == DataDamage::None && o.inPlace) {
         std::printf("%s: nothing to repair\n", o.file.c_str());
         return kExitOk;
     }

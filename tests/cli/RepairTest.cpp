@@ -124,19 +124,28 @@ TEST(Repair, MendsEachDamageToACopyAndInPlace) {
     }
 }
 
-TEST(Repair, LeavesASoundFileAlone) {
+// A sound file is left alone in place, and with -o written as it is, so that
+// `repair X -o Y && use Y` works whatever X was.
+TEST(Repair, LeavesASoundFileAloneOrCopiesItAsItIs) {
     TempDir dir;
-    const Bytes sound = Recorder(2, 16).DataFrames(10).Bytes();
+    const Bytes sound = Recorder(2, 16).DataFrames(10).Chunk("LIST", {'a', 'd', 't', 'l'}).Bytes();
     WriteFileBytes(dir.File("take.wav"), sound);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"repair", "take.wav", "--in-place"},
-          std::vector<std::string>{"repair", "take.wav", "-o", "fixed.wav"}}) {
-        const CliRun run = RunCli(args, dir.Path());
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out, "take.wav: nothing to repair\n");
-        EXPECT_EQ(ReadFileBytes(dir.File("take.wav")), sound);
-        EXPECT_FALSE(fs::exists(dir.File("fixed.wav")));
-    }
+    CliRun run = RunCli({"repair", "take.wav", "--in-place"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "take.wav: nothing to repair\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("take.wav")), sound);
+
+    run = RunCli({"repair", "take.wav", "-o", "fixed.wav"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "fixed.wav: 10 frames, RIFF; nothing needed mending, copied as it is\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("fixed.wav")), sound);
+    EXPECT_EQ(ReadFileBytes(dir.File("take.wav")), sound);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2) << "a temporary was left";
+
+    // An existing output still needs --force.
+    run = RunCli({"repair", "take.wav", "-o", "fixed.wav"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("fixed.wav: exists"), std::string::npos) << run.err;
 }
 
 // A stream of 1.2 billion stereo 16-bit frames (4.8 GB) left with its sizes unset, as a sparse

@@ -16,6 +16,7 @@
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/BatchStaging.h"
 #include "wave/BatchWrite.h"
+#include "wave/Repair.h"
 #include "wave/WaveInfo.h"
 
 namespace {
@@ -164,6 +165,13 @@ std::vector<WriterCase> Cases() {
          },
          joined,
          {{"joined.wav", "a.wav", 0, 0, end, true}, {"joined.wav", "b.wav", 0, end, cut2, false}}},
+        {"repair of a sound file to a copy",
+         [](const Scratch& dir) {
+             ASSERT_TRUE(RepairToCopy(dir.File("a.wav").c_str(), dir.File("copy.wav").c_str())
+                             .Ok());
+         },
+         {{"copy.wav", a.Bytes()}},
+         {{"copy.wav", "a.wav", 0, 0, end, true}}},
     };
 }
 
