@@ -34,6 +34,7 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::BadRequest: return "この指定では書き込めません";
     case WriteResult::FolderMissing: return "フォルダがありません";
     case WriteResult::NotPermitted: return "書き込みが許可されていません";
+    case WriteResult::ReadOnlyFilesystem: return "読み取り専用のファイルシステムです";
     case WriteResult::DiskFull: return "ディスクの空きが足りません";
     case WriteResult::TooLarge: return "大きすぎて書き込めません";
     case WriteResult::FormatsDiffer: return "フォーマットが異なります";

@@ -52,9 +52,10 @@ WriteOutcome ReadSource(const char* path, WaveInfo* info, FileStamp* stamp) {
     }
 }
 
-// Opens the file read before, refusing it when it is no longer that file.
+// Opens the file read before, refusing it when it is no longer that file: shared with readers
+// when it is only read, exclusive when it is mended in place.
 WriteOutcome OpenSame(const char* path, bool writable, const FileStamp& stamp, File* file) {
-    *file = File::OpenExclusive(path, writable);
+    *file = writable ? File::OpenExclusive(path, true) : File::OpenShared(path);
     if (!file->IsOpen()) return InputFailure(path);
     FileStamp now;
     if (!file->Stamp(&now) || !(now == stamp)) return Outcome(WriteResult::SourceChanged, path);

@@ -1,9 +1,11 @@
 // The command line as a user meets it: exit codes, one-line messages, and nothing written
 // by a run that is refused or stops before writing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -63,6 +65,7 @@ protected:
         WriteFileBytes(File("hundred/take1-001.wav"), {1});
         WriteFileBytes(File("hundred/Chorus.wav"), {1});
         fs::create_hard_link(File("take1.wav"), File("hard.wav"));
+        mkfifo(File("pipe.wav").c_str(), 0600);
         fs::create_symlink("take1.wav", File("link.wav"));
     }
     static void TearDownTestSuite() { delete dir_; }
@@ -149,9 +152,11 @@ TEST_F(CommandLine, UsageFaultsExitTwo) {
 
 TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
     const Case cases[] = {
-        {{"info", "missing.wav"}, 1, "missing.wav: cannot open"},
+        {{"info", "missing.wav"}, 1, "missing.wav: does not exist\n"},
+        {{"info", "full"}, 1, "full: is a folder\n"},
+        {{"info", "pipe.wav"}, 1, "pipe.wav: is not a regular file \\(a pipe or a device\\)\n"},
         {{"info", "notwave.txt"}, 1, "notwave.txt: not a wave file"},
-        {{"split", "missing.wav", "--at", "1"}, 1, "missing.wav: cannot open"},
+        {{"split", "missing.wav", "--at", "1"}, 1, "missing.wav: does not exist\n"},
         {{"split", "take1.wav", "--cues"}, 1, "take1.wav: has no cue points"},
         {{"split", "damaged.wav", "--at", "1f"}, 1, "damaged.wav: .*repair it first"},
         {{"split", "take1.wav", "--at", "1", "--name", "same.wav"}, 1, "two parts with one name"},
@@ -214,6 +219,81 @@ TEST_F(CommandLine, EveryCommandRefusesACompressedFormat) {
             ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+// The name of the running program `pid`, as the kernel knows it.
+std::string ProgramName(const std::string& pid) {
+    std::ifstream comm("/proc/" + pid + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// While a split reads a file, others read it too; while an in-place split changes it, they are
+// told which marrowcleft holds it.
+TEST(Sharing, ReadersMeetASplitAndAreToldWhoChangesAFileInPlace) {
+    TempDir dir;
+    RiffBuilder().Format(1, 2, 1000, 16).DataFrames(5000).WriteTo(dir.File("take.wav"));
+    ASSERT_EQ(RunCli({"split", "take.wav", "--at", "2", "-o", "."}, dir.Path()).exitCode, 0);
+    fs::create_directory(dir.File("more"));
+    const auto entries = [&](const std::string& folder) {
+        return std::distance(fs::directory_iterator(folder), {});
+    };
+    CliRun held = RunCliHeldAt(
+        {"split", "take.wav", "--at", "3", "-o", "more"}, "fsync", dir.Path(),
+        [&] { return entries(dir.File("more")) > 0; },
+        [&] {
+            const CliRun info = RunCli({"info", "take.wav"}, dir.Path());
+            EXPECT_EQ(info.exitCode, 0) << info.err;
+            const CliRun verify =
+                RunCli({"verify", "take.wav", "take-01.wav", "take-02.wav"}, dir.Path());
+            EXPECT_EQ(verify.exitCode, 0) << verify.err;
+        });
+    EXPECT_EQ(held.exitCode, 0) << held.err;
+
+    const long before = entries(dir.Path());
+    held = RunCliHeldAt(
+        {"split", "take.wav", "--at", "1", "--in-place", "--force"}, "fsync", dir.Path(),
+        [&] { return entries(dir.Path()) > before; },
+        [&] {
+            for (const std::vector<std::string>& args :
+                 {std::vector<std::string>{"info", "take.wav"},
+                  std::vector<std::string>{"split", "take.wav", "--at", "1", "-o", "more"}}) {
+                const CliRun run = RunCli(args, dir.Path());
+                EXPECT_EQ(run.exitCode, 1) << args[0];
+                std::smatch holder;
+                ASSERT_TRUE(std::regex_match(
+                    run.err, holder,
+                    std::regex("marrowcleft-cli: take.wav: is in use by another marrowcleft "
+                               "\\(pid ([0-9]+)\\)\n")))
+                    << run.err;
+                EXPECT_EQ(ProgramName(holder[1]), "marrowcleft-cli");
+            }
+        });
+    EXPECT_EQ(held.exitCode, 0) << held.err;
+}
+
+// A file on a filesystem mounted read-only, or an output folder there, is named as such: the
+// folder is mounted read-only over itself in a mount namespace that ends with the run.
+TEST(Sharing, AReadOnlyFilesystemIsNamedAsSuch) {
+    TempDir dir;
+    RiffBuilder().Format(1, 2, 1000, 16).DataFrames(5000).WriteTo(dir.File("take.wav"));
+    const std::string folder = "'" + dir.Path() + "'";
+    const std::vector<std::string> readOnly{
+        "unshare", "-m", "sh", "-c",
+        "mount --bind " + folder + " " + folder + " && mount -o remount,bind,ro " + folder + " " +
+            folder + " && cd " + folder + " && exec \"$0\" \"$@\""};
+    if (RunCliUnder(readOnly, {"--version"}).exitCode != 0)
+        GTEST_SKIP() << "no mount namespace here (needs root)";
+    const Case cases[] = {
+        {{"split", "take.wav", "--at", "1"}, 1, "take-01.wav: is on a read-only filesystem"},
+        {{"split", "take.wav", "--at", "1", "--in-place"}, 1,
+         "take.wav: is on a read-only filesystem"},
+        {{"repair", "take.wav", "-o", "copy.wav"}, 1, "copy.wav: is on a read-only filesystem"},
+    };
+    for (const Case& c : cases)
+        ExpectRun(RunCliUnder(readOnly, c.args, dir.Path()), c, Joined(c.args));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1);
 }
 
 // Help, version and the repair of a sound file succeed and write nothing.

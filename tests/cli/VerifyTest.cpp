@@ -76,7 +76,7 @@ TEST_F(Verify, TheFirstDifferenceIsNamedInSourceFrames) {
         {{"part1.wav", "part2.wav", "mono3.wav"},
          "mono3.wav: its format differs from source.wav's"},
         {{"part1.wav", "part2.wav", "missing.wav"},
-         "missing.wav: cannot open it (missing, unreadable or not a file)"},
+         "missing.wav: does not exist"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"verify", "source.wav"};
