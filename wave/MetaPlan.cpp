@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "wave/WaveInfo.h"
 
@@ -234,31 +236,63 @@ FixedPlan DescribeAlignedFixedPart(const WaveFacts& source, const InputChunks& c
 
 namespace {
 
+constexpr std::string_view kArrow = " → ";
+
+// A report line "WHAT FROM → TO" cut where its changing value begins: `what` ends in a blank,
+// `from` holds none, `to` is the rest. Nothing for a line without such a value.
+struct Change {
+    std::string_view what, from, to;
+};
+std::optional<Change> CutChange(std::string_view line) {
+    const size_t arrow = line.find(kArrow);
+    if (arrow == std::string_view::npos || arrow == 0) return std::nullopt;
+    const size_t space = line.rfind(' ', arrow - 1);
+    if (space == std::string_view::npos) return std::nullopt;
+    return Change{line.substr(0, space + 1), line.substr(space + 1, arrow - space - 1),
+                  line.substr(arrow + kArrow.size())};
+}
+
+struct ChangeKey {
+    std::string_view what, value;
+    bool operator==(const ChangeKey&) const = default;
+};
+struct ChangeKeyHash {
+    size_t operator()(const ChangeKey& key) const {
+        const std::hash<std::string_view> hash;
+        return hash(key.what) * 31 + hash(key.value);
+    }
+};
+
 // Adds the lines of one step of a join's fold to its report: a value an earlier step changed and
 // this one changes again is told once, from its first value to its last ("fact samples 1000 →
-// 3000", not a line through the count of a file that never was).
+// 3000", not a line through the count of a file that never was). The earlier lines are found by
+// what they changed and the value they left it at, so that a step costs its lines, not their
+// square; the keys look into the earlier lines, which stay where they are until the step ends.
 void AddStepLines(ReportLines& report, const ReportLines& step) {
-    constexpr std::string_view kArrow = " → ";
+    std::unordered_map<ChangeKey, size_t, ChangeKeyHash> lineLeaving;
+    for (size_t i = 0; i < report.size(); ++i)
+        if (const std::optional<Change> change = CutChange(report[i]))
+            lineLeaving.emplace(ChangeKey{change->what, change->to}, i);
+    ReportLines added;
     for (const std::string& line : step) {
-        const size_t arrow = line.find(kArrow);
-        const size_t space = arrow == std::string::npos || arrow == 0
-                                 ? std::string::npos
-                                 : line.rfind(' ', arrow - 1);
-        bool merged = false;
-        if (space != std::string::npos) {
-            const std::string prefix = line.substr(0, space + 1);
-            const std::string ending = std::string(kArrow) + line.substr(space + 1, arrow - space - 1);
-            for (std::string& earlier : report) {
-                if (earlier.rfind(prefix, 0) != 0 || earlier.size() < prefix.size() + ending.size() ||
-                    earlier.compare(earlier.size() - ending.size(), ending.size(), ending) != 0)
-                    continue;
-                earlier.replace(earlier.size() - ending.size(), ending.size(), line.substr(arrow));
-                merged = true;
-                break;
-            }
+        const std::optional<Change> change = CutChange(line);
+        const auto earlier = change ? lineLeaving.find(ChangeKey{change->what, change->from})
+                                    : lineLeaving.end();
+        if (earlier == lineLeaving.end()) {
+            added.push_back(line);
+            continue;
         }
-        if (!merged) report.push_back(line);
+        // The earlier line ends in " → FROM": from its arrow on, it becomes this line's.
+        const size_t at = earlier->second;
+        lineLeaving.erase(earlier);
+        std::string& merged = report[at];
+        merged.resize(merged.size() - kArrow.size() - change->from.size());
+        merged.append(line, line.size() - kArrow.size() - change->to.size());
+        const std::optional<Change> now = CutChange(merged);
+        lineLeaving.emplace(ChangeKey{now->what, now->to}, at);
     }
+    report.insert(report.end(), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
 }
 
 FixedChunks FixAll(const std::vector<WaveFacts>& inputs, const std::vector<InputChunks>& chunks,
