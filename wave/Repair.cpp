@@ -81,7 +81,6 @@ WriteOutcome WriteCopy(const File& source, const WaveInfo& info, const RepairLay
     TempOutput output;
     if (!output.Create(outputPath)) return OutputFailure(outputPath);
     File& out = output.Handle();
-    out.ReserveSpace(0, layout.FileSize());
     const uint64_t shift = layout.insertDs64 ? kDs64ChunkBytes : 0;
     const int copied =
         CopyRange(source, 0, out, 0, kMagicBytes) &&
