@@ -170,6 +170,7 @@ const char* ReadFaultText(WaveReadResult result) {
     case WaveReadResult::CannotOpen: return "cannot open it (missing, unreadable or not a file)";
     case WaveReadResult::NotWave: return "not a wave file (no RIFF header, fmt or data chunk)";
     case WaveReadResult::BadDs64: return "its ds64 chunk is missing, short or claims too much";
+    case WaveReadResult::BigEndian: return "big-endian RIFX is not supported";
     }
     return "cannot read it";
 }

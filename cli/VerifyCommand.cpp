@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/DataHash.h"
 #include "cli/Errors.h"
+#include "cli/FormatDifference.h"
 #include "cli/Formats.h"
 #include "cli/Inputs.h"
 
@@ -52,7 +53,9 @@ int RunVerify(const VerifyOptions& o) {
         WaveInfo part;
         if (const int code = ReadSoundInput(path, &part)) return code;
         if (!SameFormat(source, part))
-            return FailOn(kExitFailure, path, "its format differs from " + o.source + "'s");
+            return FailOn(kExitFailure, path,
+                          "its format differs from " + o.source + "'s: " +
+                              FormatDifference(part, source));
         parts.push_back(FramesSpan(path, part));
         bytes += parts.back().bytes;
     }

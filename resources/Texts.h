@@ -14,6 +14,12 @@ inline constexpr const char* kPathTooLong = "ファイルのフルパス名が�
 inline constexpr const char* kSomeError = "何らかのエラーが発生しました";
 inline constexpr const char* kWaveFiles = "Wavファイル";
 inline constexpr const char* kWindowFailed = "Windowの作成に失敗しました";
+// A file named on the command line that does not open: the first line, then the cause and the
+// path ("CAUSE: PATH").
+inline constexpr const char* kOpenFailed = "ファイルを開けませんでした";
+inline constexpr const char* kFileMissing = "ファイルが見つかりません";
+inline constexpr const char* kFileUnreadable = "ファイルを読み込めません";
+inline constexpr const char* kNotAWaveFile = "Wavファイルではありません";
 
 // Writing.
 inline constexpr const char* kSaveFailed = "ファイルの保存に失敗しました";

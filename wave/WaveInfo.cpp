@@ -95,7 +95,7 @@ WaveReadResult ReadHeader(ByteSource& source, WaveInfo* info, Ds64* ds64) {
     else if (IdIs(magic, "BW64"))
         info->container = Container::Bw64;
     else
-        return WaveReadResult::NotWave;
+        return IdIs(magic, "RIFX") ? WaveReadResult::BigEndian : WaveReadResult::NotWave;
     uint32_t riffField = LoadLittle32(header + 4);
     info->riffSize = riffField;
     if (info->container == Container::Riff) return WaveReadResult::Read;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,6 +59,10 @@ protected:
                 File(c.file));
         RiffBuilder().FormatExtensible(6, 1, 8000, 8, 8, 0).DataFrames(512).WriteTo(
             File("extalaw.wav"));
+        RiffBuilder().Format(1, 2, 44100, 16).DataFrames(5000).WriteTo(File("cd.wav"));
+        std::vector<uint8_t> rifx = RiffBuilder().Format(1, 2, 1000, 16).DataFrames(10).Bytes();
+        std::memcpy(rifx.data(), "RIFX", 4);
+        WriteFileBytes(File("rifx.wav"), rifx);
         WriteFileBytes(File("notwave.txt"), {'h', 'e', 'l', 'l', 'o'});
         fs::create_directory(File("full"));
         WriteFileBytes(File("full/take1-02.wav"), {1});
@@ -156,6 +161,8 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
         {{"info", "full"}, 1, "full: is a folder\n"},
         {{"info", "pipe.wav"}, 1, "pipe.wav: is not a regular file \\(a pipe or a device\\)\n"},
         {{"info", "notwave.txt"}, 1, "notwave.txt: not a wave file"},
+        {{"info", "rifx.wav"}, 1, "rifx.wav: big-endian RIFX is not supported\n"},
+        {{"split", "rifx.wav", "--at", "1f"}, 1, "rifx.wav: big-endian RIFX is not supported\n"},
         {{"split", "missing.wav", "--at", "1"}, 1, "missing.wav: does not exist\n"},
         {{"split", "take1.wav", "--cues"}, 1, "take1.wav: has no cue points"},
         {{"split", "damaged.wav", "--at", "1f"}, 1, "damaged.wav: .*repair it first"},
@@ -176,7 +183,14 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
         {{"split", "link.wav", "--at", "1", "--name", "take1.wav", "--keep", "1", "--force"},
          1,
          "is a source"},
-        {{"join", "take1.wav", "other.wav", "-o", "x.wav"}, 1, "other.wav: its format differs"},
+        {{"join", "take1.wav", "other.wav", "-o", "x.wav"},
+         1,
+         "other.wav: its format differs from take1.wav's: 1 vs 2 channels; 8 vs 16 bits; "
+         "block align 1 vs 4; bytes a second 1,000 vs 4,000\n"},
+        {{"join", "take1.wav", "cd.wav", "-o", "x.wav"},
+         1,
+         "cd.wav: its format differs from take1.wav's: rate 44,100 vs 1,000; "
+         "bytes a second 176,400 vs 4,000\n"},
         {{"join", "take1.wav", "damaged.wav", "-o", "x.wav"}, 1, "damaged.wav: .*repair it first"},
         {{"join", "take1.wav", "take1.wav", "-o", "hard.wav", "--force"}, 1, "is a source"},
         {{"join", "take1.wav", "take1.wav", "-o", "other.wav"}, 1, "other.wav: exists"},

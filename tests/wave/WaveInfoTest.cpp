@@ -256,14 +256,16 @@ TEST(ReadWaveInfo, RefusesDs64ThatIsMissingShortOrClaimsTooMuch) {
 
 TEST(ReadWaveInfo, RefusesWhatIsNotAWaveFile) {
     Bytes canonical = Stereo16().DataFrames(4).Bytes();
-    Bytes notWave = canonical, rifx = canonical;
+    Bytes notWave = canonical, rifx = canonical, other = canonical;
     memcpy(&notWave[8], "WAVX", 4);
     memcpy(&rifx[0], "RIFX", 4);
+    memcpy(&other[0], "RIFZ", 4);
     WaveFormat stereo{1, 2, 44100, 176400, 4, 16};
     Refused cases[] = {
         {"Empty", {}, WaveReadResult::NotWave},
         {"HeaderOnly", RiffBuilder().Bytes(), WaveReadResult::NotWave},
-        {"OtherMagic", rifx, WaveReadResult::NotWave},
+        {"BigEndian", rifx, WaveReadResult::BigEndian},
+        {"OtherMagic", other, WaveReadResult::NotWave},
         {"NotWave", notWave, WaveReadResult::NotWave},
         {"NoData", Stereo16().Chunk("LIST", Bytes(8, 0)).Bytes(), WaveReadResult::NotWave},
         {"DataBeforeFmtOnly", RiffBuilder().DataFrames(4).Format(1, 2, 44100, 16).Bytes(),
