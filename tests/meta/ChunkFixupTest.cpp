@@ -20,11 +20,19 @@ struct LoudnessCase {
     ReportLines report;
 };
 
-// Loudness exists from version 2 on; version 1 has the same bytes reserved, nonzero or not.
+// Loudness exists from version 2 on, 0x7FFF marking a field not measured; any other value, 0
+// (0 LU of range, 0 dB of peak) included, was measured. Version 1 has the same bytes reserved.
 TEST(Bext, LoudnessIsReportedOnlyWhereVersionTwoMeasuredIt) {
+    constexpr int16_t kUnused = 0x7FFF;
     const LoudnessCase cases[] = {
-        {2, {0, 0, 0, 0, 0}, {}},
-        {2, {0, 0, 0, 0, -1800}, {"bext MaxShortTermLoudness kept, no longer measured"}},
+        {2, kLoudnessUnused, {}},
+        {2, {kUnused, kUnused, kUnused, kUnused, -1800},
+         {"bext MaxShortTermLoudness kept, no longer measured"}},
+        {2, {-2300, 0, kUnused, kUnused, kUnused},
+         {"bext LoudnessValue, LoudnessRange kept, no longer measured"}},
+        {2, {0, 0, 0, 0, 0},
+         {"bext LoudnessValue, LoudnessRange, MaxTruePeakLevel, MaxMomentaryLoudness, "
+          "MaxShortTermLoudness kept, no longer measured"}},
         {1, {-2300, 0, 0, 0, 0}, {}},
     };
     for (const LoudnessCase& c : cases) {

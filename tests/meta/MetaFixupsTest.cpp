@@ -16,6 +16,9 @@ constexpr uint64_t kTimeReference = (1ull << 32) - 100;  // the second part cros
 constexpr uint32_t kFrames = 1000, kCut = 600, kSecondFrames = 500;
 const std::vector<uint8_t> kSamplerData{1, 2, 3, 4, 5};
 
+// Three of the five loudness fields measured.
+constexpr std::array<int16_t, 5> kMeasured{-2300, 500, -100, 0x7FFF, 0x7FFF};
+
 std::vector<uint8_t> InfoList() {
     return TextBytes(std::string("INFOINAM\x08\0\0\0Hallway\0", 20));
 }
@@ -23,7 +26,7 @@ std::vector<uint8_t> InfoList() {
 // Fields: fmt, bext, fact, MD5, iXML, INFO, data | cue, adtl, smpl, JUNK (odd size).
 std::vector<Chunk> BroadcastSource() {
     return {MakeChunk("fmt ", SeededBytes(1, 16)),
-            MakeChunk("bext", BextBody(kTimeReference, 2, {-2300, 500, -100, 0, 0})),
+            MakeChunk("bext", BextBody(kTimeReference, 2, kMeasured)),
             MakeChunk("fact", FactBody(kFrames)),
             MakeChunk("MD5 ", SeededBytes(2, 16)),
             MakeChunk("iXML", IxmlBody(kTimeReference)),
@@ -101,7 +104,7 @@ TEST_P(Outputs, FixFieldsAndKeepEveryOtherByte) {
         const std::string id(in.id, 4);
         ASSERT_EQ(std::string(out.id, 4), id) << "chunk " << i;
         if (id == "bext") {
-            std::vector<uint8_t> expected = BextBody(c.timeReference, 2, {-2300, 500, -100, 0, 0});
+            std::vector<uint8_t> expected = BextBody(c.timeReference, 2, kMeasured);
             EXPECT_EQ(out.body, expected) << "TimeReference or another byte of bext";
         } else if (id == "fact") {
             EXPECT_EQ(out.body, FactBody(c.factSamples));
