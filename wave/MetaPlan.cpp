@@ -15,9 +15,10 @@ namespace {
 constexpr uint64_t kMostBodyBytes = 64u << 20;
 constexpr size_t kNone = size_t(-1);
 
-bool Rewritable(const char* id) {
+// The kinds of chunk whose bodies the fix-ups rewrite or look into (fmt, for its rate).
+bool FixupsRead(const char* id) {
     static const char* const ids[] = {"bext", "fact", "MD5 ", "cue ", "LIST", "smpl", "iXML",
-                                      "_PMX"};
+                                      "_PMX", "fmt "};
     return std::any_of(std::begin(ids), std::end(ids),
                        [&](const char* known) { return std::memcmp(id, known, 4) == 0; });
 }
@@ -164,7 +165,7 @@ int ReadInputChunks(const File& file, InputChunks* chunks) {
     for (const ChunkInfo& place : info.chunks) {
         Chunk chunk = MakeChunk(std::string_view(place.id, 4), {});
         const uint64_t bodyEnd = place.offset + 8 + place.size;
-        if (Rewritable(place.id)) {
+        if (FixupsRead(place.id)) {
             if (place.size > kMostBodyBytes || bodyEnd > info.fileSize) {
                 std::memcpy(chunk.id, "    ", 4);
             } else {

@@ -73,7 +73,7 @@ const OutputCase kOutputs[] = {
      kTimeReference + kCut, kFrames - kCut, {PointAt(2, 0), PointAt(3, 300)},
      {Labl(2, "door"), Labl(3, "steps"), Note(3, "left mic")}, {{3, 100, 399}},
      {"bext TimeReference 4294967196 → 4294967796", kLoudness, "fact samples 1000 → 400",
-      "iXML timecode 4294967196 kept, no longer matches the part (it starts 600 frames later)",
+      "iXML timestamp 4294967196 → 4294967796",
       "smpl: 1 of 3 loops kept", "cue: 2 of 3 points kept", "adtl: 3 of 5 entries kept"}},
     {"Join",
      [] { return FixJoin(BroadcastSource(), SecondSource(), {kFrames, kSecondFrames}); },
@@ -117,6 +117,8 @@ TEST_P(Outputs, FixFieldsAndKeepEveryOtherByte) {
         } else if (id == "smpl") {
             EXPECT_EQ(LoopsOf(out.body), c.loops);
             EXPECT_EQ(out.body, SmplBody(c.loops, kSamplerData));
+        } else if (id == "iXML") {
+            EXPECT_EQ(out.body, IxmlBody(c.timeReference)) << "the timestamp, and nothing else";
         } else {
             EXPECT_EQ(out.body, in.body) << id << " is kept byte for byte";
         }
