@@ -60,6 +60,11 @@ protected:
         RiffBuilder().FormatExtensible(6, 1, 8000, 8, 8, 0).DataFrames(512).WriteTo(
             File("extalaw.wav"));
         RiffBuilder().Format(1, 2, 44100, 16).DataFrames(5000).WriteTo(File("cd.wav"));
+        // SciPy's 3ch-5S-24bit-inconsistent.wav: a block align of 4 where 3 × 3 bytes are needed.
+        RiffBuilder()
+            .FormatRaw(WaveFormat{1, 3, 8000, 32000, 4, 24})
+            .Data(std::vector<uint8_t>(400, 1))
+            .WriteTo(File("inconsistent.wav"));
         std::vector<uint8_t> rifx = RiffBuilder().Format(1, 2, 1000, 16).DataFrames(10).Bytes();
         std::memcpy(rifx.data(), "RIFX", 4);
         WriteFileBytes(File("rifx.wav"), rifx);
@@ -166,6 +171,10 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
         {{"split", "missing.wav", "--at", "1"}, 1, "missing.wav: does not exist\n"},
         {{"split", "take1.wav", "--cues"}, 1, "take1.wav: has no cue points"},
         {{"split", "damaged.wav", "--at", "1f"}, 1, "damaged.wav: .*repair it first"},
+        {{"split", "inconsistent.wav", "--at", "1f"},
+         1,
+         "inconsistent.wav: its block align is 4 where 3 channels of 24-bit samples need 9\n"},
+        {{"repair", "inconsistent.wav", "-o", "x.wav"}, 1, "inconsistent.wav: its block align"},
         {{"split", "take1.wav", "--at", "1", "--name", "same.wav"}, 1, "two parts with one name"},
         {{"split", "take1.wav", "--at", "1", "-o", "nofolder"}, 1, "nofolder: is not a folder"},
         {{"split", "take1.wav", "--at", "1", "-o", "full"}, 1, "full/take1-02.wav: exists"},
