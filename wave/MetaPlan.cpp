@@ -269,18 +269,19 @@ struct ChangeKeyHash {
 // 3000", not a line through the count of a file that never was). The earlier lines are found by
 // what they changed and the value they left it at, so that a step costs its lines, not their
 // square; the keys look into the earlier lines, which stay where they are until the step ends.
-void AddStepLines(ReportLines& report, const ReportLines& step) {
+void AddStepLines(ReportLines& report, ReportLines&& step) {
     std::unordered_map<ChangeKey, size_t, ChangeKeyHash> lineLeaving;
     for (size_t i = 0; i < report.size(); ++i)
         if (const std::optional<Change> change = CutChange(report[i]))
             lineLeaving.emplace(ChangeKey{change->what, change->to}, i);
     ReportLines added;
-    for (const std::string& line : step) {
-        const std::optional<Change> change = CutChange(line);
+    for (std::string& line : step) {
+        const std::optional<Change> change =
+            lineLeaving.empty() ? std::nullopt : CutChange(line);
         const auto earlier = change ? lineLeaving.find(ChangeKey{change->what, change->from})
                                     : lineLeaving.end();
         if (earlier == lineLeaving.end()) {
-            added.push_back(line);
+            added.push_back(std::move(line));
             continue;
         }
         // The earlier line ends in " → FROM": from its arrow on, it becomes this line's.
@@ -299,17 +300,20 @@ void AddStepLines(ReportLines& report, const ReportLines& step) {
 FixedChunks FixAll(const std::vector<WaveFacts>& inputs, const std::vector<InputChunks>& chunks,
                    bool rf64) {
     const uint64_t align = std::max<uint64_t>(inputs.front().format.nBlockAlign, 1);
-    FixedChunks fixed{chunks.front().chunks, {}, {}};
+    FixedChunks fixed;
+    // The first step starts from the first file's chunks as they are, without a copy of them.
+    const std::vector<Chunk>* joined = &chunks.front().chunks;
     uint64_t frames = inputs.front().dataSize / align;
     for (size_t i = 1; i < inputs.size(); ++i) {
         const uint64_t more = inputs[i].dataSize / align;
         const std::string name =
             inputs.size() == 2 ? "the second file" : "file " + std::to_string(i + 1);
-        FixedChunks next = FixJoin(fixed.chunks, chunks[i].chunks, {frames, more, rf64, name});
+        FixedChunks next = FixJoin(*joined, chunks[i].chunks, {frames, more, rf64, name});
         ReportLines report = std::move(fixed.report);
-        AddStepLines(report, next.report);
+        AddStepLines(report, std::move(next.report));
         next.report = std::move(report);
         fixed = std::move(next);
+        joined = &fixed.chunks;
         frames += more;
     }
     return fixed;
