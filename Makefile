@@ -1,10 +1,14 @@
-# Two commands do everything on a fresh machine: `make run` and `make test`.
+# Two commands do everything on a fresh machine: `make run` and `make test`. A bare `make`
+# installs what is needed and builds both programs, the window and marrowcleft-cli.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 WAV ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench install package screenshot clean
+.PHONY: all deps configure build run test bench install package screenshot clean
+
+all: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marrowcleft marrowcleft-cli
 
 deps:
 	@bash scripts/install-deps
@@ -15,10 +19,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the program with WAV, or with a demo file that the build makes. Builds only these two:
-# the tests and benchmarks wait for `make test` and `make bench`.
+# Starts the window with WAV, or with a demo file that the build makes. Builds both programs and
+# the demo file: the tests and benchmarks wait for `make test` and `make bench`.
 run: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target marrowcleft marrowcleft_demo_wave
+	@cmake --build $(BUILD) -j $(JOBS) --target marrowcleft marrowcleft-cli marrowcleft_demo_wave
 	@bash scripts/run "$(BUILD)" "$(WAV)"
 
 test: build

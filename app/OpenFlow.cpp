@@ -47,14 +47,16 @@ int StorePath(Document& doc, const char* path) {
     return 1;
 }
 
-int OpenPath(WindowPort& w) {
+int OpenPath(WindowPort& w, LoadRefusal* refusal) {
     Session& session = w.Records();
     Document& doc = session.document;
     w.PressStop();
     SetFileName(doc);
 
     LoadRefusal why = LoadRefusal::None;
-    if (!LoadSession(session, &why)) {
+    const int loaded = LoadSession(session, &why);
+    if (refusal) *refusal = why;
+    if (!loaded) {
         if (why == LoadRefusal::Unsupported)
             ShowMessageBox(OwnerWidget(w.Owner()), texts::kUnsupportedFormat, nullptr,
                            MB_ICONEXCLAMATION);

@@ -40,6 +40,14 @@ double Seconds(const WaveInfo& info) {
     return rate == 0 ? 0.0 : double(FrameCount(info)) / rate;
 }
 
+// Frames and seconds, or null for a compressed format, whose blocks are not frames.
+Json FramesJson(const WaveInfo& info) {
+    return IsCompressed(info) ? Json(nullptr) : Json(FrameCount(info));
+}
+Json SecondsJson(const WaveInfo& info) {
+    return IsCompressed(info) ? Json(nullptr) : Json(Seconds(info));
+}
+
 Json InfoJson(const std::string& path, const WaveInfo& info,
               const std::optional<std::string>& md5) {
     const WaveFormat& f = info.format;
@@ -59,16 +67,18 @@ Json InfoJson(const std::string& path, const WaveInfo& info,
         chunks.push_back(
             {{"id", std::string(chunk.id, 4)}, {"offset", chunk.offset}, {"size", chunk.size}});
     const std::optional<std::string> damage = DamageText(info);
+    const std::optional<std::string> notPlayable = NotPlayableText(info);
     Json json = {{"path", path},
                  {"container", ContainerName(info.container)},
                  {"fileSize", info.fileSize},
                  {"format", format},
                  {"dataOffset", info.dataOffset},
                  {"dataSize", info.dataSize},
-                 {"frames", FrameCount(info)},
-                 {"seconds", Seconds(info)},
+                 {"frames", FramesJson(info)},
+                 {"seconds", SecondsJson(info)},
                  {"chunks", chunks},
                  {"playable", WindowPlays(info)},
+                 {"notPlayable", notPlayable ? Json(*notPlayable) : Json(nullptr)},
                  {"damage", damage ? Json(*damage) : Json(nullptr)}};
     if (md5) json["md5"] = *md5;
     return json;
@@ -119,8 +129,11 @@ void PrintText(const std::string& path, const WaveInfo& info,
     if (ext)
         std::printf("  extensible channel mask 0x%x, sub-format %s\n", unsigned(ext->channelMask),
                     ext->subFormat.c_str());
-    std::printf("  frames     %llu (%s)\n", (unsigned long long)FrameCount(info),
-                Duration(Seconds(info)).c_str());
+    if (IsCompressed(info))
+        std::printf("  frames     unknown (compressed)\n");
+    else
+        std::printf("  frames     %llu (%s)\n", (unsigned long long)FrameCount(info),
+                    Duration(Seconds(info)).c_str());
     std::printf("  data       %llu bytes at offset %llu\n", (unsigned long long)info.dataSize,
                 (unsigned long long)info.dataOffset);
     for (size_t i = 0; i < info.chunks.size(); ++i) {
@@ -129,8 +142,9 @@ void PrintText(const std::string& path, const WaveInfo& info,
                     ChunkIdText(chunk.id).c_str(), (unsigned long long)chunk.offset,
                     (unsigned long long)chunk.size);
     }
+    const std::optional<std::string> notPlayable = NotPlayableText(info);
     std::printf("  playable   %s\n",
-                WindowPlays(info) ? "yes, in the window" : "no, not in the window");
+                notPlayable ? ("no: " + *notPlayable).c_str() : "yes, in the window");
     const std::optional<std::string> damage = DamageText(info);
     std::printf("  damage     %s\n", damage ? damage->c_str() : "none");
     if (md5) std::printf("  md5        %s\n", md5->c_str());

@@ -8,6 +8,7 @@
 // returns 1; else 0.
 int ReadInput(const std::string& path, WaveInfo* info);
 
-// ReadInput, and refuses a file whose samples cannot be taken as they are: damaged sizes
-// (repair fixes those first) or a block align of 0.
+// ReadInput, and refuses a file whose samples cannot be taken as they are: a format the window
+// refuses (compressed, a block align that is not the frame's, …), or damaged sizes (repair
+// fixes those first).
 int ReadSoundInput(const std::string& path, WaveInfo* info);

@@ -2,6 +2,7 @@
 // hand the plan to the writer.
 #include "cli/Commands.h"
 #include "cli/Errors.h"
+#include "cli/FormatDifference.h"
 #include "cli/Formats.h"
 #include "cli/Inputs.h"
 #include "cli/OutputChecks.h"
@@ -16,7 +17,9 @@ int ReadInputs(const JoinOptions& o, JoinPlan* plan) {
         input.path = path;
         if (const int code = ReadSoundInput(path, &input.info)) return code;
         if (!plan->inputs.empty() && !SameFormat(plan->inputs.front().info, input.info))
-            return FailOn(kExitFailure, path, "its format differs from " + o.files.front() + "'s");
+            return FailOn(kExitFailure, path,
+                          "its format differs from " + o.files.front() + "'s: " +
+                              FormatDifference(input.info, plan->inputs.front().info));
         input.firstFrame = frames;
         frames += FrameCount(input.info);
         input.endFrame = frames;

@@ -1,9 +1,10 @@
-// repair: read the damaged file, leave a sound one alone, refuse what must be refused, then
-// hand the plan to the writer.
+// repair: read the damaged file, leave a sound one alone in place (with -o it is copied as it
+// is), refuse what must be refused, then hand the plan to the writer.
 #include <cstdio>
 
 #include "cli/Commands.h"
 #include "cli/Errors.h"
+#include "cli/Formats.h"
 #include "cli/Inputs.h"
 #include "cli/OutputChecks.h"
 #include "cli/Writes.h"
@@ -17,7 +18,9 @@ int RunRepair(const RepairOptions& o) {
     plan.output = o.inPlace ? o.file : o.output;
     plan.inPlace = o.inPlace;
     if (const int code = ReadInput(o.file, &plan.info)) return code;
-    if (plan.info.damage == DataDamage::None) {
+    if (const std::optional<std::string> refusal = FormatRefusalText(plan.info))
+        return FailOn(kExitFailure, o.file, *refusal);
+    if (plan.info.damage == DataDamage::None && o.inPlace) {
         std::printf("%s: nothing to repair\n", o.file.c_str());
         return kExitOk;
     }

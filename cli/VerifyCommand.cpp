@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/DataHash.h"
 #include "cli/Errors.h"
+#include "cli/FormatDifference.h"
 #include "cli/Formats.h"
 #include "cli/Inputs.h"
 #include "cli/SplitReport.h"
@@ -76,7 +77,9 @@ int ReadParts(const VerifyOptions& o, const WaveInfo& source, std::vector<DataSp
         WaveInfo part;
         if (const int code = ReadSoundInput(path, &part)) return code;
         if (!SameFormat(source, part))
-            return FailOn(kExitFailure, path, "its format differs from " + o.source + "'s");
+            return FailOn(kExitFailure, path,
+                          "its format differs from " + o.source + "'s: " +
+                              FormatDifference(part, source));
         parts->push_back(FramesSpan(path, part));
     }
     return kExitOk;

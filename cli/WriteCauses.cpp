@@ -1,6 +1,7 @@
 #include "cli/WriteCauses.h"
 
 #include "cli/Errors.h"
+#include "cli/OpenFaults.h"
 
 const char* WriteCauseText(WriteResult result) {
     switch (result) {
@@ -19,6 +20,7 @@ const char* WriteCauseText(WriteResult result) {
     case WriteResult::BadRequest: return "the request does not fit this file";
     case WriteResult::FolderMissing: return "its folder does not exist";
     case WriteResult::NotPermitted: return "not permitted (a read-only folder or file)";
+    case WriteResult::ReadOnlyFilesystem: return "is on a read-only filesystem";
     case WriteResult::DiskFull: return "no room left on the disk";
     case WriteResult::TooLarge: return "the result would pass the 4 GiB of 32-bit sizes";
     case WriteResult::FormatsDiffer: return "its format differs from the first file's";
@@ -34,6 +36,8 @@ const char* WriteCauseText(WriteResult result) {
 int FailOnWrite(const WriteOutcome& outcome, const std::string& fallbackPath,
                 std::string_view afterwards) {
     const std::string& path = outcome.path.empty() ? fallbackPath : outcome.path;
-    return FailOn(kExitFailure, path,
-                  std::string(WriteCauseText(outcome.result)) + "; " + std::string(afterwards));
+    const bool inUse = outcome.result == WriteResult::SourceInUse ||
+                       outcome.result == WriteResult::OutputInUse;
+    const std::string cause = inUse ? InUseText(path) : WriteCauseText(outcome.result);
+    return FailOn(kExitFailure, path, cause + "; " + std::string(afterwards));
 }

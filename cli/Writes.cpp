@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/Errors.h"
+#include "cli/Formats.h"
 #include "cli/Progress.h"
 #include "cli/Summary.h"
 #include "cli/WriteCauses.h"
@@ -159,6 +160,12 @@ int WriteRepair(const RepairPlan& plan, const RepairOptions&) {
         return FailOnWrite(outcome, plan.output,
                            plan.inPlace ? "the file reads as before, or mends by the same repair"
                                         : "nothing was written");
+    if (plan.info.damage == DataDamage::None) {
+        std::printf("%s: %llu frames, %s; nothing needed mending, copied as it is\n",
+                    plan.output.c_str(), (unsigned long long)FrameCount(plan.info),
+                    ContainerName(plan.info.container));
+        return kExitOk;
+    }
     const RepairLayout layout = PlanRepair(plan.info);
     std::printf("%s: %llu frames, %s\n", plan.output.c_str(), (unsigned long long)layout.frames,
                 ContainerName(layout.container));

@@ -13,7 +13,9 @@ add_library(marrowcleft_cli STATIC
   cli/SplitParts.cpp
   cli/Cues.cpp
   cli/Formats.cpp
+  cli/FormatDifference.cpp
   cli/Inputs.cpp
+  cli/OpenFaults.cpp
   cli/OutputChecks.cpp
   cli/Progress.cpp
   cli/DataStream.cpp

@@ -63,7 +63,6 @@ WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* s
     const Span span = SpanOf(output, facts);
     const OutputHeader header = PlanOutputHeader(facts, span.bytes);
     const OutputLayout& layout = header.layout;
-    file.ReserveSpace(0, layout.Total());
     if (!CopyHeaderBytes(source, facts, header, file)) return CopyFailure(sourcePath, output.path);
     const WriteProgress progress(target, output.path, span.bytes);
     progress.At(0);

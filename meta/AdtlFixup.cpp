@@ -5,17 +5,20 @@
 
 namespace {
 
-// One sub-chunk of the list: its header and body, and its pad byte where the list has one.
+// One sub-chunk of the list: its bytes [at, next) in the list body (header, body, and its pad
+// byte where the list has one).
 struct Entry {
-    char id[4];
-    std::vector<uint8_t> bytes;  // header, body, pad
+    size_t at = 0, next = 0;
     uint32_t bodySize = 0;
 };
 
-bool NamesPoint(const Entry& entry) {
-    const bool kind = std::memcmp(entry.id, "labl", 4) == 0 ||
-                      std::memcmp(entry.id, "note", 4) == 0 ||
-                      std::memcmp(entry.id, "ltxt", 4) == 0;
+bool IdIs(const std::vector<uint8_t>& bytes, size_t at, const char* id) {
+    return std::memcmp(bytes.data() + at, id, 4) == 0;
+}
+
+bool NamesPoint(const std::vector<uint8_t>& list, const Entry& entry) {
+    const bool kind = IdIs(list, entry.at, "labl") || IdIs(list, entry.at, "note") ||
+                      IdIs(list, entry.at, "ltxt");
     return kind && entry.bodySize >= 4;
 }
 
@@ -24,27 +27,26 @@ bool SplitEntries(const std::vector<uint8_t>& listBody, std::vector<Entry>* entr
     size_t at = 4;
     while (at + 8 <= listBody.size()) {
         Entry entry;
-        std::memcpy(entry.id, listBody.data() + at, 4);
+        entry.at = at;
         entry.bodySize = Get32(listBody, at + 4);
         const uint64_t bodyEnd = uint64_t{at} + 8 + entry.bodySize;
         if (bodyEnd > listBody.size()) return false;
-        const size_t next = std::min<uint64_t>(bodyEnd + (entry.bodySize & 1), listBody.size());
-        entry.bytes.assign(listBody.begin() + at, listBody.begin() + next);
-        if (entry.bytes.size() % 2 == 1) entry.bytes.push_back(0);  // keeps what follows aligned
-        entries->push_back(std::move(entry));
-        at = next;
+        entry.next = std::min<uint64_t>(bodyEnd + (entry.bodySize & 1), listBody.size());
+        entries->push_back(entry);
+        at = entry.next;
     }
     return at == listBody.size();
 }
 
-// Clips an ltxt region of the point at `frame` so that it ends by `outputEnd`.
-bool ClipRegion(Entry& entry, uint64_t frame, uint64_t outputEnd, uint32_t pointId,
-                ReportLines& report) {
-    if (std::memcmp(entry.id, "ltxt", 4) != 0 || entry.bodySize < 8) return false;
-    const uint32_t length = Get32(entry.bytes, 12);
+// Clips the ltxt region at `at` in `bytes` of the point at `frame` so that it ends by
+// `outputEnd`.
+bool ClipRegion(std::vector<uint8_t>& bytes, size_t at, uint32_t bodySize, uint64_t frame,
+                uint64_t outputEnd, uint32_t pointId, ReportLines& report) {
+    if (!IdIs(bytes, at, "ltxt") || bodySize < 8) return false;
+    const uint32_t length = Get32(bytes, at + 12);
     if (frame + length <= outputEnd) return false;
     const uint32_t clipped = static_cast<uint32_t>(outputEnd - frame);
-    Set32(entry.bytes, 12, clipped);
+    Set32(bytes, at + 12, clipped);
     report.push_back("ltxt of cue point " + std::to_string(pointId) + ": " +
                      std::to_string(length) + " → " + std::to_string(clipped) + " frames");
     return true;
@@ -64,21 +66,29 @@ CarriedAdtl CarryAdtl(const std::vector<uint8_t>& listBody, const CarriedCue& cu
     if (!SplitEntries(listBody, &entries)) return carried;
     carried.readable = true;
     carried.total = entries.size();
-    for (Entry& entry : entries) {
-        const CarriedPoint* point = NamesPoint(entry) ? cue.Find(Get32(entry.bytes, 8)) : nullptr;
-        if (point) {
-            if (point->outputId != point->inputId) {
-                Set32(entry.bytes, 8, point->outputId);
-                carried.changed = true;
-            }
-            if (ClipRegion(entry, point->outputFrame, outputEnd, point->outputId, report))
-                carried.changed = true;
-        } else if (!keepUnnamed || (NamesPoint(entry) && cue.dropped.count(Get32(entry.bytes, 8)))) {
+    carried.entries.reserve(listBody.size());
+    for (const Entry& entry : entries) {
+        const bool names = NamesPoint(listBody, entry);
+        const uint32_t pointId = names ? Get32(listBody, entry.at + 8) : 0;
+        const CarriedPoint* point = names ? cue.Find(pointId) : nullptr;
+        if (!point && (!keepUnnamed || (names && cue.Dropped(pointId)))) {
             carried.changed = true;
             continue;
         }
-        carried.entries.insert(carried.entries.end(), entry.bytes.begin(), entry.bytes.end());
+        const size_t to = carried.entries.size();
+        carried.entries.insert(carried.entries.end(), listBody.begin() + long(entry.at),
+                               listBody.begin() + long(entry.next));
+        // A list that ends without the last pad byte: it is added, to keep what follows aligned.
+        if ((entry.next - entry.at) % 2 == 1) carried.entries.push_back(0);
         ++carried.kept;
+        if (!point) continue;
+        if (point->outputId != point->inputId) {
+            Set32(carried.entries, to + 8, point->outputId);
+            carried.changed = true;
+        }
+        if (ClipRegion(carried.entries, to, entry.bodySize, point->outputFrame, outputEnd,
+                       point->outputId, report))
+            carried.changed = true;
     }
     return carried;
 }

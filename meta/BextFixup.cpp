@@ -7,6 +7,8 @@ namespace {
 constexpr size_t kTimeReferenceAt = 338;
 constexpr size_t kVersionAt = 346;
 constexpr size_t kLoudnessAt = 412;  // five 16-bit fields, after the 64-byte UMID
+// What the broadcast-wave rules put in a loudness field that was not measured.
+constexpr uint16_t kLoudnessUnused = 0x7FFF;
 
 const char* const kLoudnessNames[] = {"LoudnessValue", "LoudnessRange", "MaxTruePeakLevel",
                                       "MaxMomentaryLoudness", "MaxShortTermLoudness"};
@@ -15,7 +17,7 @@ void ReportStaleLoudness(const std::vector<uint8_t>& body, ReportLines& report) 
     if (body.size() < kLoudnessAt + 10 || Get16(body, kVersionAt) < 2) return;
     std::string names;
     for (size_t i = 0; i < 5; ++i) {
-        if (Get16(body, kLoudnessAt + 2 * i) == 0) continue;
+        if (Get16(body, kLoudnessAt + 2 * i) == kLoudnessUnused) continue;
         names += names.empty() ? "" : ", ";
         names += kLoudnessNames[i];
     }

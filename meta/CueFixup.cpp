@@ -1,6 +1,7 @@
 #include "meta/CueFixup.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -24,13 +25,26 @@ bool PositionCountsDataFrames(const std::array<uint8_t, 24>& record) {
            Field(record, kPosition) == Field(record, kSampleOffset);
 }
 
+// The sorted ids of `ids` without repeats.
+std::vector<uint32_t> Distinct(std::vector<uint32_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+bool Holds(const std::vector<uint32_t>& ascending, uint32_t id) {
+    return std::binary_search(ascending.begin(), ascending.end(), id);
+}
+
 }  // namespace
 
 const CarriedPoint* CarriedCue::Find(uint32_t inputId) const {
-    for (const CarriedPoint& point : kept)
-        if (point.inputId == inputId) return &point;
-    return nullptr;
+    const auto before = [&](uint32_t index, uint32_t id) { return kept[index].inputId < id; };
+    const auto at = std::lower_bound(byInputId.begin(), byInputId.end(), inputId, before);
+    return at != byInputId.end() && kept[*at].inputId == inputId ? &kept[*at] : nullptr;
 }
+
+bool CarriedCue::Dropped(uint32_t inputId) const { return Holds(dropped, inputId); }
 
 CarriedCue CarryCue(const Chunk& cue, const FrameWindow& window) {
     CarriedCue carried;
@@ -42,6 +56,7 @@ CarriedCue CarryCue(const Chunk& cue, const FrameWindow& window) {
     carried.tail.assign(cue.body.begin() + recordsEnd, cue.body.end());
 
     std::vector<uint32_t> leaving;
+    carried.kept.reserve(carried.total);
     for (size_t at = 4; at < recordsEnd; at += kRecordBytes) {
         CarriedPoint point;
         std::copy_n(cue.body.begin() + at, kRecordBytes, point.record.begin());
@@ -57,39 +72,61 @@ CarriedCue CarryCue(const Chunk& cue, const FrameWindow& window) {
         SetField(point.record, kSampleOffset, uint32_t(point.outputFrame));
         carried.kept.push_back(point);
     }
-    for (uint32_t id : leaving)
-        if (!carried.Find(id)) carried.dropped.insert(id);
+    carried.byInputId.resize(carried.kept.size());
+    std::iota(carried.byInputId.begin(), carried.byInputId.end(), 0u);
+    const auto byId = [&](uint32_t a, uint32_t b) {
+        return carried.kept[a].inputId < carried.kept[b].inputId;
+    };
+    // Recorders number their points in order: then the index is already sorted.
+    if (!std::is_sorted(carried.byInputId.begin(), carried.byInputId.end(), byId))
+        std::stable_sort(carried.byInputId.begin(), carried.byInputId.end(), byId);
+    for (uint32_t id : Distinct(std::move(leaving)))
+        if (!carried.Find(id)) carried.dropped.push_back(id);
     return carried;
 }
 
-void RenumberAgainst(CarriedCue& second, const std::set<uint32_t>& taken) {
-    std::set<uint32_t> used = taken;
-    std::vector<CarriedPoint*> renamed;
-    for (CarriedPoint& point : second.kept) {
-        if (used.insert(point.inputId).second) point.outputId = point.inputId;
-        else renamed.push_back(&point);
+void RenumberAgainst(CarriedCue& second, const std::vector<uint32_t>& taken) {
+    // The first point of each id that `taken` lacks keeps it; byInputId lists them first.
+    std::vector<bool> keeps(second.kept.size(), false);
+    std::vector<uint32_t> used = taken;
+    for (size_t i = 0; i < second.byInputId.size(); ++i) {
+        const uint32_t index = second.byInputId[i];
+        const uint32_t id = second.kept[index].inputId;
+        const bool first = i == 0 || second.kept[second.byInputId[i - 1]].inputId != id;
+        if (!first || Holds(taken, id)) continue;
+        keeps[index] = true;
+        used.push_back(id);
     }
+    std::sort(used.begin(), used.end());
+    // The free ids from 1 up, in order, to the points that must move: a walk along `used`.
     uint32_t nextFree = 1;
-    for (CarriedPoint* point : renamed) {
-        while (used.count(nextFree) != 0) ++nextFree;
-        point->outputId = nextFree;
-        used.insert(nextFree);
-        SetField(point->record, kId, nextFree);
+    size_t usedAt = 0;
+    for (size_t index = 0; index < second.kept.size(); ++index) {
+        CarriedPoint& point = second.kept[index];
+        if (keeps[index]) continue;
+        for (; usedAt < used.size() && used[usedAt] <= nextFree; ++usedAt)
+            if (used[usedAt] == nextFree) ++nextFree;
+        point.outputId = nextFree++;
+        SetField(point.record, kId, point.outputId);
     }
 }
 
-std::set<uint32_t> OutputIds(const CarriedCue& cue) {
-    std::set<uint32_t> ids;
-    for (const CarriedPoint& point : cue.kept) ids.insert(point.outputId);
-    return ids;
+std::vector<uint32_t> OutputIds(const CarriedCue& cue) {
+    std::vector<uint32_t> ids;
+    ids.reserve(cue.kept.size());
+    for (const CarriedPoint& point : cue.kept) ids.push_back(point.outputId);
+    return Distinct(std::move(ids));
 }
 
 std::vector<uint8_t> CueBody(const std::vector<CarriedPoint>& points,
+                             const std::vector<CarriedPoint>& more,
                              const std::vector<uint8_t>& tail) {
     std::vector<uint8_t> body(4);
-    Set32(body, 0, static_cast<uint32_t>(points.size()));
-    for (const CarriedPoint& point : points)
-        body.insert(body.end(), point.record.begin(), point.record.end());
+    body.reserve(4 + (points.size() + more.size()) * kRecordBytes + tail.size());
+    Set32(body, 0, static_cast<uint32_t>(points.size() + more.size()));
+    for (const std::vector<CarriedPoint>* list : {&points, &more})
+        for (const CarriedPoint& point : *list)
+            body.insert(body.end(), point.record.begin(), point.record.end());
     body.insert(body.end(), tail.begin(), tail.end());
     return body;
 }

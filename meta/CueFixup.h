@@ -3,7 +3,6 @@
 // land, and under which ids.
 #include <array>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "meta/Chunk.h"
@@ -21,11 +20,16 @@ struct CarriedCue {
     bool readable = false;   // false: the body is shorter than its count says; nothing carried
     uint32_t total = 0;      // points in the input
     std::vector<CarriedPoint> kept;  // in the input's order
-    std::set<uint32_t> dropped;      // input ids of points that no kept point shares
+    std::vector<uint32_t> dropped;   // input ids, ascending, of points that no kept point shares
     std::vector<uint8_t> tail;       // bytes after the records, kept as they are
+    // Indexes in `kept` ordered by input id (and by place for one id), so that a lookup per
+    // label keeps the fix-ups n log n in the points.
+    std::vector<uint32_t> byInputId;
 
-    // The kept point of `inputId`, or null.
+    // The first kept point of `inputId`, or null.
     const CarriedPoint* Find(uint32_t inputId) const;
+    // Whether a point of `inputId` left and none of that id stayed.
+    bool Dropped(uint32_t inputId) const;
 };
 
 // Keeps the points whose frame (dwSampleOffset) the window holds and whose output frame fits
@@ -34,14 +38,15 @@ struct CarriedCue {
 // dwPosition equal to dwSampleOffset). Other fields stay; ids stay as they were.
 CarriedCue CarryCue(const Chunk& cue, const FrameWindow& window);
 
-// Gives the kept points of a join's second file ids that `taken` and the other kept points do
-// not use: every point whose id is free keeps it, and the others, in order, take the lowest
-// ids still free from 1.
-void RenumberAgainst(CarriedCue& second, const std::set<uint32_t>& taken);
+// Gives the kept points of a join's second file ids that `taken` (ascending, no repeats) and
+// the other kept points do not use: every point whose id is free keeps it, and the others, in
+// order, take the lowest ids still free from 1.
+void RenumberAgainst(CarriedCue& second, const std::vector<uint32_t>& taken);
 
-// The ids of the kept points.
-std::set<uint32_t> OutputIds(const CarriedCue& cue);
+// The ids of the kept points, ascending, without repeats.
+std::vector<uint32_t> OutputIds(const CarriedCue& cue);
 
-// A cue body of `points` in order, followed by `tail`.
+// A cue body of `points` then `more` in order, followed by `tail`.
 std::vector<uint8_t> CueBody(const std::vector<CarriedPoint>& points,
+                             const std::vector<CarriedPoint>& more,
                              const std::vector<uint8_t>& tail);

@@ -120,16 +120,15 @@ void FixMarkers(std::vector<Chunk>& chunks, const FrameWindow& window,
     ReportPoints(first, secondCue, second ? second->name : std::string(),
                  window.begin != window.outputStart, report);
 
-    std::vector<CarriedPoint> points = first.kept;
-    points.insert(points.end(), secondCue.kept.begin(), secondCue.kept.end());
+    const bool noPoints = first.kept.empty() && secondCue.kept.empty();
     std::vector<bool> remove(chunks.size(), false);
     if (first.readable) {
-        chunks[cueIndex].body = CueBody(points, first.tail);
-        remove[cueIndex] = points.empty() && first.total > 0 && first.tail.empty();
+        chunks[cueIndex].body = CueBody(first.kept, secondCue.kept, first.tail);
+        remove[cueIndex] = noPoints && first.total > 0 && first.tail.empty();
     }
     const bool listWanted = !FixAdtlLists(chunks, first, window.OutputEnd(), added, remove, report);
-    if (!first.readable && !points.empty()) {
-        chunks.push_back(MakeChunk("cue ", CueBody(points, {})));
+    if (!first.readable && !noPoints) {
+        chunks.push_back(MakeChunk("cue ", CueBody(first.kept, secondCue.kept, {})));
         remove.push_back(false);
     }
     if (listWanted) {

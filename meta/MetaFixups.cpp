@@ -2,6 +2,7 @@
 
 #include "meta/BextFixup.h"
 #include "meta/FactFixup.h"
+#include "meta/IxmlFixup.h"
 #include "meta/MarkerFixup.h"
 #include "meta/SmplFixup.h"
 #include "meta/TimecodeNotes.h"
@@ -16,17 +17,26 @@ struct Output {
     bool rf64;
 };
 
-void FixChunk(Chunk& chunk, const Output& output, ReportLines& report) {
+// The frames a second of the input, from its fmt chunk; 0 when it has none.
+uint32_t RateOf(const std::vector<Chunk>& chunks) {
+    for (const Chunk& chunk : chunks)
+        if (HasId(chunk, "fmt ") && chunk.body.size() >= 8) return Get32(chunk.body, 4);
+    return 0;
+}
+
+void FixChunk(Chunk& chunk, const Output& output, uint32_t rate, ReportLines& report) {
     if (HasId(chunk, "bext")) FixBext(chunk, output.startShift, report);
     else if (HasId(chunk, "fact")) FixFact(chunk, output.frames, output.rf64, report);
     else if (HasId(chunk, "smpl")) FixSmpl(chunk, output.window, report);
-    else NoteStaleTimecode(chunk, output.startShift, report);
+    else if (!HasId(chunk, "iXML") || !FixIxml(chunk, output.startShift, rate, report))
+        NoteStaleTimecode(chunk, output.startShift, report);
 }
 
 FixedChunks Fix(const std::vector<Chunk>& input, const Output& output,
                 const SecondMarkers* second) {
     FixedChunks fixed{input, {}, {}};
-    for (Chunk& chunk : fixed.chunks) FixChunk(chunk, output, fixed.report);
+    const uint32_t rate = RateOf(input);
+    for (Chunk& chunk : fixed.chunks) FixChunk(chunk, output, rate, fixed.report);
     FixMarkers(fixed.chunks, output.window, second, fixed.report);
     for (size_t i = 0; i < fixed.chunks.size(); ++i)
         if (HasId(fixed.chunks[i], "MD5 ")) fixed.md5Chunks.push_back(i);

@@ -5,8 +5,9 @@
 // Keeps no state; safe on any thread.
 //
 // Rewritten: bext (TimeReference), fact (sample count), cue and LIST/adtl (points, labels,
-// regions), smpl (loops). Filled by the writer while it copies: "MD5 " (PutDataDigest).
-// Reported only: iXML and XMP timecodes, bext loudness. Every other chunk, including fmt, ds64
+// regions), smpl (loops), iXML (its timestamp, at the rate the fmt chunk gives). Filled by the
+// writer while it copies: "MD5 " (PutDataDigest). Reported only: XMP timecodes, iXML timecodes
+// other than a readable timestamp, bext loudness. Every other chunk, including fmt, ds64
 // and the data chunk (given with an empty body), comes back byte for byte, in its place.
 #include <cstdint>
 #include <string>

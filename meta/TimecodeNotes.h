@@ -1,6 +1,7 @@
 #pragma once
-// Text chunks that may hold a timecode (iXML, and XMP in "_PMX"): kept byte for byte, since
-// rewriting a producer's XML is not ours to do, but the report says when one no longer fits.
+// Text chunks that may hold a timecode (XMP in "_PMX", and an iXML whose timestamp FixIxml
+// cannot move): kept byte for byte, since rewriting a producer's XML is not ours to do, but the
+// report says when one no longer fits.
 #include "meta/Chunk.h"
 
 // When `startShift` (frames between the input's start and the output's) is not 0 and the

@@ -11,5 +11,6 @@ target_sources(marrowcleft_core PRIVATE
   meta/AdtlFixup.cpp
   meta/MarkerFixup.cpp
   meta/SmplFixup.cpp
+  meta/IxmlFixup.cpp
   meta/TimecodeNotes.cpp
   meta/MetaFixups.cpp)

@@ -27,6 +27,23 @@ int Failed(int error = 0) {
 
 enum class Sharing { Readers, Nobody };
 
+// Where a holder is recorded: a one-byte record lock (OFD: it belongs to the open file, not the
+// process, and goes when that closes) at kHolderRecords + the holder's pid, far past the end of
+// any real file. flock cannot name its holder; F_OFD_GETLK reports this record to whoever asks.
+constexpr off_t kHolderRecords = off_t(1) << 40;
+constexpr off_t kHolderSpan = off_t(1) << 32;  // past the largest pid
+
+// Records this process as a holder of `fd`'s file. Only a hint: where the filesystem has no
+// record locks, the holder goes unnamed.
+void RecordHolder(int fd) {
+    struct flock record {};
+    record.l_type = F_RDLCK;  // any open may take a read lock; a read-only one no write lock
+    record.l_whence = SEEK_SET;
+    record.l_start = kHolderRecords + getpid();
+    record.l_len = 1;
+    fcntl(fd, F_OFD_SETLK, &record);
+}
+
 // Who has which file open in this process. The writers open files on a worker thread while
 // the interface thread may open the same ones, hence the mutex.
 class OpenFiles {
@@ -45,6 +62,7 @@ public:
         while (flock(fd, operation | LOCK_NB) != 0) {
             if (errno != EINTR) return Failed(errno == EWOULDBLOCK ? EBUSY : errno);
         }
+        RecordHolder(fd);
         Entry& entry = files_[key];
         entry.opens += 1;
         entry.exclusive = sharing == Sharing::Nobody;
@@ -123,6 +141,8 @@ void StampOf(const struct stat& st, FileStamp* stamp) {
 }  // namespace
 
 int LastFileError() { return lastError; }
+
+int RecordFileError() { return Failed(); }
 
 File::~File() { Close(); }
 
@@ -275,6 +295,23 @@ void File::Close() {
     if (fd_ < 0) return;
     Registry().Close(fd_);
     fd_ = -1;
+}
+
+int LockHolderOf(const char* path) {
+    // Asked after a failure: the cause of that failure stays the last error.
+    const int failure = lastError;
+    const int fd = OpenDescriptor(path, O_RDONLY);
+    lastError = failure;
+    if (fd < 0) return 0;
+    // A write lock over every record conflicts with each of them: the first is reported.
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kHolderRecords;
+    probe.l_len = kHolderSpan;
+    const bool found = fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return found ? int(probe.l_start - kHolderRecords) : 0;
 }
 
 int StampOfPath(const char* path, FileStamp* stamp) {

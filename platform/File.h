@@ -4,7 +4,8 @@
 // Sharing is emulated because Linux does not refuse an open the way the program relies on:
 // a process-wide table keyed by device and inode refuses an exclusive open of a file that is
 // open, and any open of a file that is open exclusively; flock() carries the same rule to
-// other processes (shared lock for readers, exclusive lock otherwise).
+// other processes (shared lock for readers, exclusive lock otherwise). Each open also records
+// its process as a holder of the file, so that a refused open can name who holds it.
 //
 // Paths are NUL-terminated byte strings of at most kMaxPathChars characters, used as they came.
 // Only regular files open: a FIFO or a device is refused without blocking.
@@ -23,6 +24,9 @@ constexpr size_t kPathBufferBytes = kMaxPathChars * 4 + 1;
 // EBUSY when another open (in this process or another) holds the file, EINVAL when the path
 // names something other than a regular file, ENODATA when a file ended before a copy did.
 int LastFileError();
+// Records errno as this thread's last file error and returns 0: for the layer's own helpers that
+// open files outside File (errno is kept).
+int RecordFileError();
 
 // What identifies one version of a file: a file replaced, grown or rewritten gets another stamp.
 struct FileStamp {
@@ -119,6 +123,12 @@ int CopyDataRange(const File& source, uint64_t from, File& target, uint64_t to, 
 void SeeZeros(ByteObserver* observer, uint64_t bytes);
 // Shows the observer the `bytes` bytes at `from`, holes without reading them. 0 on failure.
 int ScanRange(const File& file, uint64_t from, uint64_t bytes, ByteObserver& observer);
+
+// The process id of a process that holds the file at `path` open through this layer (one of
+// them, when several do), at the time of the call; 0 when none is known: nobody holds it, a
+// program that does not record itself holds it, or the filesystem keeps no record locks. The
+// calling process's own opens count too.
+int LockHolderOf(const char* path);
 
 // The stamp of the file a path names (following symbolic links).
 int StampOfPath(const char* path, FileStamp* stamp);

@@ -45,7 +45,7 @@ int ReserveUniqueName(const std::string& folder, const std::string& name,
 // Creates the file (O_EXCL); the mode follows the umask like any new file.
 bool CreateExclusive(const std::string& candidate) {
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return RecordFileError();
     close(fd);
     return true;
 }

@@ -16,6 +16,12 @@ inline constexpr const char* kPathTooLong = "ファイルのフルパス名が�
 inline constexpr const char* kSomeError = "何らかのエラーが発生しました";
 inline constexpr const char* kWaveFiles = "Wavファイル";
 inline constexpr const char* kWindowFailed = "Windowの作成に失敗しました";
+// A file named on the command line that does not open: the first line, then the cause and the
+// path ("CAUSE: PATH").
+inline constexpr const char* kOpenFailed = "ファイルを開けませんでした";
+inline constexpr const char* kFileMissing = "ファイルが見つかりません";
+inline constexpr const char* kFileUnreadable = "ファイルを読み込めません";
+inline constexpr const char* kNotAWaveFile = "Wavファイルではありません";
 
 // Writing.
 inline constexpr const char* kSaveFailed = "ファイルの保存に失敗しました";
@@ -36,6 +42,7 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::BadRequest: return "この指定では書き込めません";
     case WriteResult::FolderMissing: return "フォルダがありません";
     case WriteResult::NotPermitted: return "書き込みが許可されていません";
+    case WriteResult::ReadOnlyFilesystem: return "読み取り専用のファイルシステムです";
     case WriteResult::DiskFull: return "ディスクの空きが足りません";
     case WriteResult::TooLarge: return "大きすぎて書き込めません";
     case WriteResult::FormatsDiffer: return "フォーマットが異なります";
@@ -53,6 +60,7 @@ inline const char* DamageText(DataDamage damage) {
     case DataDamage::None: return "";
     case DataDamage::SizeZero:
     case DataDamage::SizeUnset:
+    case DataDamage::Ds64Short:
         return "このファイルは録音が終わっていないため、データの長さが記録されていません。\n"
                "分断も結合もできません。marrowcleft-cli repair で修復できます";
     case DataDamage::PastEnd:

@@ -76,5 +76,14 @@ void OpenArgument(WindowPort& w, int argc, char** argv) {
         ReportPathTooLong(OwnerWidget(w.Owner()));
         return;
     }
-    OpenPath(w);
+    // Unlike the dialog and a drop, which stay silent, a file named at start that does not open
+    // is told: an empty window alone would leave the user guessing.
+    LoadRefusal why = LoadRefusal::None;
+    if (OpenPath(w, &why) || argument.empty()) return;
+    if (why != LoadRefusal::NotWave && why != LoadRefusal::Unreadable) return;
+    const char* cause = why == LoadRefusal::NotWave      ? texts::kNotAWaveFile
+                        : PathExists(argument.c_str()) ? texts::kFileUnreadable
+                                                       : texts::kFileMissing;
+    const std::string text = std::string(texts::kOpenFailed) + "\n" + cause + ": " + argument;
+    ShowMessageBox(OwnerWidget(w.Owner()), text.c_str(), nullptr, MB_ICONEXCLAMATION);
 }

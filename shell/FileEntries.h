@@ -15,5 +15,7 @@ int ChooseFile(WindowPort& w);
 std::string FirstDroppedPath(const QMimeData& mime);
 // The first dropped file, at a point in client coordinates; ctrl: Ctrl was held.
 void DropEntry(WindowPort& w, const char* path, QPoint dropPoint, bool ctrl);
-// The words after the program's name, joined with blanks, opened at start.
+// The words after the program's name, joined with blanks, opened at start. A file that does
+// not open is told with which one and why (missing, unreadable, not a wave file, a format the
+// program does not show).
 void OpenArgument(WindowPort& w, int argc, char** argv);

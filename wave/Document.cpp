@@ -15,13 +15,15 @@ void Refuse(LoadRefusal* why, LoadRefusal cause) {
 int LoadDocument(Document& doc, LoadRefusal* why) {
     // An interrupted in-place divide or join of the file is finished or undone before it is read.
     if (RecoverInterruptedWrite(doc.path) == Recovery::Failed) {
-        Refuse(why, LoadRefusal::NotWave);
+        Refuse(why, LoadRefusal::Unreadable);
         return 0;
     }
     WaveInfo info;
-    if (ReadWaveInfo(doc.path, &info) != WaveReadResult::Read) {
-        Refuse(why, LoadRefusal::NotWave);
-        return 0;
+    switch (ReadWaveInfo(doc.path, &info)) {
+        case WaveReadResult::Read: break;
+        case WaveReadResult::CannotOpen: Refuse(why, LoadRefusal::Unreadable); return 0;
+        case WaveReadResult::BigEndian: Refuse(why, LoadRefusal::Unsupported); return 0;
+        default: Refuse(why, LoadRefusal::NotWave); return 0;
     }
     SampleFormat described;
     if (!DescribeSampleFormat(info.fmtBody.data(), info.fmtBody.size(), &described)) {

@@ -29,9 +29,12 @@ struct Document {
 
 enum class LoadRefusal {
     None,         // loaded
-    NotWave,      // not a readable RIFF/RF64/BW64 WAVE file: nothing changed
-    Unsupported,  // a wave file in a format the program cannot show or cut, or with more
-                  // frames than 32 bits count: nothing changed
+    Unreadable,   // the file could not be read at all (missing, not a regular file, no
+                  // permission, in use, or an interrupted change to it left as it was):
+                  // nothing changed
+    NotWave,      // read, but not a RIFF/RF64/BW64 WAVE file: nothing changed
+    Unsupported,  // a wave file in a format the program cannot show or cut (big-endian RIFX
+                  // too), or with more frames than 32 bits count: nothing changed
     CannotOpen,   // the header read, the file could not be opened: new values, no read handle
 };
 

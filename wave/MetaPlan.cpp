@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "wave/WaveInfo.h"
 
@@ -13,9 +15,10 @@ namespace {
 constexpr uint64_t kMostBodyBytes = 64u << 20;
 constexpr size_t kNone = size_t(-1);
 
-bool Rewritable(const char* id) {
+// The kinds of chunk whose bodies the fix-ups rewrite or look into (fmt, for its rate).
+bool FixupsRead(const char* id) {
     static const char* const ids[] = {"bext", "fact", "MD5 ", "cue ", "LIST", "smpl", "iXML",
-                                      "_PMX"};
+                                      "_PMX", "fmt "};
     return std::any_of(std::begin(ids), std::end(ids),
                        [&](const char* known) { return std::memcmp(id, known, 4) == 0; });
 }
@@ -162,7 +165,7 @@ int ReadInputChunks(const File& file, InputChunks* chunks) {
     for (const ChunkInfo& place : info.chunks) {
         Chunk chunk = MakeChunk(std::string_view(place.id, 4), {});
         const uint64_t bodyEnd = place.offset + 8 + place.size;
-        if (Rewritable(place.id)) {
+        if (FixupsRead(place.id)) {
             if (place.size > kMostBodyBytes || bodyEnd > info.fileSize) {
                 std::memcpy(chunk.id, "    ", 4);
             } else {
@@ -234,47 +237,83 @@ FixedPlan DescribeAlignedFixedPart(const WaveFacts& source, const InputChunks& c
 
 namespace {
 
+constexpr std::string_view kArrow = " → ";
+
+// A report line "WHAT FROM → TO" cut where its changing value begins: `what` ends in a blank,
+// `from` holds none, `to` is the rest. Nothing for a line without such a value.
+struct Change {
+    std::string_view what, from, to;
+};
+std::optional<Change> CutChange(std::string_view line) {
+    const size_t arrow = line.find(kArrow);
+    if (arrow == std::string_view::npos || arrow == 0) return std::nullopt;
+    const size_t space = line.rfind(' ', arrow - 1);
+    if (space == std::string_view::npos) return std::nullopt;
+    return Change{line.substr(0, space + 1), line.substr(space + 1, arrow - space - 1),
+                  line.substr(arrow + kArrow.size())};
+}
+
+struct ChangeKey {
+    std::string_view what, value;
+    bool operator==(const ChangeKey&) const = default;
+};
+struct ChangeKeyHash {
+    size_t operator()(const ChangeKey& key) const {
+        const std::hash<std::string_view> hash;
+        return hash(key.what) * 31 + hash(key.value);
+    }
+};
+
 // Adds the lines of one step of a join's fold to its report: a value an earlier step changed and
 // this one changes again is told once, from its first value to its last ("fact samples 1000 →
-// 3000", not a line through the count of a file that never was).
-void AddStepLines(ReportLines& report, const ReportLines& step) {
-    constexpr std::string_view kArrow = " → ";
-    for (const std::string& line : step) {
-        const size_t arrow = line.find(kArrow);
-        const size_t space = arrow == std::string::npos || arrow == 0
-                                 ? std::string::npos
-                                 : line.rfind(' ', arrow - 1);
-        bool merged = false;
-        if (space != std::string::npos) {
-            const std::string prefix = line.substr(0, space + 1);
-            const std::string ending = std::string(kArrow) + line.substr(space + 1, arrow - space - 1);
-            for (std::string& earlier : report) {
-                if (earlier.rfind(prefix, 0) != 0 || earlier.size() < prefix.size() + ending.size() ||
-                    earlier.compare(earlier.size() - ending.size(), ending.size(), ending) != 0)
-                    continue;
-                earlier.replace(earlier.size() - ending.size(), ending.size(), line.substr(arrow));
-                merged = true;
-                break;
-            }
+// 3000", not a line through the count of a file that never was). The earlier lines are found by
+// what they changed and the value they left it at, so that a step costs its lines, not their
+// square; the keys look into the earlier lines, which stay where they are until the step ends.
+void AddStepLines(ReportLines& report, ReportLines&& step) {
+    std::unordered_map<ChangeKey, size_t, ChangeKeyHash> lineLeaving;
+    for (size_t i = 0; i < report.size(); ++i)
+        if (const std::optional<Change> change = CutChange(report[i]))
+            lineLeaving.emplace(ChangeKey{change->what, change->to}, i);
+    ReportLines added;
+    for (std::string& line : step) {
+        const std::optional<Change> change =
+            lineLeaving.empty() ? std::nullopt : CutChange(line);
+        const auto earlier = change ? lineLeaving.find(ChangeKey{change->what, change->from})
+                                    : lineLeaving.end();
+        if (earlier == lineLeaving.end()) {
+            added.push_back(std::move(line));
+            continue;
         }
-        if (!merged) report.push_back(line);
+        // The earlier line ends in " → FROM": from its arrow on, it becomes this line's.
+        const size_t at = earlier->second;
+        lineLeaving.erase(earlier);
+        std::string& merged = report[at];
+        merged.resize(merged.size() - kArrow.size() - change->from.size());
+        merged.append(line, line.size() - kArrow.size() - change->to.size());
+        const std::optional<Change> now = CutChange(merged);
+        lineLeaving.emplace(ChangeKey{now->what, now->to}, at);
     }
+    report.insert(report.end(), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
 }
 
 FixedChunks FixAll(const std::vector<WaveFacts>& inputs, const std::vector<InputChunks>& chunks,
                    bool rf64) {
     const uint64_t align = std::max<uint64_t>(inputs.front().format.nBlockAlign, 1);
-    FixedChunks fixed{chunks.front().chunks, {}, {}};
+    FixedChunks fixed;
+    // The first step starts from the first file's chunks as they are, without a copy of them.
+    const std::vector<Chunk>* joined = &chunks.front().chunks;
     uint64_t frames = inputs.front().dataSize / align;
     for (size_t i = 1; i < inputs.size(); ++i) {
         const uint64_t more = inputs[i].dataSize / align;
         const std::string name =
             inputs.size() == 2 ? "the second file" : "file " + std::to_string(i + 1);
-        FixedChunks next = FixJoin(fixed.chunks, chunks[i].chunks, {frames, more, rf64, name});
+        FixedChunks next = FixJoin(*joined, chunks[i].chunks, {frames, more, rf64, name});
         ReportLines report = std::move(fixed.report);
-        AddStepLines(report, next.report);
+        AddStepLines(report, std::move(next.report));
         next.report = std::move(report);
         fixed = std::move(next);
+        joined = &fixed.chunks;
         frames += more;
     }
     return fixed;

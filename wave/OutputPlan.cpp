@@ -139,7 +139,6 @@ WriteOutcome WritePlan(const OutputPlan& plan, const std::vector<PlanInput>& inp
                        ByteObserver* samplesSeen, std::vector<OutputSpan>* clonedSamples) {
     const WriteProgress progress(target, outputPath, plan.Total());
     progress.At(0);
-    out.ReserveSpace(0, plan.Total());
     SampleDigest digest(samplesSeen);
     if (!plan.md5At.empty()) samplesSeen = &digest;
     for (const OutputSpan& span : plan.spans) {

@@ -72,7 +72,6 @@ WriteOutcome JoinFresh(const char* outputPath, const JoinPlan& plan,
     TempOutput out;
     if (!out.Create(outputPath)) return OutputFailure(outputPath);
     File& file = out.Handle();
-    file.ReserveSpace(0, plan.layout.Total());
     if (!CopyHeaderBytes(plan.firstFile, first, plan.header, file))
         return CopyFailure(plan.firstPath, outputPath);
     progress.At(dataOffset);

@@ -42,21 +42,20 @@ bool HasSpareLeadingChunk(const WaveInfo& info) {
     return named && first.size >= kDs64Bytes && info.dataChunk != 0;
 }
 
-WriteOutcome ReadDamaged(const char* path, WaveInfo* info, FileStamp* stamp) {
+WriteOutcome ReadSource(const char* path, WaveInfo* info, FileStamp* stamp) {
     if (RecoverInterruptedWrite(path) == Recovery::Failed) return InputFailure(path);
     if (!StampOfPath(path, stamp)) return InputFailure(path);
     switch (ReadWaveInfo(path, info)) {
-        case WaveReadResult::Read: break;
+        case WaveReadResult::Read: return Outcome(WriteResult::Written);
         case WaveReadResult::CannotOpen: return InputFailure(path);
         default: return Outcome(WriteResult::NotWave, path);
     }
-    if (info->damage == DataDamage::None) return Outcome(WriteResult::BadRequest, path);
-    return Outcome(WriteResult::Written);
 }
 
-// Opens the file read before, refusing it when it is no longer that file.
+// Opens the file read before, refusing it when it is no longer that file: shared with readers
+// when it is only read, exclusive when it is mended in place.
 WriteOutcome OpenSame(const char* path, bool writable, const FileStamp& stamp, File* file) {
-    *file = File::OpenExclusive(path, writable);
+    *file = writable ? File::OpenExclusive(path, true) : File::OpenShared(path);
     if (!file->IsOpen()) return InputFailure(path);
     FileStamp now;
     if (!file->Stamp(&now) || !(now == stamp)) return Outcome(WriteResult::SourceChanged, path);
@@ -82,7 +81,6 @@ WriteOutcome WriteCopy(const File& source, const WaveInfo& info, const RepairLay
     TempOutput output;
     if (!output.Create(outputPath)) return OutputFailure(outputPath);
     File& out = output.Handle();
-    out.ReserveSpace(0, layout.FileSize());
     const uint64_t shift = layout.insertDs64 ? kDs64ChunkBytes : 0;
     const int copied =
         CopyRange(source, 0, out, 0, kMagicBytes) &&
@@ -93,6 +91,16 @@ WriteOutcome WriteCopy(const File& source, const WaveInfo& info, const RepairLay
         !output.Commit())
         return OutputFailure(outputPath);
     return Outcome(WriteResult::Written);
+}
+
+// A sound source into a fresh output as it is, cloned where the filesystem shares blocks.
+WriteOutcome WriteSoundCopy(const File& source, const WaveInfo& info, const char* sourcePath,
+                            const char* outputPath) {
+    TempOutput output;
+    if (!output.Create(outputPath)) return OutputFailure(outputPath);
+    if (!CloneOrCopySpan(source, 0, output.Handle(), 0, info.fileSize))
+        return CopyFailure(sourcePath, outputPath);
+    return output.Commit() ? Outcome(WriteResult::Written) : OutputFailure(outputPath);
 }
 
 }  // namespace
@@ -144,11 +152,13 @@ WriteOutcome RepairToCopy(const char* sourcePath, const char* outputPath) {
     if (SameFile(sourcePath, outputPath)) return Outcome(WriteResult::OutputIsInput, outputPath);
     WaveInfo info;
     FileStamp stamp;
-    WriteOutcome outcome = ReadDamaged(sourcePath, &info, &stamp);
+    WriteOutcome outcome = ReadSource(sourcePath, &info, &stamp);
     if (!outcome.Ok()) return outcome;
     File source;
     outcome = OpenSame(sourcePath, false, stamp, &source);
     if (!outcome.Ok()) return outcome;
+    if (info.damage == DataDamage::None)
+        return WriteSoundCopy(source, info, sourcePath, outputPath);
     return WriteCopy(source, info, PlanRepair(info), sourcePath, outputPath);
 }
 
@@ -156,8 +166,9 @@ WriteOutcome RepairInPlace(const char* path) {
     if (!path) return Outcome(WriteResult::BadRequest);
     WaveInfo info;
     FileStamp stamp;
-    WriteOutcome outcome = ReadDamaged(path, &info, &stamp);
+    WriteOutcome outcome = ReadSource(path, &info, &stamp);
     if (!outcome.Ok()) return outcome;
+    if (info.damage == DataDamage::None) return Outcome(WriteResult::BadRequest, path);
     const RepairLayout layout = PlanRepair(info);
     if (layout.insertDs64) return Outcome(WriteResult::BadRequest, path);
     File file;

@@ -33,8 +33,9 @@ struct HeaderEdit {
 std::vector<HeaderEdit> RepairEdits(const WaveInfo& info, const RepairLayout& layout);
 
 // Writes the repaired file under a temporary name beside `outputPath` and renames it over that
-// name when it is complete and synced; the source is only read. BadRequest for a sound source
-// (nothing to repair) and OutputIsInput when both paths name one file.
+// name when it is complete and synced; the source is only read. A sound source (nothing to
+// repair) is written as it is, cloned where the filesystem shares blocks. OutputIsInput when
+// both paths name one file.
 WriteOutcome RepairToCopy(const char* sourcePath, const char* outputPath);
 // Repairs the file itself: the partial frame cut and the pad byte written first, then the size
 // fields. BadRequest for a sound file and for one whose repair would move every byte (RF64

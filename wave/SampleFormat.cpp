@@ -20,18 +20,21 @@ constexpr uint8_t kFloatGuid[16] = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
 
-// The tag a body stands for after its extension is read: 1, 3, or 0 for anything else.
-uint16_t EffectiveTag(const uint8_t* body, size_t bytes, SampleFormat& format) {
-    const uint16_t tag = Le16(body);
-    if (tag == kTagPcm || tag == kTagFloat) return tag;
-    if (tag != kTagExtensible || bytes < kExtensibleBodyBytes) return 0;
-    if (Le16(body + 16) < kExtensionBytes) return 0;
+// *tag receives the tag a body stands for after its extension is read (1 or 3). NotPcm for any
+// other, ShortFmt for an extensible body too short for its extension.
+FormatFault EffectiveTag(const uint8_t* body, size_t bytes, SampleFormat& format, uint16_t* tag) {
+    *tag = Le16(body);
+    if (*tag == kTagPcm || *tag == kTagFloat) return FormatFault::None;
+    if (*tag != kTagExtensible) return FormatFault::NotPcm;
+    if (bytes < kExtensibleBodyBytes || Le16(body + 16) < kExtensionBytes)
+        return FormatFault::ShortFmt;
     format.extensible = true;
     format.channelMask = Le32(body + 20);
     std::memcpy(format.subFormat, body + 24, sizeof format.subFormat);
-    if (std::memcmp(format.subFormat, kPcmGuid, 16) == 0) return kTagPcm;
-    if (std::memcmp(format.subFormat, kFloatGuid, 16) == 0) return kTagFloat;
-    return 0;
+    *tag = std::memcmp(format.subFormat, kPcmGuid, 16) == 0     ? kTagPcm
+           : std::memcmp(format.subFormat, kFloatGuid, 16) == 0 ? kTagFloat
+                                                                : 0;
+    return *tag == 0 ? FormatFault::NotPcm : FormatFault::None;
 }
 
 // A container of `bytes` holds from one bit more than the next smaller container up to its
@@ -50,26 +53,40 @@ bool EncodingFits(SampleFormat& format, uint16_t tag) {
     return bytes >= 1 && bytes <= 4;
 }
 
+// Fills *format from the body and gives the first rule it breaks.
+FormatFault Describe(const uint8_t* fmtBody, size_t bodyBytes, SampleFormat* format) {
+    if (fmtBody == nullptr || bodyBytes < kPlainBodyBytes) return FormatFault::ShortFmt;
+    uint16_t tag = 0;
+    if (const FormatFault fault = EffectiveTag(fmtBody, bodyBytes, *format, &tag);
+        fault != FormatFault::None)
+        return fault;
+    format->channels = Le16(fmtBody + 2);
+    format->rate = Le32(fmtBody + 4);
+    format->blockAlign = Le16(fmtBody + 12);
+    const uint16_t bitsPerSample = Le16(fmtBody + 14);
+    format->containerBytes = uint16_t((bitsPerSample + 7u) / 8u);
+    format->validBits = format->extensible ? Le16(fmtBody + 18) : bitsPerSample;
+
+    if (!EncodingFits(*format, tag)) return FormatFault::SampleWidth;
+    if (!ValidBitsFit(format->validBits, format->containerBytes)) return FormatFault::ValidBits;
+    if (format->channels < 1 || format->channels > kMaxChannels) return FormatFault::Channels;
+    if (format->rate < 1 || format->rate > kMaxSampleRate) return FormatFault::Rate;
+    // A block align that disagrees with the frame would put a cut off the frame grid.
+    if (format->blockAlign != uint32_t{format->channels} * format->containerBytes)
+        return FormatFault::BlockAlign;
+    return FormatFault::None;
+}
+
 }  // namespace
 
-bool DescribeSampleFormat(const uint8_t* fmtBody, size_t bodyBytes, SampleFormat* out) {
-    if (fmtBody == nullptr || bodyBytes < kPlainBodyBytes) return false;
+FormatFault FindFormatFault(const uint8_t* fmtBody, size_t bodyBytes) {
     SampleFormat format;
-    const uint16_t tag = EffectiveTag(fmtBody, bodyBytes, format);
-    if (tag == 0) return false;
-    format.channels = Le16(fmtBody + 2);
-    format.rate = Le32(fmtBody + 4);
-    format.blockAlign = Le16(fmtBody + 12);
-    const uint16_t bitsPerSample = Le16(fmtBody + 14);
-    format.containerBytes = uint16_t((bitsPerSample + 7u) / 8u);
-    format.validBits = format.extensible ? Le16(fmtBody + 18) : bitsPerSample;
+    return Describe(fmtBody, bodyBytes, &format);
+}
 
-    if (!EncodingFits(format, tag) || !ValidBitsFit(format.validBits, format.containerBytes))
-        return false;
-    if (format.channels < 1 || format.channels > kMaxChannels) return false;
-    if (format.rate < 1 || format.rate > kMaxSampleRate) return false;
-    // A block align that disagrees with the frame would put a cut off the frame grid.
-    if (format.blockAlign != uint32_t{format.channels} * format.containerBytes) return false;
+bool DescribeSampleFormat(const uint8_t* fmtBody, size_t bodyBytes, SampleFormat* out) {
+    SampleFormat format;
+    if (Describe(fmtBody, bodyBytes, &format) != FormatFault::None) return false;
     *out = format;
     return true;
 }

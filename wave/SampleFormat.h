@@ -23,6 +23,20 @@ struct SampleFormat {
 constexpr uint32_t kMaxSampleRate = 768000;
 constexpr uint16_t kMaxChannels = 64;
 
+// Why the program cannot show or cut a format: the first rule of DescribeSampleFormat that a
+// fmt body breaks, in the order below.
+enum class FormatFault {
+    None,
+    ShortFmt,     // under 16 bytes, or extensible under 40 bytes or with a cbSize under 22
+    NotPcm,       // a tag, or an extensible SubFormat, other than integer PCM and IEEE float
+    SampleWidth,  // integers outside 1–4 bytes, floats other than 4 or 8
+    ValidBits,    // valid bits that do not fill more than the next smaller container
+    Channels,     // 0 or more than 64
+    Rate,         // 0 or more than 768,000 Hz
+    BlockAlign,   // nBlockAlign other than channels × container bytes
+};
+FormatFault FindFormatFault(const uint8_t* fmtBody, size_t bodyBytes);
+
 // True, filling *out, when the fmt body (`bodyBytes` long, as stored in the chunk) is a format
 // the program opens: tag 1 (PCM), 3 (IEEE float) or 0xFFFE (extensible, body ≥ 40 bytes,
 // cbSize ≥ 22, SubFormat PCM or IEEE float); integer containers of 1–4 bytes, float of 4 or

@@ -33,8 +33,8 @@ WriteResult InputCause(int error) {
     case EINVAL: return WriteResult::NotWave;  // not a regular file
     case ENODATA: return WriteResult::SourceChanged;
     case EACCES:
-    case EPERM:
-    case EROFS: return WriteResult::NotPermitted;
+    case EPERM: return WriteResult::NotPermitted;
+    case EROFS: return WriteResult::ReadOnlyFilesystem;
     default: return WriteResult::IoFailed;
     }
 }
@@ -52,8 +52,8 @@ WriteResult OutputCause(int error) {
     // EXDEV: another filesystem than the file that would have to move there.
     case EACCES:
     case EPERM:
-    case EROFS:
     case EXDEV: return WriteResult::NotPermitted;
+    case EROFS: return WriteResult::ReadOnlyFilesystem;
     default: return WriteResult::IoFailed;
     }
 }

@@ -78,7 +78,8 @@ constexpr uint32_t kPieceBytes = 0x40000;
 // copied, so that the closing sync finds little left to do.
 constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
 
-// Copies a span of `bytes` bytes of `source` from `from` to `to` in `out`, in pieces: when the
+// Copies a span of `bytes` bytes of `source` from `from` to `to` in `out`, in pieces, with the
+// blocks for each run of the source's data reserved in `out` before it is written: when the
 // span is longer than one piece, whole pieces at span offsets p = 0, kPieceBytes, ... while
 // p + 2 × kPieceBytes < bytes, calling afterPiece(p) after each; then the rest (the whole span,
 // possibly empty, when it is at most one piece) as the last piece, after which nothing is
@@ -95,6 +96,8 @@ int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, u
             if (data < kPieceBytes && hole < kPieceBytes) {
                 hole = HoleToSkip(source, from + p, out, to + p, bytes - p);
                 if (hole < kPieceBytes) data = DataBytesFrom(source, from + p, bytes - p);
+                // Blocks for the run about to be written, taken at once; a hole takes none.
+                out.ReserveSpace(to + p, data);
             }
             if (hole >= kPieceBytes) {
                 SeeZeros(observer, kPieceBytes);

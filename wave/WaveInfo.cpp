@@ -95,7 +95,7 @@ WaveReadResult ReadHeader(ByteSource& source, WaveInfo* info, Ds64* ds64) {
     else if (IdIs(magic, "BW64"))
         info->container = Container::Bw64;
     else
-        return WaveReadResult::NotWave;
+        return IdIs(magic, "RIFX") ? WaveReadResult::BigEndian : WaveReadResult::NotWave;
     uint32_t riffField = LoadLittle32(header + 4);
     info->riffSize = riffField;
     if (info->container == Container::Riff) return WaveReadResult::Read;
@@ -113,8 +113,9 @@ uint64_t WholeFrameBytes(uint64_t bytes, uint16_t blockAlign) {
 // True when the bytes from `at` to the end are whole chunks: ids of printable ASCII, each
 // ending (with its pad byte) where the next begins, the last at the end (its pad may be missing).
 // A RIFF data size of 0 before such bytes is an empty data chunk, not an unfinished recording:
-// the samples a recorder leaves there do not walk as chunks.
-bool WholeChunksFrom(ByteSource& source, uint64_t at) {
+// the samples a recorder leaves there do not walk as chunks. In RF64/BW64 (`wide`) a chunk
+// sized in ds64's table ends the look: the walk checks that size against the file.
+bool WholeChunksFrom(ByteSource& source, uint64_t at, bool wide = false) {
     const uint64_t end = source.Size();
     for (int chunks = 0; at < end && chunks < 4096; ++chunks) {
         uint8_t header[8];
@@ -123,12 +124,22 @@ bool WholeChunksFrom(ByteSource& source, uint64_t at) {
             if (header[i] < 0x20 || header[i] > 0x7E) return false;
         }
         const uint64_t size = LoadLittle32(header + 4);
+        if (wide && size == kSizeInDs64) return true;
         at += 8 + size + (size & 1);
     }
     return at == end || at == end + 1;
 }
 
-// Fills in the samples of the data chunk just listed. A RIFF size field that a recorder left
+// True when an RF64/BW64 data chunk sized by ds64 holds fewer whole frames than follow it, and
+// the bytes past its end are not whole chunks: a recorder that writes RF64 from the start and
+// lost power left ds64 at 0 (or at its last update) while the samples went on.
+bool Ds64StopsShort(ByteSource& source, const ChunkInfo& chunk, uint64_t left,
+                    uint16_t blockAlign) {
+    if (chunk.size >= WholeFrameBytes(left, blockAlign)) return false;
+    return !WholeChunksFrom(source, chunk.offset + 8 + chunk.size + (chunk.padded ? 1 : 0), true);
+}
+
+// Fills in the samples of the data chunk just listed. A size field that a recorder left
 // unset, or any size the file cannot hold, is damage: the samples then run to the end of the
 // file, in whole frames.
 void TakeData(ByteSource& source, uint32_t sizeField, bool riff, WaveInfo* info) {
@@ -143,6 +154,9 @@ void TakeData(ByteSource& source, uint32_t sizeField, bool riff, WaveInfo* info)
         info->damage = DataDamage::SizeZero;
     else if (chunk.size > left)
         info->damage = DataDamage::PastEnd;
+    else if (!riff && sizeField == kSizeInDs64 &&
+             Ds64StopsShort(source, chunk, left, info->format.nBlockAlign))
+        info->damage = DataDamage::Ds64Short;
     info->dataBytes = info->damage == DataDamage::None
                           ? chunk.size
                           : WholeFrameBytes(left, info->format.nBlockAlign);

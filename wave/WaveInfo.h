@@ -13,6 +13,8 @@ enum class DataDamage {
     SizeZero,     // RIFF data size field 0 while sample bytes follow
     SizeUnset,    // RIFF data size field 0xFFFFFFFF (a stream that was never finished)
     PastEnd,      // the data chunk claims more bytes than the file holds
+    Ds64Short,    // RF64/BW64 data size field 0xFFFFFFFF while ds64's size (0 when a recorder
+                  // never came back to it) stops short of the samples that follow
 };
 struct ChunkInfo {
     char id[4];          // as stored, blanks kept ("fmt ")
@@ -41,6 +43,7 @@ enum class WaveReadResult {
     CannotOpen,   // missing, unreadable, not a regular file
     NotWave,      // not RIFF/RF64/BW64 WAVE, no fmt or data chunk, fmt body under 16 bytes
     BadDs64,      // RF64/BW64 whose ds64 is missing, short, or claims more than the file holds
+    BigEndian,    // a RIFX WAVE file: the big-endian form, which the program does not read
 };
 // Both read the same way; *info is written only on Read. The fmt chunk is the first one, the
 // data chunk the first after it. Chunks are listed until the end of the file; the last one

@@ -15,6 +15,7 @@ enum class WriteResult {
     BadRequest,     // frames backwards or past the samples, an output that is a folder, ...
     FolderMissing,  // an output's folder does not exist
     NotPermitted,   // a read-only folder or file, or a filesystem that refuses the change
+    ReadOnlyFilesystem,  // the file or the output's folder is on a filesystem mounted read-only
     DiskFull,       // no room (or past the file size limit)
     TooLarge,       // the result would pass the 4 GiB of the 32-bit size fields
     FormatsDiffer,  // a join of files whose 16 format bytes differ

@@ -6,7 +6,7 @@ WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* e
                              WaveFacts* facts) {
     if (!path) return Outcome(WriteResult::BadRequest);
     if (RecoverInterruptedWrite(path) == Recovery::Failed) return InputFailure(path);
-    *file = File::OpenExclusive(path, writable);
+    *file = writable ? File::OpenExclusive(path, true) : File::OpenShared(path);
     if (!file->IsOpen()) return InputFailure(path);
     FileStamp now;
     if (expected && (!file->Stamp(&now) || !(now == *expected)))

@@ -20,6 +20,10 @@
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
     <name>Texts</name>
+    <message><source>ファイルを開けませんでした</source><translation>The file could not be opened</translation></message>
+    <message><source>ファイルが見つかりません</source><translation>The file does not exist</translation></message>
+    <message><source>ファイルを読み込めません</source><translation>The file cannot be read</translation></message>
+    <message><source>読み取り専用のファイルシステムです</source><translation>The filesystem is read-only</translation></message>
     <message><source>このファイル形式には対応していません</source><translation>This file format is not supported</translation></message>
     <message><source>ファイルのフルパス名が長すぎます</source><translation>The file&apos;s full path is too long</translation></message>
     <message><source>何らかのエラーが発生しました</source><translation>Something went wrong</translation></message>

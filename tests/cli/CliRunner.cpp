@@ -16,19 +16,25 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs args[0] with the rest as its arguments, its output kept; *signal receives the signal
-// that ended it, 0 when it exited. With `input`, that is its standard input.
-CliRun Run(const std::vector<std::string>& args, const std::string& workingFolder, int* signal,
-           const std::string* input = nullptr) {
-    TempDir capture;
-    const std::string outPath = capture.File("out"), errPath = capture.File("err");
+// A program started with its output going to files of its own.
+struct Started {
+    pid_t child = -1;
+    std::string outPath, errPath;
+};
+
+// Starts args[0] with the rest as its arguments, in `workingFolder` when not empty. With
+// `input`, that is its standard input.
+Started Start(const std::vector<std::string>& args, const std::string& workingFolder,
+              const TempDir& capture, const std::string* input = nullptr) {
+    Started started{-1, capture.File("out"), capture.File("err")};
     const std::string inPath = capture.File("in");
     if (input) WriteFileBytes(inPath, std::vector<uint8_t>(input->begin(), input->end()));
-    const pid_t child = fork();
-    if (child == 0) {
+    started.child = fork();
+    if (started.child == 0) {
         if (input && !freopen(inPath.c_str(), "r", stdin)) _exit(127);
         if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
-        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
+        if (!freopen(started.outPath.c_str(), "w", stdout) ||
+            !freopen(started.errPath.c_str(), "w", stderr))
             _exit(127);
         std::vector<char*> argv;
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -36,16 +42,28 @@ CliRun Run(const std::vector<std::string>& args, const std::string& workingFolde
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    return started;
+}
+
+// Waits for a started program and takes what it printed; *signal receives the signal that
+// ended it, 0 when it exited.
+CliRun Finish(const Started& started, int* signal) {
     CliRun run;
     int status = 0;
     *signal = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child) {
+    if (started.child > 0 && waitpid(started.child, &status, 0) == started.child) {
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) *signal = WTERMSIG(status);
     }
-    run.out = ReadText(outPath);
-    run.err = ReadText(errPath);
+    run.out = ReadText(started.outPath);
+    run.err = ReadText(started.errPath);
     return run;
+}
+
+CliRun Run(const std::vector<std::string>& args, const std::string& workingFolder, int* signal,
+           const std::string* input = nullptr) {
+    TempDir capture;
+    return Finish(Start(args, workingFolder, capture, input), signal);
 }
 
 }  // namespace
@@ -65,6 +83,15 @@ CliRun RunCliWithInput(const std::vector<std::string>& args, const std::string& 
     return Run(words, workingFolder, &signal, &input);
 }
 
+CliRun RunCliUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
+                   const std::string& workingFolder) {
+    std::vector<std::string> words = wrapper;
+    words.push_back(MARROWCLEFT_CLI);
+    words.insert(words.end(), args.begin(), args.end());
+    int signal = 0;
+    return Run(words, workingFolder, &signal);
+}
+
 bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& call, int nth,
                     const std::string& workingFolder, CliRun* run) {
     std::vector<std::string> words{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
@@ -76,4 +103,19 @@ bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& cal
     *run = Run(words, workingFolder, &signal);
     // strace passes the child's death on as its own exit status 128 + signal.
     return signal == SIGKILL || run->exitCode == 128 + SIGKILL;
+}
+
+CliRun RunCliHeldAt(const std::vector<std::string>& args, const std::string& call,
+                    const std::string& workingFolder, const std::function<bool()>& reached,
+                    const std::function<void()>& meanwhile) {
+    std::vector<std::string> words{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+                                   "-e", "inject=" + call + ":delay_enter=2000000:when=1",
+                                   MARROWCLEFT_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    TempDir capture;
+    const Started started = Start(words, workingFolder, capture);
+    for (int waited = 0; waited < 1000 && !reached(); ++waited) usleep(10000);
+    meanwhile();
+    int signal = 0;
+    return Finish(started, &signal);
 }

@@ -1,9 +1,12 @@
 // The command line as a user meets it: exit codes, one-line messages, and nothing written
 // by a run that is refused or stops before writing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -14,6 +17,21 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Compressed formats as recorders and converters write them: the window refuses each.
+struct Compressed {
+    const char* file;
+    WaveFormat format;
+    const char* refusal;
+};
+const Compressed kCompressed[] = {
+    {"alaw.wav", {6, 1, 8000, 8000, 1, 8}, "not PCM: A-law \\(tag 0x0006\\)"},
+    {"ulaw.wav", {7, 1, 8000, 8000, 1, 8}, "not PCM: mu-law \\(tag 0x0007\\)"},
+    {"msadpcm.wav", {2, 1, 22050, 11155, 512, 4}, "not PCM: ADPCM \\(tag 0x0002\\)"},
+    {"ima.wav", {0x11, 1, 44100, 22311, 256, 4}, "not PCM: IMA ADPCM \\(tag 0x0011\\)"},
+    {"mpeg.wav", {0x50, 2, 44100, 16000, 1, 0}, "not PCM: MPEG \\(tag 0x0050\\)"},
+    {"mp3.wav", {0x55, 2, 44100, 16000, 1, 0}, "not PCM: MPEG layer 3 \\(tag 0x0055\\)"},
+};
 
 // A folder of small files at 1000 frames a second, so that times read as frame numbers.
 class CommandLine : public ::testing::Test {
@@ -36,6 +54,20 @@ protected:
             .Chunk("cue ", CueBody({{1, 1000}, {2, 3000}, {3, 0}}))
             .Chunk("LIST", AdtlList(labels))
             .WriteTo(File("cues.wav"));
+        for (const Compressed& c : kCompressed)
+            RiffBuilder().FormatRaw(c.format, 20).Data(std::vector<uint8_t>(512, 1)).WriteTo(
+                File(c.file));
+        RiffBuilder().FormatExtensible(6, 1, 8000, 8, 8, 0).DataFrames(512).WriteTo(
+            File("extalaw.wav"));
+        RiffBuilder().Format(1, 2, 44100, 16).DataFrames(5000).WriteTo(File("cd.wav"));
+        // SciPy's 3ch-5S-24bit-inconsistent.wav: a block align of 4 where 3 × 3 bytes are needed.
+        RiffBuilder()
+            .FormatRaw(WaveFormat{1, 3, 8000, 32000, 4, 24})
+            .Data(std::vector<uint8_t>(400, 1))
+            .WriteTo(File("inconsistent.wav"));
+        std::vector<uint8_t> rifx = RiffBuilder().Format(1, 2, 1000, 16).DataFrames(10).Bytes();
+        std::memcpy(rifx.data(), "RIFX", 4);
+        WriteFileBytes(File("rifx.wav"), rifx);
         WriteFileBytes(File("notwave.txt"), {'h', 'e', 'l', 'l', 'o'});
         fs::create_directory(File("full"));
         WriteFileBytes(File("full/take1-02.wav"), {1});
@@ -43,6 +75,7 @@ protected:
         WriteFileBytes(File("hundred/take1-001.wav"), {1});
         WriteFileBytes(File("hundred/Chorus.wav"), {1});
         fs::create_hard_link(File("take1.wav"), File("hard.wav"));
+        mkfifo(File("pipe.wav").c_str(), 0600);
         fs::create_symlink("take1.wav", File("link.wav"));
     }
     static void TearDownTestSuite() { delete dir_; }
@@ -145,11 +178,19 @@ TEST_F(CommandLine, UsageFaultsExitTwo) {
 
 TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
     const Case cases[] = {
-        {{"info", "missing.wav"}, 1, "missing.wav: cannot open"},
+        {{"info", "missing.wav"}, 1, "missing.wav: does not exist\n"},
+        {{"info", "full"}, 1, "full: is a folder\n"},
+        {{"info", "pipe.wav"}, 1, "pipe.wav: is not a regular file \\(a pipe or a device\\)\n"},
         {{"info", "notwave.txt"}, 1, "notwave.txt: not a wave file"},
-        {{"split", "missing.wav", "--at", "1"}, 1, "missing.wav: cannot open"},
+        {{"info", "rifx.wav"}, 1, "rifx.wav: big-endian RIFX is not supported\n"},
+        {{"split", "rifx.wav", "--at", "1f"}, 1, "rifx.wav: big-endian RIFX is not supported\n"},
+        {{"split", "missing.wav", "--at", "1"}, 1, "missing.wav: does not exist\n"},
         {{"split", "take1.wav", "--cues"}, 1, "take1.wav: has no cue points"},
         {{"split", "damaged.wav", "--at", "1f"}, 1, "damaged.wav: .*repair it first"},
+        {{"split", "inconsistent.wav", "--at", "1f"},
+         1,
+         "inconsistent.wav: its block align is 4 where 3 channels of 24-bit samples need 9\n"},
+        {{"repair", "inconsistent.wav", "-o", "x.wav"}, 1, "inconsistent.wav: its block align"},
         {{"split", "take1.wav", "--at", "1", "--name", "same.wav"}, 1, "two parts with one name"},
         {{"split", "take1.wav", "--at", "1", "-o", "nofolder"}, 1, "nofolder: is not a folder"},
         {{"split", "take1.wav", "--at", "1", "-o", "full"}, 1, "full/take1-02.wav: exists"},
@@ -167,7 +208,14 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
         {{"split", "link.wav", "--at", "1", "--name", "take1.wav", "--keep", "1", "--force"},
          1,
          "is a source"},
-        {{"join", "take1.wav", "other.wav", "-o", "x.wav"}, 1, "other.wav: its format differs"},
+        {{"join", "take1.wav", "other.wav", "-o", "x.wav"},
+         1,
+         "other.wav: its format differs from take1.wav's: 1 vs 2 channels; 8 vs 16 bits; "
+         "block align 1 vs 4; bytes a second 1,000 vs 4,000\n"},
+        {{"join", "take1.wav", "cd.wav", "-o", "x.wav"},
+         1,
+         "cd.wav: its format differs from take1.wav's: rate 44,100 vs 1,000; "
+         "bytes a second 176,400 vs 4,000\n"},
         {{"join", "take1.wav", "damaged.wav", "-o", "x.wav"}, 1, "damaged.wav: .*repair it first"},
         {{"join", "take1.wav", "take1.wav", "-o", "hard.wav", "--force"}, 1, "is a source"},
         {{"join", "take1.wav", "take1.wav", "-o", "other.wav"}, 1, "other.wav: exists"},
@@ -184,6 +232,107 @@ TEST_F(CommandLine, RefusalsExitOneAndWriteNothing) {
     for (const Case& c : cases)
         ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Every command refuses a format the window refuses, with the same reason, and writes nothing;
+// info describes it.
+TEST_F(CommandLine, EveryCommandRefusesACompressedFormat) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Compressed& c : kCompressed) files.emplace_back(c.file, c.refusal);
+    files.emplace_back("extalaw.wav", "not PCM: extensible, sub-format 00000006-");
+    const auto before = Snapshot();
+    for (const auto& [file, refusal] : files) {
+        const std::string reason = file + ": " + refusal;
+        const Case cases[] = {
+            {{"info", file}, 0, "", "playable   no: compressed\n"},
+            {{"split", file, "--at", "40f"}, 1, reason.c_str()},
+            {{"split", file, "--at", "40f", "--in-place", "--verbatim"}, 1, reason.c_str()},
+            {{"join", file, file, "-o", "joined.wav"}, 1, reason.c_str()},
+            {{"join", "take1.wav", file, "-o", "joined.wav"}, 1, reason.c_str()},
+            {{"join", file, file, "--in-place"}, 1, reason.c_str()},
+            {{"verify", file, file}, 1, reason.c_str()},
+            {{"repair", file, "-o", "mended.wav"}, 1, reason.c_str()},
+            {{"repair", file, "--in-place"}, 1, reason.c_str()},
+        };
+        for (const Case& c : cases)
+            ExpectRun(RunCli(c.args, dir_->Path()), c, Joined(c.args));
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// The name of the running program `pid`, as the kernel knows it.
+std::string ProgramName(const std::string& pid) {
+    std::ifstream comm("/proc/" + pid + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// While a split reads a file, others read it too; while an in-place split changes it, they are
+// told which marrowcleft holds it.
+TEST(Sharing, ReadersMeetASplitAndAreToldWhoChangesAFileInPlace) {
+    TempDir dir;
+    RiffBuilder().Format(1, 2, 1000, 16).DataFrames(5000).WriteTo(dir.File("take.wav"));
+    ASSERT_EQ(RunCli({"split", "take.wav", "--at", "2", "-o", "."}, dir.Path()).exitCode, 0);
+    fs::create_directory(dir.File("more"));
+    const auto entries = [&](const std::string& folder) {
+        return std::distance(fs::directory_iterator(folder), {});
+    };
+    CliRun held = RunCliHeldAt(
+        {"split", "take.wav", "--at", "3", "-o", "more"}, "fsync", dir.Path(),
+        [&] { return entries(dir.File("more")) > 0; },
+        [&] {
+            const CliRun info = RunCli({"info", "take.wav"}, dir.Path());
+            EXPECT_EQ(info.exitCode, 0) << info.err;
+            const CliRun verify =
+                RunCli({"verify", "take.wav", "take-01.wav", "take-02.wav"}, dir.Path());
+            EXPECT_EQ(verify.exitCode, 0) << verify.err;
+        });
+    EXPECT_EQ(held.exitCode, 0) << held.err;
+
+    const long before = entries(dir.Path());
+    held = RunCliHeldAt(
+        {"split", "take.wav", "--at", "1", "--in-place", "--force"}, "fsync", dir.Path(),
+        [&] { return entries(dir.Path()) > before; },
+        [&] {
+            for (const std::vector<std::string>& args :
+                 {std::vector<std::string>{"info", "take.wav"},
+                  std::vector<std::string>{"split", "take.wav", "--at", "1", "-o", "more"}}) {
+                const CliRun run = RunCli(args, dir.Path());
+                EXPECT_EQ(run.exitCode, 1) << args[0];
+                std::smatch holder;
+                ASSERT_TRUE(std::regex_match(
+                    run.err, holder,
+                    std::regex("marrowcleft-cli: take.wav: is in use by another marrowcleft "
+                               "\\(pid ([0-9]+)\\)\n")))
+                    << run.err;
+                EXPECT_EQ(ProgramName(holder[1]), "marrowcleft-cli");
+            }
+        });
+    EXPECT_EQ(held.exitCode, 0) << held.err;
+}
+
+// A file on a filesystem mounted read-only, or an output folder there, is named as such: the
+// folder is mounted read-only over itself in a mount namespace that ends with the run.
+TEST(Sharing, AReadOnlyFilesystemIsNamedAsSuch) {
+    TempDir dir;
+    RiffBuilder().Format(1, 2, 1000, 16).DataFrames(5000).WriteTo(dir.File("take.wav"));
+    const std::string folder = "'" + dir.Path() + "'";
+    const std::vector<std::string> readOnly{
+        "unshare", "-m", "sh", "-c",
+        "mount --bind " + folder + " " + folder + " && mount -o remount,bind,ro " + folder + " " +
+            folder + " && cd " + folder + " && exec \"$0\" \"$@\""};
+    if (RunCliUnder(readOnly, {"--version"}).exitCode != 0)
+        GTEST_SKIP() << "no mount namespace here (needs root)";
+    const Case cases[] = {
+        {{"split", "take.wav", "--at", "1"}, 1, "take-01.wav: is on a read-only filesystem"},
+        {{"split", "take.wav", "--at", "1", "--in-place"}, 1,
+         "take.wav: is on a read-only filesystem"},
+        {{"repair", "take.wav", "-o", "copy.wav"}, 1, "copy.wav: is on a read-only filesystem"},
+    };
+    for (const Case& c : cases)
+        ExpectRun(RunCliUnder(readOnly, c.args, dir.Path()), c, Joined(c.args));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1);
 }
 
 // Help, version and the repair of a sound file succeed and write nothing.

@@ -71,6 +71,7 @@ TEST(Info, JsonHoldsEveryKeyOfASoundFile) {
                              {{"id", "data"}, {"offset", 48}, {"size", 4000}},
                              {{"id", "junk"}, {"offset", 4056}, {"size", 3}}}},
                            {"playable", true},
+                           {"notPlayable", nullptr},
                            {"damage", nullptr},
                            {"md5", Md5Hex(builder.DataBytes())}};
     EXPECT_EQ(lines[0], expected);
@@ -94,25 +95,37 @@ std::vector<uint8_t> ExtensibleBody(uint16_t channels, uint32_t rate, uint16_t b
     return body;
 }
 
+// A compressed file's blocks are not frames: its frames are unknown (null).
 TEST(Info, FormatsAndWhatTheWindowPlays) {
     struct Case {
         const char* name;
         RiffBuilder builder;
         const char* tagName;
-        bool playable;
-        json validBits, channelMask, subFormat;
+        json notPlayable, validBits, channelMask, subFormat;
     };
+    // SciPy's 3ch-5S-24bit-inconsistent.wav: a block align of 4 where 3 × 3 bytes are needed.
+    const WaveFormat inconsistent{1, 3, 8000, 8000 * 4, 4, 24};
     Case cases[] = {
-        {"mono8", RiffBuilder().Format(1, 1, 8000, 8), "PCM", true, 8, nullptr, nullptr},
-        {"stereo24", RiffBuilder().Format(1, 2, 48000, 24), "PCM", true, 24, nullptr, nullptr},
-        {"six16", RiffBuilder().Format(1, 6, 48000, 16), "PCM", true, 16, nullptr, nullptr},
-        {"float32", RiffBuilder().Format(3, 2, 48000, 32, 18), "IEEE float", true, 32, nullptr,
+        {"mono8", RiffBuilder().Format(1, 1, 8000, 8), "PCM", nullptr, 8, nullptr, nullptr},
+        {"stereo24", RiffBuilder().Format(1, 2, 48000, 24), "PCM", nullptr, 24, nullptr, nullptr},
+        {"six16", RiffBuilder().Format(1, 6, 48000, 16), "PCM", nullptr, 16, nullptr, nullptr},
+        {"float32", RiffBuilder().Format(3, 2, 48000, 32, 18), "IEEE float", nullptr, 32, nullptr,
          nullptr},
-        {"alaw", RiffBuilder().Format(6, 1, 8000, 8, 18), "A-law", false, 8, nullptr, nullptr},
-        {"ext16", RiffBuilder().Format(0xFFFE, 2, 44100, 16, 40), "extensible", true, 16, 0,
+        {"alaw", RiffBuilder().Format(6, 1, 8000, 8, 18), "A-law", "compressed", 8, nullptr,
+         nullptr},
+        {"ima", RiffBuilder().FormatRaw(WaveFormat{0x11, 1, 44100, 22311, 48, 4}, 20),
+         "IMA ADPCM", "compressed", 4, nullptr, nullptr},
+        {"mpeg", RiffBuilder().FormatRaw(WaveFormat{0x50, 2, 44100, 16000, 1, 0}, 22), "MPEG",
+         "compressed", 0, nullptr, nullptr},
+        {"ext16", RiffBuilder().Format(0xFFFE, 2, 44100, 16, 40), "extensible", nullptr, 16, 0,
          "00000001-0000-0010-8000-00aa00389b71"},
         {"ext24in32", RiffBuilder().Chunk("fmt ", ExtensibleBody(4, 96000, 32, 24, 0x33)),
-         "extensible", false, 24, 0x33, "00000003-0000-0010-8000-00aa00389b71"},
+         "extensible", "24 valid bits in 32-bit samples", 24, 0x33,
+         "00000003-0000-0010-8000-00aa00389b71"},
+        {"int40", RiffBuilder().Format(1, 1, 8000, 40), "PCM", "40-bit integer samples", 40,
+         nullptr, nullptr},
+        {"inconsistent", RiffBuilder().FormatRaw(inconsistent), "PCM",
+         "block align 4 where 9 is needed", 24, nullptr, nullptr},
     };
     TempDir dir;
     for (Case& c : cases) {
@@ -122,34 +135,57 @@ TEST(Info, FormatsAndWhatTheWindowPlays) {
         ASSERT_EQ(lines.size(), 1u) << c.name;
         const json& format = lines[0]["format"];
         EXPECT_EQ(format["tagName"], c.tagName) << c.name;
-        EXPECT_EQ(lines[0]["playable"], c.playable) << c.name;
+        EXPECT_EQ(lines[0]["playable"], c.notPlayable.is_null()) << c.name;
+        EXPECT_EQ(lines[0]["notPlayable"], c.notPlayable) << c.name;
         EXPECT_EQ(format["validBits"], c.validBits) << c.name;
         EXPECT_EQ(format["channelMask"], c.channelMask) << c.name;
         EXPECT_EQ(format["subFormat"], c.subFormat) << c.name;
-        EXPECT_EQ(lines[0]["frames"], 96 / format["blockAlign"].get<int>()) << c.name;
+        if (c.notPlayable == "compressed") {
+            EXPECT_EQ(lines[0]["frames"], nullptr) << c.name;
+            EXPECT_EQ(lines[0]["seconds"], nullptr) << c.name;
+        } else {
+            EXPECT_EQ(lines[0]["frames"], 96 / format["blockAlign"].get<int>()) << c.name;
+        }
+        const std::string text = RunCli({"info", path}).out;
+        EXPECT_NE(text.find(c.notPlayable.is_null() ? "  playable   yes"
+                                                    : "  playable   no: " +
+                                                          c.notPlayable.get<std::string>()),
+                  std::string::npos)
+            << text;
     }
+}
+
+// 250 frames and half a frame, as a recorder cut off mid-frame leaves them, under a header
+// that says `sizeField` (0xFFFFFFFF: look in ds64, for RF64 and BW64).
+RiffBuilder Unfinished(const char* magic, uint32_t sizeField) {
+    RiffBuilder file;
+    if (std::string_view(magic) != "RIFF")
+        file.Magic(magic).RiffSizeField(0xFFFFFFFF).Ds64(
+            {.riffSize = 0, .dataSize = 0, .sampleCount = 0});
+    file.Format(1, 2, 44100, 16).DataSizeField(sizeField).Data(std::vector<uint8_t>(1002, 7));
+    return file;
 }
 
 TEST(Info, DamageIsNamedAndFramesCountWhatIsThere) {
     struct Case {
         const char* name;
-        uint32_t sizeField;
+        RiffBuilder file;
         const char* damageWords;
     };
     const Case cases[] = {
-        {"zero", 0, "is 0"},
-        {"unset", 0xFFFFFFFF, "0xFFFFFFFF"},
-        {"pastEnd", 10000, "claims 10000 bytes"},
+        {"zero", Unfinished("RIFF", 0), "is 0"},
+        {"unset", Unfinished("RIFF", 0xFFFFFFFF), "0xFFFFFFFF"},
+        {"pastEnd", Unfinished("RIFF", 10000), "claims 10000 bytes"},
+        {"rf64 crashed", Unfinished("RF64", 0xFFFFFFFF), "ds64 gives the data 0 bytes"},
+        {"bw64 crashed", Unfinished("BW64", 0xFFFFFFFF), "never finished"},
+        {"block align", RiffBuilder().FormatRaw(WaveFormat{1, 3, 8000, 32000, 4, 24})
+                            .Data(std::vector<uint8_t>(1002, 7)),
+         "its block align is 4 where 3 channels of 24-bit samples need 9"},
     };
     TempDir dir;
     for (const Case& c : cases) {
         const std::string path = dir.File(std::string(c.name) + ".wav");
-        // 250 frames and half a frame, as a recorder cut off mid-frame leaves them.
-        RiffBuilder()
-            .Format(1, 2, 44100, 16)
-            .DataSizeField(c.sizeField)
-            .Data(std::vector<uint8_t>(1002, 7))
-            .WriteTo(path);
+        c.file.WriteTo(path);
         const std::vector<json> lines = InfoLines({path});
         ASSERT_EQ(lines.size(), 1u) << c.name;
         ASSERT_TRUE(lines[0]["damage"].is_string()) << c.name;

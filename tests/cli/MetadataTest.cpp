@@ -94,7 +94,8 @@ const Expected kPart2{"bwf-02.wav", kCut, kCut, kFrames,
                       {{"labl", 2, 0, "Verse"}, {"note", 3, 0, "Late"}},
                       {{2, 10000, 19999}},
                       {"bext TimeReference 4294937296 → 4294997296",
-                       "fact samples 90000 → 30000", "cue: 2 of 3 points kept",
+                       "fact samples 90000 → 30000", "iXML timestamp 4294937296 → 4294997296",
+                       "cue: 2 of 3 points kept",
                        "adtl: 2 of 4 entries kept", "smpl: 1 of 3 loops kept"}};
 
 // The output's chunk ids without the JUNK chunk that --align may put just before the data.
@@ -123,7 +124,8 @@ void ExpectFields(const Chunks& source, const std::string& path, const Expected&
     EXPECT_EQ(CueRecordsOf(out.bodies.at("cue ")), e.points);
     EXPECT_EQ(AdtlEntriesOf(out.bodies.at("LISTadtl")), e.entries);
     EXPECT_EQ(LoopsOf(out.bodies.at("smpl")), e.loops);
-    for (const char* same : {"JUNK", "fmt ", "iXML", "LISTINFO"})
+    EXPECT_EQ(out.bodies.at("iXML"), IxmlBody(kTimeReference + e.timeShift));
+    for (const char* same : {"JUNK", "fmt ", "LISTINFO"})
         EXPECT_EQ(out.bodies.at(same), source.bodies.at(same)) << same;
     EXPECT_EQ(out.ids, source.ids);
     for (const std::string& line : e.reportLines)
@@ -214,7 +216,7 @@ TEST(Metadata, EachPartOfASplitTellsItsOwnTimeMarkersLoopsAndChecksum) {
                         << part.file;
                 }
             }
-            EXPECT_NE(run.out.find("iXML timecode"), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("iXML timecode"), std::string::npos) << run.out;
             EXPECT_EQ(run.out.find("not aligned"), std::string::npos) << run.out;
         }
     }

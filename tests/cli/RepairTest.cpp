@@ -23,6 +23,7 @@ struct Damage {
     Bytes damaged;
     Bytes repaired;
     uint64_t frames;
+    const char* container = "RIFF";
 };
 
 // A recorder's header: a JUNK it reserved, the format, a LIST, then the samples.
@@ -32,6 +33,20 @@ RiffBuilder Recorder(uint16_t channels, uint16_t bits) {
         .Format(1, channels, 1000, bits)
         .Chunk("LIST", {'I', 'N', 'F', 'O'});
 }
+
+// A recorder writing RF64 (or BW64) from the start: ds64 first, its sizes `ds64` until the
+// recording is finished, the 32-bit fields saying "look in ds64".
+RiffBuilder WideRecorder(const char* magic, const Ds64Fields& ds64 = {}) {
+    return RiffBuilder()
+        .Magic(magic)
+        .RiffSizeField(0xFFFFFFFF)
+        .Ds64(ds64)
+        .Format(1, 2, 1000, 16)
+        .Chunk("LIST", {'I', 'N', 'F', 'O'})
+        .DataSizeField(0xFFFFFFFF);
+}
+
+const Ds64Fields kNeverUpdated{.riffSize = 0, .dataSize = 0, .sampleCount = 0};
 
 Bytes WithoutLastByte(Bytes bytes) {
     bytes.pop_back();
@@ -54,6 +69,13 @@ std::vector<Damage> Damages() {
         {"odd data without a pad byte",
          WithoutLastByte(Recorder(1, 8).DataSizeField(0).DataFrames(101).Bytes()),
          Recorder(1, 8).DataFrames(101).Bytes(), 101},
+        {"RF64 whose ds64 was never updated, a partial frame",
+         WideRecorder("RF64", kNeverUpdated).DataFrames(100).Raw({1, 2}).Bytes(),
+         WideRecorder("RF64").DataFrames(100).Bytes(), 100, "RF64"},
+        {"BW64 whose ds64 fell behind",
+         WideRecorder("BW64", {.riffSize = 100, .dataSize = 40, .sampleCount = 10})
+             .DataFrames(100).Bytes(),
+         WideRecorder("BW64").DataFrames(100).Bytes(), 100, "BW64"},
     };
 }
 
@@ -83,32 +105,47 @@ TEST(Repair, MendsEachDamageToACopyAndInPlace) {
             const std::string what = std::string(d.name) + (inPlace ? ", in place" : ", -o");
             ASSERT_EQ(run.exitCode, 0) << what << "\n" << run.err;
             EXPECT_EQ(run.out, (inPlace ? "take.wav" : "fixed.wav") + std::string(": ") +
-                                   std::to_string(d.frames) + " frames, RIFF\n")
+                                   std::to_string(d.frames) + " frames, " + d.container +
+                                   "\n")
                 << what;
             EXPECT_EQ(ReadFileBytes(result), d.repaired) << what;
             if (!inPlace) {
                 EXPECT_EQ(ReadFileBytes(source), d.damaged) << what;
             }
-            ExpectOthersRead(result, d.frames, what);
+            // Of the three, only ffprobe reads BW64.
+            if (std::string_view(d.container) == "BW64") {
+                EXPECT_EQ(FfprobeFrames(result), int64_t(d.frames)) << what << ": ffprobe";
+            } else {
+                ExpectOthersRead(result, d.frames, what);
+            }
             EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), inPlace ? 1 : 2)
                 << what << ": a temporary file was left";
         }
     }
 }
 
-TEST(Repair, LeavesASoundFileAlone) {
+// A sound file is left alone in place, and with -o written as it is, so that
+// `repair X -o Y && use Y` works whatever X was.
+TEST(Repair, LeavesASoundFileAloneOrCopiesItAsItIs) {
     TempDir dir;
-    const Bytes sound = Recorder(2, 16).DataFrames(10).Bytes();
+    const Bytes sound = Recorder(2, 16).DataFrames(10).Chunk("LIST", {'a', 'd', 't', 'l'}).Bytes();
     WriteFileBytes(dir.File("take.wav"), sound);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"repair", "take.wav", "--in-place"},
-          std::vector<std::string>{"repair", "take.wav", "-o", "fixed.wav"}}) {
-        const CliRun run = RunCli(args, dir.Path());
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out, "take.wav: nothing to repair\n");
-        EXPECT_EQ(ReadFileBytes(dir.File("take.wav")), sound);
-        EXPECT_FALSE(fs::exists(dir.File("fixed.wav")));
-    }
+    CliRun run = RunCli({"repair", "take.wav", "--in-place"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "take.wav: nothing to repair\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("take.wav")), sound);
+
+    run = RunCli({"repair", "take.wav", "-o", "fixed.wav"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "fixed.wav: 10 frames, RIFF; nothing needed mending, copied as it is\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("fixed.wav")), sound);
+    EXPECT_EQ(ReadFileBytes(dir.File("take.wav")), sound);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2) << "a temporary was left";
+
+    // An existing output still needs --force.
+    run = RunCli({"repair", "take.wav", "-o", "fixed.wav"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("fixed.wav: exists"), std::string::npos) << run.err;
 }
 
 // A stream of 1.2 billion stereo 16-bit frames (4.8 GB) left with its sizes unset, as a sparse

@@ -74,9 +74,10 @@ TEST_F(Verify, TheFirstDifferenceIsNamedInSourceFrames) {
         {{"part1.wav", "part2.wav", "long3.wav"},
          "the parts run past the source's end, frame 3000"},
         {{"part1.wav", "part2.wav", "mono3.wav"},
-         "mono3.wav: its format differs from source.wav's"},
+         "mono3.wav: its format differs from source.wav's: 1 vs 2 channels; block align 2 vs 4; "
+         "bytes a second 88,200 vs 176,400"},
         {{"part1.wav", "part2.wav", "missing.wav"},
-         "missing.wav: cannot open it (missing, unreadable or not a file)"},
+         "missing.wav: does not exist"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"verify", "source.wav"};

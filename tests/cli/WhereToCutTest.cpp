@@ -263,8 +263,7 @@ TEST_F(WhereToCut, SeveralSourcesInOneSplit) {
         {"split", "music.wav", "missing.wav", "ten.wav", "--every", "5", "-o", "many", "--json"},
         dir_->Path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "marrowcleft-cli: missing.wav: cannot open it (missing, unreadable or not "
-                       "a file)\n");
+    EXPECT_EQ(run.err, "marrowcleft-cli: missing.wav: does not exist\n");
     std::istringstream lines(run.out);
     std::vector<json> summaries;
     for (std::string line; std::getline(lines, line);) summaries.push_back(json::parse(line));

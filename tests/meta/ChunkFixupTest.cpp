@@ -1,11 +1,12 @@
-// One chunk kind at a time: bext, fact, MD5, smpl and the timecode notes, at the edges the
-// whole-output table does not reach.
+// One chunk kind at a time: bext, fact, MD5, smpl, the iXML timestamp and the timecode notes,
+// at the edges the whole-output table does not reach.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "meta/BextFixup.h"
 #include "meta/FactFixup.h"
+#include "meta/IxmlFixup.h"
 #include "meta/Md5Fixup.h"
 #include "meta/SmplFixup.h"
 #include "meta/TimecodeNotes.h"
@@ -20,11 +21,19 @@ struct LoudnessCase {
     ReportLines report;
 };
 
-// Loudness exists from version 2 on; version 1 has the same bytes reserved, nonzero or not.
+// Loudness exists from version 2 on, 0x7FFF marking a field not measured; any other value, 0
+// (0 LU of range, 0 dB of peak) included, was measured. Version 1 has the same bytes reserved.
 TEST(Bext, LoudnessIsReportedOnlyWhereVersionTwoMeasuredIt) {
+    constexpr int16_t kUnused = 0x7FFF;
     const LoudnessCase cases[] = {
-        {2, {0, 0, 0, 0, 0}, {}},
-        {2, {0, 0, 0, 0, -1800}, {"bext MaxShortTermLoudness kept, no longer measured"}},
+        {2, kLoudnessUnused, {}},
+        {2, {kUnused, kUnused, kUnused, kUnused, -1800},
+         {"bext MaxShortTermLoudness kept, no longer measured"}},
+        {2, {-2300, 0, kUnused, kUnused, kUnused},
+         {"bext LoudnessValue, LoudnessRange kept, no longer measured"}},
+        {2, {0, 0, 0, 0, 0},
+         {"bext LoudnessValue, LoudnessRange, MaxTruePeakLevel, MaxMomentaryLoudness, "
+          "MaxShortTermLoudness kept, no longer measured"}},
         {1, {-2300, 0, 0, 0, 0}, {}},
     };
     for (const LoudnessCase& c : cases) {
@@ -100,6 +109,72 @@ TEST(Smpl, ShorterThanItsLoopsIsKept) {
     FixSmpl(smpl, {5, 50, 0}, report);
     EXPECT_EQ(smpl.body, body);
     EXPECT_EQ(report, ReportLines{"smpl of 60 bytes is shorter than its loops: kept as it was"});
+}
+
+// An iXML document holding `speed` in its SPEED element.
+std::vector<uint8_t> IxmlSpeed(const std::string& speed) {
+    return TextBytes("<BWFXML><PROJECT>x</PROJECT><SPEED>" + speed + "</SPEED></BWFXML>");
+}
+
+std::string Element(const std::string& name, const std::string& text) {
+    return "<" + name + ">" + text + "</" + name + ">";
+}
+
+std::string Timestamp(const std::string& high, const std::string& low) {
+    return Element("TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI", high) +
+           Element("TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO", low);
+}
+
+struct IxmlCase {
+    const char* what;
+    std::vector<uint8_t> body;
+    uint64_t startShift;
+    uint32_t rate;
+    bool moved;
+    std::vector<uint8_t> after;  // the body the chunk must hold
+    ReportLines report;
+};
+
+// The timestamp moves with the part's first frame as text of the same form; nothing else of
+// the document changes.
+TEST(Ixml, TheTimestampMovesAsTextOfTheSameForm) {
+    const uint64_t high5 = (5ull << 32) + 7;
+    const std::string pulledUp = Element("TIMESTAMP_SAMPLE_RATE", "48048");
+    const std::string sameRate = Element("TIMESTAMP_SAMPLE_RATE", "48000");
+    const auto lowFirst = [](const char* low, const char* high) {
+        return IxmlSpeed(Element("TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO", low) +
+                         Element("TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI", high));
+    };
+    const IxmlCase cases[] = {
+        {"a timestamp", IxmlBody(high5), 48000, 48000, true, IxmlBody(high5 + 48000),
+         {"iXML timestamp 21474836487 → 21474884487"}},
+        {"across 2^32", IxmlBody((1ull << 32) - 10), 20, 48000, true, IxmlBody((1ull << 32) + 10),
+         {"iXML timestamp 4294967286 → 4294967306"}},
+        {"blanks and zeros kept", IxmlSpeed(Timestamp(" 0\n", "0000001000")), 5, 48000, true,
+         IxmlSpeed(Timestamp(" 0\n", "0000001005")), {"iXML timestamp 1000 → 1005"}},
+        {"counted at its own rate", IxmlSpeed(pulledUp + Timestamp("0", "1000")), 48000, 48000,
+         true, IxmlSpeed(pulledUp + Timestamp("0", "49048")), {"iXML timestamp 1000 → 49048"}},
+        {"the file's rate", IxmlSpeed(sameRate + Timestamp("0", "1")), 10, 48000, true,
+         IxmlSpeed(sameRate + Timestamp("0", "11")), {"iXML timestamp 1 → 11"}},
+        {"low before high", lowFirst("1", "2"), 4294967295, 48000, true, lowFirst("0", "3"),
+         {"iXML timestamp 8589934593 → 12884901888"}},
+        {"the first part", IxmlBody(high5), 0, 48000, true, IxmlBody(high5), {}},
+        {"a number that does not read", IxmlSpeed(Timestamp("0", "12a")), 5, 48000, false,
+         IxmlSpeed(Timestamp("0", "12a")), {}},
+        {"past 32 bits", IxmlSpeed(Timestamp("0", "4294967296")), 5, 48000, false,
+         IxmlSpeed(Timestamp("0", "4294967296")), {}},
+        {"no timestamp", IxmlSpeed(Element("TIMECODE_RATE", "25/1")), 5, 48000, false,
+         IxmlSpeed(Element("TIMECODE_RATE", "25/1")), {}},
+    };
+    for (const IxmlCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chunk ixml = MakeChunk("iXML", c.body);
+        ReportLines report;
+        EXPECT_EQ(FixIxml(ixml, c.startShift, c.rate, report), c.moved);
+        EXPECT_EQ(std::string(ixml.body.begin(), ixml.body.end()),
+                  std::string(c.after.begin(), c.after.end()));
+        EXPECT_EQ(report, c.report);
+    }
 }
 
 struct TimecodeCase {

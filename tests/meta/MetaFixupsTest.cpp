@@ -16,6 +16,9 @@ constexpr uint64_t kTimeReference = (1ull << 32) - 100;  // the second part cros
 constexpr uint32_t kFrames = 1000, kCut = 600, kSecondFrames = 500;
 const std::vector<uint8_t> kSamplerData{1, 2, 3, 4, 5};
 
+// Three of the five loudness fields measured.
+constexpr std::array<int16_t, 5> kMeasured{-2300, 500, -100, 0x7FFF, 0x7FFF};
+
 std::vector<uint8_t> InfoList() {
     return TextBytes(std::string("INFOINAM\x08\0\0\0Hallway\0", 20));
 }
@@ -23,7 +26,7 @@ std::vector<uint8_t> InfoList() {
 // Fields: fmt, bext, fact, MD5, iXML, INFO, data | cue, adtl, smpl, JUNK (odd size).
 std::vector<Chunk> BroadcastSource() {
     return {MakeChunk("fmt ", SeededBytes(1, 16)),
-            MakeChunk("bext", BextBody(kTimeReference, 2, {-2300, 500, -100, 0, 0})),
+            MakeChunk("bext", BextBody(kTimeReference, 2, kMeasured)),
             MakeChunk("fact", FactBody(kFrames)),
             MakeChunk("MD5 ", SeededBytes(2, 16)),
             MakeChunk("iXML", IxmlBody(kTimeReference)),
@@ -70,7 +73,7 @@ const OutputCase kOutputs[] = {
      kTimeReference + kCut, kFrames - kCut, {PointAt(2, 0), PointAt(3, 300)},
      {Labl(2, "door"), Labl(3, "steps"), Note(3, "left mic")}, {{3, 100, 399}},
      {"bext TimeReference 4294967196 → 4294967796", kLoudness, "fact samples 1000 → 400",
-      "iXML timecode 4294967196 kept, no longer matches the part (it starts 600 frames later)",
+      "iXML timestamp 4294967196 → 4294967796",
       "smpl: 1 of 3 loops kept", "cue: 2 of 3 points kept", "adtl: 3 of 5 entries kept"}},
     {"Join",
      [] { return FixJoin(BroadcastSource(), SecondSource(), {kFrames, kSecondFrames}); },
@@ -101,7 +104,7 @@ TEST_P(Outputs, FixFieldsAndKeepEveryOtherByte) {
         const std::string id(in.id, 4);
         ASSERT_EQ(std::string(out.id, 4), id) << "chunk " << i;
         if (id == "bext") {
-            std::vector<uint8_t> expected = BextBody(c.timeReference, 2, {-2300, 500, -100, 0, 0});
+            std::vector<uint8_t> expected = BextBody(c.timeReference, 2, kMeasured);
             EXPECT_EQ(out.body, expected) << "TimeReference or another byte of bext";
         } else if (id == "fact") {
             EXPECT_EQ(out.body, FactBody(c.factSamples));
@@ -114,6 +117,8 @@ TEST_P(Outputs, FixFieldsAndKeepEveryOtherByte) {
         } else if (id == "smpl") {
             EXPECT_EQ(LoopsOf(out.body), c.loops);
             EXPECT_EQ(out.body, SmplBody(c.loops, kSamplerData));
+        } else if (id == "iXML") {
+            EXPECT_EQ(out.body, IxmlBody(c.timeReference)) << "the timestamp, and nothing else";
         } else {
             EXPECT_EQ(out.body, in.body) << id << " is kept byte for byte";
         }

@@ -102,8 +102,10 @@ TEST_F(FileTest, CreateAlwaysEmptiesAnExistingFileAndMakesAMissingOne) {
     EXPECT_FALSE(File::OpenExclusive(dir.File("missing.wav").c_str(), true).IsOpen());
 }
 
-// Runs `hold` in a child process that keeps the file open until the parent has tried its opens.
-void WithChildHolding(Mode hold, const std::string& path, void (*check)(const std::string&)) {
+// Runs `hold` in a child process that keeps the file open until the parent has tried its opens;
+// `check` gets the child's pid.
+void WithChildHolding(Mode hold, const std::string& path,
+                      void (*check)(const std::string&, int holder)) {
     int ready[2], done[2];
     ASSERT_EQ(0, pipe(ready));
     ASSERT_EQ(0, pipe(done));
@@ -119,24 +121,33 @@ void WithChildHolding(Mode hold, const std::string& path, void (*check)(const st
     char byte = 0;
     ASSERT_EQ(1, read(ready[0], &byte, 1));
     ASSERT_EQ('y', byte);
-    check(path);
+    check(path, child);
     (void)!write(done[1], &byte, 1);
     int status = 0;
     waitpid(child, &status, 0);
     for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+    EXPECT_EQ(0, LockHolderOf(path.c_str())) << "the holder's record went with it";
     EXPECT_TRUE(File::OpenExclusive(path.c_str(), true).IsOpen());
 }
 
-TEST_F(FileTest, AnotherProcessHoldingTheFileIsRespected) {
-    WithChildHolding(Mode::Shared, path, [](const std::string& p) {
+// The other process is respected, and named: a refused open can tell the user who holds the file.
+TEST_F(FileTest, AnotherProcessHoldingTheFileIsRespectedAndNamed) {
+    WithChildHolding(Mode::Shared, path, [](const std::string& p, int holder) {
         EXPECT_TRUE(File::OpenShared(p.c_str()).IsOpen());
         EXPECT_FALSE(File::OpenExclusive(p.c_str(), false).IsOpen());
+        EXPECT_EQ(EBUSY, LastFileError());
         EXPECT_FALSE(File::CreateAlways(p.c_str()).IsOpen());
+        EXPECT_EQ(holder, LockHolderOf(p.c_str()));
+        EXPECT_EQ(EBUSY, LastFileError()) << "asking who holds it keeps the cause";
         EXPECT_EQ(kContent, ReadFileBytes(p));
     });
-    WithChildHolding(Mode::ExclusiveWrite, path, [](const std::string& p) {
-        EXPECT_FALSE(File::OpenShared(p.c_str()).IsOpen());
-    });
+    for (const Mode exclusive : {Mode::ExclusiveRead, Mode::ExclusiveWrite}) {
+        WithChildHolding(exclusive, path, [](const std::string& p, int holder) {
+            EXPECT_FALSE(File::OpenShared(p.c_str()).IsOpen());
+            EXPECT_EQ(holder, LockHolderOf(p.c_str()));
+        });
+    }
+    EXPECT_EQ(0, LockHolderOf(dir.File("missing.wav").c_str()));
 }
 
 TEST_F(FileTest, ReadWriteSeekAndCut) {

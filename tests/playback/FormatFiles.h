@@ -72,6 +72,15 @@ inline RiffBuilder Damaged(uint32_t sizeField, uint32_t frames) {
     return file;
 }
 
+// An RF64 or BW64 recording whose recorder lost power: ds64 still holds the zeros it was
+// written with, the 32-bit fields say "look in ds64".
+inline RiffBuilder Crashed(const char* magic, uint32_t frames) {
+    RiffBuilder file;
+    file.Magic(magic).RiffSizeField(kInDs64).Ds64({.riffSize = 0, .dataSize = 0, .sampleCount = 0})
+        .Format(1, 2, 8000, 16).DataSizeField(kInDs64).DataFrames(frames);
+    return file;
+}
+
 }  // namespace format_files
 
 // Rates and lengths stay small so that SDL's disk driver plays each within a second or two.
@@ -110,6 +119,10 @@ inline std::vector<FormatFile> FormatFiles() {
          false, 2, 2},
         {"DamagedPastEnd", Damaged(4 * n + 4000, n), "8000Hz 16bit stereo", n,
          DataDamage::PastEnd, 2, false, 2, 2},
+        {"CrashedRf64", Crashed("RF64", n), "8000Hz 16bit stereo", n, DataDamage::Ds64Short, 2,
+         false, 2, 2},
+        {"CrashedBw64", Crashed("BW64", n), "8000Hz 16bit stereo", n, DataDamage::Ds64Short, 2,
+         false, 2, 2},
     };
 }
 

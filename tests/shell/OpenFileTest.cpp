@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "app/OpenFlow.h"
 #include "platform/PathText.h"
 #include "shell/FileEntries.h"
@@ -145,10 +147,14 @@ TEST_F(OpenFileTest, RefusedOpensLeaveThePreviousFileAsItWas) {
         std::string path;
         const char* message;
     };
+    std::vector<uint8_t> rifx = ReadFileBytes(WriteWave("rifx.wav"));
+    std::memcpy(rifx.data(), "RIFX", 4);
+    ASSERT_EQ(WriteFileBytes(Temp("rifx.wav"), rifx), 1);
     const Case cases[] = {
         {Temp("text.wav"), nullptr},
         {Temp("missing.wav"), nullptr},
         {WriteWave("wide.wav", 64), "このファイル形式には対応していません"},  // 8-byte ints
+        {Temp("rifx.wav"), "このファイル形式には対応していません"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -235,6 +241,11 @@ TEST_F(OpenFileTest, AFifoNamedWavIsRefusedWithoutWaiting) {
     alarm(20);  // a hang in open() ends the test program instead of the test run
     Run({"marrowcleft", fifo});
     EXPECT_FALSE(Window().session().document.IsOpen());
+    // Named at start, it is told; a drop stays silent.
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{"ファイルを開けませんでした\nファイルを読み込めません: " +
+                                       fifo});
+    dialogs.messageBoxes.clear();
     DropFiles(Window(), {QString::fromStdString(fifo)});
     EXPECT_FALSE(Window().session().document.IsOpen());
     ASSERT_EQ(OpenFileIn(Window(), take), 1);
@@ -243,6 +254,31 @@ TEST_F(OpenFileTest, AFifoNamedWavIsRefusedWithoutWaiting) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ExpectOpened("take1.wav");
     EXPECT_TRUE(dialogs.messageBoxes.empty());
+}
+
+// A file named at start that does not open says which and why, and the window stays empty.
+TEST_F(OpenFileTest, AFileNamedAtStartThatDoesNotOpenIsToldWhy) {
+    ASSERT_EQ(WriteFileBytes(Temp("text.wav"), {'h', 'e', 'l', 'l', 'o'}), 1);
+    std::vector<uint8_t> rifx = ReadFileBytes(WriteWave("rifx.wav"));
+    std::memcpy(rifx.data(), "RIFX", 4);
+    ASSERT_EQ(WriteFileBytes(Temp("rifx.wav"), rifx), 1);
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {Temp("missing.wav"),
+         "ファイルを開けませんでした\nファイルが見つかりません: " + Temp("missing.wav")},
+        {Temp("text.wav"),
+         "ファイルを開けませんでした\nWavファイルではありません: " + Temp("text.wav")},
+        {Temp("rifx.wav"), "このファイル形式には対応していません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        dialogs.messageBoxes.clear();
+        Run({"marrowcleft", c.path});
+        EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(Window().session().document.IsOpen());
+        EXPECT_EQ(Window().windowTitle(), "Marrowcleft");
+    }
 }
 
 // Drop data as the window system hands it over: the bytes the source sent, unconverted.

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+// The loudness fields of a bext chunk as its writer leaves them when it measured nothing.
+constexpr std::array<int16_t, 5> kLoudnessUnused{0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF};
+
 // A bext body of version `version`: recognisable text in every field, a UMID of bytes 0x40…,
 // the five loudness fields, and `codingHistory` after the 602 fixed bytes.
 std::vector<uint8_t> BextBody(uint64_t timeReference, uint16_t version = 2,
-                              std::array<int16_t, 5> loudness = {},
+                              std::array<int16_t, 5> loudness = kLoudnessUnused,
                               const std::string& codingHistory = "A=PCM,F=48000,W=24\r\n");
 
 std::vector<uint8_t> FactBody(uint32_t sampleLength);

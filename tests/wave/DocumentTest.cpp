@@ -154,6 +154,8 @@ TEST_F(DocumentTest, RefusedFileLeavesThePreviousDocumentAsItWas) {
     ASSERT_EQ(Load(first), 1);
     AudioDevice* device = ring.device.get();
 
+    std::vector<uint8_t> rifx = RiffBuilder().Format(1, 2, 44100, 16).DataFrames(10).Bytes();
+    std::memcpy(rifx.data(), "RIFX", 4);
     WaveFormat mismatch = Pcm(44100, 16, 2);
     mismatch.nBlockAlign = 2;
     struct Case {
@@ -191,6 +193,7 @@ TEST_F(DocumentTest, RefusedFileLeavesThePreviousDocumentAsItWas) {
          LoadRefusal::Unsupported},
         {"no data chunk", RiffBuilder().Format(1, 2, 44100, 16).Bytes(), LoadRefusal::NotWave},
         {"not RIFF", std::vector<uint8_t>(64, 'x'), LoadRefusal::NotWave},
+        {"big-endian RIFX", rifx, LoadRefusal::Unsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +212,7 @@ TEST_F(DocumentTest, RefusedFileLeavesThePreviousDocumentAsItWas) {
     }
     LoadRefusal why = LoadRefusal::None;
     EXPECT_EQ(Load(dir.File("missing.wav"), &why), 0);
-    EXPECT_EQ(why, LoadRefusal::NotWave);
+    EXPECT_EQ(why, LoadRefusal::Unreadable);
     EXPECT_TRUE(HandleIsOn(first));
     EXPECT_EQ(hub.opens, 1);
 }

@@ -97,6 +97,8 @@ TEST(DescribeSampleFormat, OpensEveryFormatRecordersWrite) {
         SCOPED_TRACE(c.name);
         SampleFormat f;
         ASSERT_TRUE(Opens(c.file, &f));
+        const Bytes body = ChunkBody(c.file, "fmt ");
+        EXPECT_EQ(FormatFault::None, FindFormatFault(body.data(), body.size()));
         EXPECT_EQ(c.encoding, f.encoding);
         EXPECT_EQ(c.containerBytes, f.containerBytes);
         EXPECT_EQ(c.validBits, f.validBits);
@@ -114,38 +116,42 @@ TEST(DescribeSampleFormat, RefusesEverythingElseAndLeavesTheOutputAlone) {
     const Bytes ext24 = ExtensibleFormatBody(1, 2, 48000, 24, 24, 3);
     Bytes rifx = Plain(1, 2, 44100, 16);
     std::memcpy(rifx.data(), "RIFX", 4);
+    using Fault = FormatFault;
+    // The first rule each breaks; RIFX is the reader's to refuse, its fmt body is sound.
     struct Refused {
         const char* name;
         Bytes file;
+        FormatFault fault;
     } cases[] = {
-        {"A-law", Plain(6, 1, 8000, 8)},
-        {"mu-law", Plain(7, 1, 8000, 8)},
-        {"ADPCM", Plain(2, 1, 22050, 4, 20)},
-        {"IMA ADPCM", Plain(0x11, 2, 44100, 4, 20)},
-        {"MPEG", Plain(0x55, 2, 44100, 0, 30)},
-        {"Tag0", Plain(0, 2, 44100, 16)},
-        {"RIFX", rifx},
-        {"Int40", Plain(1, 2, 44100, 40)},
-        {"Int64", Plain(1, 1, 44100, 64)},
-        {"ExtInt48", Extensible(1, 2, 48000, 48, 48)},
-        {"Float16", Plain(3, 2, 44100, 16)},
-        {"Float24", Plain(3, 2, 44100, 24)},
-        {"ExtFloat24", Extensible(3, 2, 44100, 24, 24)},
-        {"Bits0", Plain(1, 2, 44100, 0)},
-        {"Rate0", Plain(1, 2, 0, 16)},
-        {"Rate768001", Plain(1, 2, 768001, 16)},
-        {"Channels0", Plain(1, 0, 44100, 16)},
-        {"Channels65", Extensible(1, 65, 48000, 16, 16)},
-        {"AlignLies", WithFormatBody(WithField16(stereo16, 12, 2))},
-        {"AlignPadded", WithFormatBody(WithField16(stereo16, 12, 8))},
-        {"Ext39Bytes", WithFormatBody(Bytes(ext24.begin(), ext24.end() - 1))},
-        {"ExtCbSize21", WithFormatBody(WithField16(ext24, 16, 21))},
-        {"ExtSubFormatALaw", Extensible(6, 1, 8000, 8, 8)},
-        {"ExtSubFormatOtherGuid", WithFormatBody(WithField16(ext24, 26, 0x0011))},
-        {"ExtValidBitsOfSmallerContainer", Extensible(1, 2, 48000, 24, 16)},
-        {"ExtValidBitsAboveContainer", Extensible(1, 2, 48000, 16, 24)},
-        {"ExtValidBits0", Extensible(1, 2, 48000, 24, 0)},
-        {"Fmt15Bytes", WithFormatBody(Bytes(stereo16.begin(), stereo16.end() - 1))},
+        {"A-law", Plain(6, 1, 8000, 8), Fault::NotPcm},
+        {"mu-law", Plain(7, 1, 8000, 8), Fault::NotPcm},
+        {"ADPCM", Plain(2, 1, 22050, 4, 20), Fault::NotPcm},
+        {"IMA ADPCM", Plain(0x11, 2, 44100, 4, 20), Fault::NotPcm},
+        {"MPEG", Plain(0x55, 2, 44100, 0, 30), Fault::NotPcm},
+        {"Tag0", Plain(0, 2, 44100, 16), Fault::NotPcm},
+        {"RIFX", rifx, Fault::None},
+        {"Int40", Plain(1, 2, 44100, 40), Fault::SampleWidth},
+        {"Int64", Plain(1, 1, 44100, 64), Fault::SampleWidth},
+        {"ExtInt48", Extensible(1, 2, 48000, 48, 48), Fault::SampleWidth},
+        {"Float16", Plain(3, 2, 44100, 16), Fault::SampleWidth},
+        {"Float24", Plain(3, 2, 44100, 24), Fault::SampleWidth},
+        {"ExtFloat24", Extensible(3, 2, 44100, 24, 24), Fault::SampleWidth},
+        {"Bits0", Plain(1, 2, 44100, 0), Fault::SampleWidth},
+        {"Rate0", Plain(1, 2, 0, 16), Fault::Rate},
+        {"Rate768001", Plain(1, 2, 768001, 16), Fault::Rate},
+        {"Channels0", Plain(1, 0, 44100, 16), Fault::Channels},
+        {"Channels65", Extensible(1, 65, 48000, 16, 16), Fault::Channels},
+        {"AlignLies", WithFormatBody(WithField16(stereo16, 12, 2)), Fault::BlockAlign},
+        {"AlignPadded", WithFormatBody(WithField16(stereo16, 12, 8)), Fault::BlockAlign},
+        {"Ext39Bytes", WithFormatBody(Bytes(ext24.begin(), ext24.end() - 1)), Fault::ShortFmt},
+        {"ExtCbSize21", WithFormatBody(WithField16(ext24, 16, 21)), Fault::ShortFmt},
+        {"ExtSubFormatALaw", Extensible(6, 1, 8000, 8, 8), Fault::NotPcm},
+        {"ExtSubFormatOtherGuid", WithFormatBody(WithField16(ext24, 26, 0x0011)), Fault::NotPcm},
+        {"ExtValidBitsOfSmallerContainer", Extensible(1, 2, 48000, 24, 16), Fault::ValidBits},
+        {"ExtValidBitsAboveContainer", Extensible(1, 2, 48000, 16, 24), Fault::ValidBits},
+        {"ExtValidBits0", Extensible(1, 2, 48000, 24, 0), Fault::ValidBits},
+        {"Fmt15Bytes", WithFormatBody(Bytes(stereo16.begin(), stereo16.end() - 1)),
+         Fault::ShortFmt},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +159,8 @@ TEST(DescribeSampleFormat, RefusesEverythingElseAndLeavesTheOutputAlone) {
         f.rate = 12345;
         EXPECT_FALSE(Opens(c.file, &f));
         EXPECT_EQ(12345u, f.rate);
+        const Bytes body = ChunkBody(c.file, "fmt ");
+        EXPECT_EQ(c.fault, FindFormatFault(body.data(), body.size()));
     }
 }
 

@@ -256,14 +256,16 @@ TEST(ReadWaveInfo, RefusesDs64ThatIsMissingShortOrClaimsTooMuch) {
 
 TEST(ReadWaveInfo, RefusesWhatIsNotAWaveFile) {
     Bytes canonical = Stereo16().DataFrames(4).Bytes();
-    Bytes notWave = canonical, rifx = canonical;
+    Bytes notWave = canonical, rifx = canonical, other = canonical;
     memcpy(&notWave[8], "WAVX", 4);
     memcpy(&rifx[0], "RIFX", 4);
+    memcpy(&other[0], "RIFZ", 4);
     WaveFormat stereo{1, 2, 44100, 176400, 4, 16};
     Refused cases[] = {
         {"Empty", {}, WaveReadResult::NotWave},
         {"HeaderOnly", RiffBuilder().Bytes(), WaveReadResult::NotWave},
-        {"OtherMagic", rifx, WaveReadResult::NotWave},
+        {"BigEndian", rifx, WaveReadResult::BigEndian},
+        {"OtherMagic", other, WaveReadResult::NotWave},
         {"NotWave", notWave, WaveReadResult::NotWave},
         {"NoData", Stereo16().Chunk("LIST", Bytes(8, 0)).Bytes(), WaveReadResult::NotWave},
         {"DataBeforeFmtOnly", RiffBuilder().DataFrames(4).Format(1, 2, 44100, 16).Bytes(),
@@ -340,6 +342,25 @@ TEST(ReadWaveInfo, DamagedDataRunsToTheEndInWholeFrames) {
         {"Rf64DataFieldPastTheEnd",
          Wide("RF64", {.dataSize = 8}).Format(1, 2, 44100, 16).DataSizeField(12).DataFrames(2),
          DataDamage::PastEnd, 8},
+        // A recorder writing RF64 from the start, killed: ds64 never came back to.
+        {"Rf64CrashedWithDs64SizesZero",
+         Wide("RF64", {.riffSize = 0, .dataSize = 0, .sampleCount = 0})
+             .Format(1, 2, 44100, 16).Chunk("LIST", Bytes(4, 'l')).DataSizeField(kInDs64)
+             .DataFrames(10).Raw({1, 2, 3}),
+         DataDamage::Ds64Short, 40},
+        // One that updates ds64 now and then: the samples went on after the last update.
+        {"Bw64Ds64BehindTheSamples",
+         Wide("BW64", {.riffSize = 100, .dataSize = 8, .sampleCount = 2})
+             .Format(1, 2, 44100, 16).DataSizeField(kInDs64).DataFrames(10),
+         DataDamage::Ds64Short, 40},
+        {"Rf64Ds64SizeBeforeWholeChunks",
+         Wide("RF64", {.dataSize = 8}).Format(1, 2, 44100, 16).DataSizeField(kInDs64)
+             .DataFrames(2).Chunk("LIST", Bytes(12, 'l')),
+         DataDamage::None, 8},
+        {"Rf64Ds64SizeBeforeLessThanAFrame",
+         Wide("RF64", {.dataSize = 8}).Format(1, 2, 44100, 16).DataSizeField(kInDs64)
+             .DataFrames(2).Raw({1, 2, 3}),
+         DataDamage::None, 8},
         {"Rf64DataFieldOfZeroIsNoDamage",
          Wide("RF64", {.dataSize = 0}).Format(1, 2, 44100, 16).DataFrames(0), DataDamage::None,
          0},

@@ -16,6 +16,7 @@
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/BatchStaging.h"
 #include "wave/BatchWrite.h"
+#include "wave/Repair.h"
 #include "wave/WaveInfo.h"
 
 namespace {
@@ -164,6 +165,13 @@ std::vector<WriterCase> Cases() {
          },
          joined,
          {{"joined.wav", "a.wav", 0, 0, end, true}, {"joined.wav", "b.wav", 0, end, cut2, false}}},
+        {"repair of a sound file to a copy",
+         [](const Scratch& dir) {
+             ASSERT_TRUE(RepairToCopy(dir.File("a.wav").c_str(), dir.File("copy.wav").c_str())
+                             .Ok());
+         },
+         {{"copy.wav", a.Bytes()}},
+         {{"copy.wav", "a.wav", 0, 0, end, true}}},
     };
 }
 
@@ -204,7 +212,9 @@ TEST(CloneWriters, EveryWriterWritesTheSameBytesAndSharesWhereTheSamplesLineUp) 
         // of header, partial blocks and trailing chunks per output.
         uint64_t copied = c.outputs.size() * 4 * kBlock;
         for (const Segment& segment : c.segments) copied += segment.shares ? 0 : segment.bytes;
-        EXPECT_LT(freeBefore - xfs.FreeBytes(), copied + 16 * kBlock);
+        // The blocks of the last case's outputs may still be coming free.
+        const uint64_t freeAfter = xfs.FreeBytes();
+        EXPECT_LT(freeBefore > freeAfter ? freeBefore - freeAfter : 0, copied + 16 * kBlock);
         for (const auto& [output, bytes] : c.outputs) {
             EXPECT_TRUE(ReadFileBytes(plain.File(output)) == bytes) << output;
             EXPECT_TRUE(ReadFileBytes(shared.File(output)) == bytes) << output;

@@ -2,9 +2,13 @@
 // else RF64 or BW64 through the source's ds64, a leading JUNK or an inserted ds64), byte for byte
 // where the file has bytes, and the frames that ffprobe and soxi read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
@@ -13,6 +17,7 @@
 #include "tests/writers/LargeWave.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/BatchWrite.h"
+#include "wave/Repair.h"
 
 namespace {
 
@@ -252,6 +257,88 @@ TEST(LargeFiles, AnInPlaceJoinWithFixUpsPast4GiBIsWrittenBeside) {
     ASSERT_TRUE(StampOfPath(second.c_str(), &secondAfter));
     EXPECT_TRUE(secondAfter == secondBefore);
     EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"a.wav", "b.wav"}));
+}
+
+// A source whose 2 GiB JUNK chunk before the samples is a hole (a reserve a recorder never
+// filled, or a copy made sparse), with `dataSizeField` in its data chunk; nothing but its header
+// and 4 MiB of samples takes blocks.
+bool WriteSparseJunkSource(const std::string& path, uint32_t dataSizeField) {
+    const uint64_t junk = 2 * kGiB;
+    const std::vector<uint8_t> samples = SeededBytes(5, 4 * kMiB);
+    std::vector<uint8_t> data = RiffBuilder().Data(samples).Bytes();
+    data.erase(data.begin(), data.begin() + 12);
+    std::memcpy(data.data() + 4, &dataSizeField, 4);
+    RiffBuilder head;
+    head.Format(1, 2, 48000, 16).SizedChunk("JUNK", uint32_t(junk), {});
+    const uint64_t headBytes = head.Bytes().size();
+    const std::vector<uint8_t> header =
+        head.RiffSizeField(uint32_t(headBytes + junk + data.size() - 8)).Bytes();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
+                    fseeko(file, off_t(headBytes + junk), SEEK_SET) == 0 &&
+                    std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// Every writer keeps the source's hole a hole: an output takes no more blocks than the bytes
+// written to it and a MiB, not its whole size ahead of the copy.
+TEST(LargeFiles, ASparseSourceGivesSparseOutputs) {
+    TempDir dir;
+    const std::string source = dir.File("sparse.wav"), damaged = dir.File("unset.wav");
+    ASSERT_TRUE(WriteSparseJunkSource(source, 4 * kMiB));
+    ASSERT_TRUE(WriteSparseJunkSource(damaged, 0xFFFFFFFF));
+    struct stat st {};
+    ASSERT_EQ(stat(source.c_str(), &st), 0);
+    if (uint64_t(st.st_blocks) * 512 > 16 * kMiB) GTEST_SKIP() << "no sparse files here";
+    const uint32_t frames = 1 << 20;
+    const std::vector<std::string> parts{dir.File("p1.wav"), dir.File("p2.wav"),
+                                         dir.File("p3.wav")};
+    const auto batchParts = [&] {
+        return std::vector<PartSpec>{{0, frames / 4, parts[0]},
+                                     {frames / 4, frames / 2, parts[1]},
+                                     {frames / 2, frames, parts[2]}};
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        std::vector<std::string> outputs;
+    } cases[] = {
+        {"batch split with fix-ups",
+         [&] {
+             BatchOptions options;
+             options.fixMetadata = true;
+             return SplitIntoParts(source.c_str(), batchParts(), options).outcome.Ok();
+         },
+         parts},
+        {"batch split of byte copies",
+         [&] { return SplitIntoParts(source.c_str(), batchParts(), {}).outcome.Ok(); }, parts},
+        {"batch join",
+         [&] { return JoinFiles(parts[0].c_str(), {source, source}, {}).outcome.Ok(); },
+         {parts[0]}},
+        {"divide in the window",
+         [&] { return SplitChecked(source, frames / 2, frames, parts[0], parts[1], false).Ok(); },
+         {parts[0], parts[1]}},
+        {"join in the window",
+         [&] {
+             return JoinWaveChecked(nullptr, parts[0].c_str(), source.c_str(), source.c_str(),
+                                    false, nullptr)
+                 .Ok();
+         },
+         {parts[0]}},
+        {"repair to a copy",
+         [&] { return RepairToCopy(damaged.c_str(), parts[0].c_str()).Ok(); }, {parts[0]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.write());
+        for (const std::string& output : c.outputs) {
+            ASSERT_EQ(stat(output.c_str(), &st), 0) << output;
+            const uint64_t written = uint64_t(st.st_size) - 2 * kGiB;
+            EXPECT_LE(uint64_t(st.st_blocks) * 512, written + kMiB) << output;
+            std::remove(output.c_str());
+        }
+    }
 }
 
 }  // namespace
