@@ -10,6 +10,7 @@
 #include "cli/Errors.h"
 #include "cli/Formats.h"
 #include "cli/Inputs.h"
+#include "cli/JournalNotes.h"
 #include "cli/Progress.h"
 
 namespace {
@@ -37,8 +38,17 @@ double Seconds(const WaveInfo& info) {
     return rate == 0 ? 0.0 : double(FrameCount(info)) / rate;
 }
 
+// What the recovery found beside the file: null when there was no journal.
+Json JournalJson(const RecoveryReport& report) {
+    if (report.result == Recovery::NothingToDo) return nullptr;
+    Json journal = {{"path", report.journalPath}, {"found", RecoveryName(report.result)}};
+    if (report.finding.fault != JournalFault::None)
+        journal["why"] = JournalFindingText(report.finding);
+    return journal;
+}
+
 Json InfoJson(const std::string& path, const WaveInfo& info,
-              const std::optional<std::string>& md5) {
+              const std::optional<std::string>& md5, const RecoveryReport& recovered) {
     const WaveFormat& f = info.format;
     const std::optional<ExtensibleFields> ext = ReadExtensible(info);
     Json format = {{"tag", f.wFormatTag},
@@ -66,7 +76,8 @@ Json InfoJson(const std::string& path, const WaveInfo& info,
                  {"seconds", Seconds(info)},
                  {"chunks", chunks},
                  {"playable", WindowPlays(info)},
-                 {"damage", damage ? Json(*damage) : Json(nullptr)}};
+                 {"damage", damage ? Json(*damage) : Json(nullptr)},
+                 {"journal", JournalJson(recovered)}};
     if (md5) json["md5"] = *md5;
     return json;
 }
@@ -140,7 +151,8 @@ int RunInfo(const InfoOptions& o) {
     bool first = true;
     for (const std::string& path : o.files) {
         WaveInfo info;
-        if (ReadInput(path, &info) != kExitOk) {
+        RecoveryReport recovered;
+        if (ReadInput(path, &info, &recovered) != kExitOk) {
             exitCode = kExitFailure;
             continue;
         }
@@ -151,7 +163,7 @@ int RunInfo(const InfoOptions& o) {
         }
         if (o.json) {
             // A path or chunk id that is not UTF-8 is shown with replacement marks, not refused.
-            const Json json = InfoJson(path, info, md5);
+            const Json json = InfoJson(path, info, md5, recovered);
             std::printf("%s\n", json.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
         } else {
             if (!first) std::printf("\n");

@@ -2,13 +2,14 @@
 
 #include "cli/Errors.h"
 #include "cli/Formats.h"
-#include "wave/InPlaceChange.h"
+#include "cli/JournalNotes.h"
 
-int ReadInput(const std::string& path, WaveInfo* info) {
+int ReadInput(const std::string& path, WaveInfo* info, RecoveryReport* recovered) {
     // A change that a kill interrupted is finished or undone before anything reads the file.
-    if (RecoverInterruptedWrite(path.c_str()) == Recovery::Failed)
-        return FailOn(kExitFailure, path,
-                      "an interrupted change to it could not be finished or undone (in use?)");
+    const RecoveryReport report = RecoverInterruptedWrite(path.c_str());
+    if (recovered) *recovered = report;
+    if (report.Blocks()) return FailOnRecovery(path, report);
+    if (report.LeftAlone()) WarnOfJournal(path, report);
     const WaveReadResult result = ReadWaveInfo(path.c_str(), info);
     if (result != WaveReadResult::Read) return FailOn(kExitFailure, path, ReadFaultText(result));
     return kExitOk;

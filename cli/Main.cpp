@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Errors.h"
+#include "platform/Interrupts.h"
 
 namespace {
 
@@ -78,9 +79,19 @@ void AddRepair(CLI::App& app, RepairOptions& o) {
     repair->add_flag("--force", o.force, "Replace OUTPUT if it exists");
 }
 
+int RunCommand(CLI::App& app, InfoOptions& info, SplitOptions& split, JoinOptions& join,
+               VerifyOptions& verify, RepairOptions& repair) {
+    if (app.got_subcommand("info")) return RunInfo(info);
+    if (app.got_subcommand("split")) return RunSplit(split);
+    if (app.got_subcommand("join")) return RunJoin(join);
+    if (app.got_subcommand("verify")) return RunVerify(verify);
+    return RunRepair(repair);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallInterruptHandlers();
     CLI::App app("Divide, join, check and repair uncompressed wave files without converting\n"
                  "a sample.",
                  "marrowcleft-cli");
@@ -106,9 +117,8 @@ int main(int argc, char** argv) {
     }
     if (app.get_subcommands().empty())
         return Fail(kExitUsage, "name a command: info, split, join, verify or repair (see --help)");
-    if (app.got_subcommand("info")) return RunInfo(info);
-    if (app.got_subcommand("split")) return RunSplit(split);
-    if (app.got_subcommand("join")) return RunJoin(join);
-    if (app.got_subcommand("verify")) return RunVerify(verify);
-    return RunRepair(repair);
+    const int exitCode = RunCommand(app, info, split, join, verify, repair);
+    // A signal that came during a write ends the program by it, now that the write is over.
+    EndIfInterrupted();
+    return exitCode;
 }

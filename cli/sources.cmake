@@ -13,6 +13,7 @@ add_library(marrowcleft_cli STATIC
   cli/Cues.cpp
   cli/Formats.cpp
   cli/Inputs.cpp
+  cli/JournalNotes.cpp
   cli/OutputChecks.cpp
   cli/Progress.cpp
   cli/DataStream.cpp

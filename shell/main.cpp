@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Dialogs.h"
+#include "platform/Interrupts.h"
 #include "resources/Texts.h"
 #include "shell/FileEntries.h"
 #include "shell/MainWindow.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     if (AnswerInformationOption(argc, argv))
         return 0;
     QApplication app(argc, argv);
+    InstallInterruptHandlers();
     // Ties the window to the installed desktop entry: Wayland takes it as the app id (the
     // icon and name the shell shows), as do session managers elsewhere.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.marrowcleft.Marrowcleft"));

@@ -16,6 +16,7 @@ marrowcleft_core_test(cli_program_tests
   cli/InfoTest.cpp
   cli/VerifyTest.cpp
   cli/MetadataTest.cpp
+  cli/JournalTrustTest.cpp
   support/MetaChunks.cpp)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(cli_program_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::MD

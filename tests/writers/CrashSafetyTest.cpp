@@ -75,7 +75,7 @@ void CheckWholeOrOld(const std::string& folder, const Scenario& s) {
 // Recovers, checks, retries while the operation has not happened, and checks the end result.
 void RecoverAndRetry(const std::string& folder, const Scenario& s) {
     for (const std::string& input : s.inputs)
-        EXPECT_NE(RecoverInterruptedWrite((folder + "/" + input).c_str()), Recovery::Failed);
+        EXPECT_FALSE(RecoverInterruptedWrite((folder + "/" + input).c_str()).Blocks());
     CheckWholeOrOld(folder, s);
     const std::string& waited = s.inputs.front();
     if (ReadFileBytes(folder + "/" + waited) == s.files.at(waited) &&

@@ -46,7 +46,7 @@ void RunScenario(const LargeScenario& s) {
                     WriteLargeWave(dir.File("in" + std::to_string(i) + ".wav"), s.inputs[i]));
             const std::string first = dir.File("in0.wav");
             const bool killed = RunKilled(dir.Path(), s, call, n);
-            EXPECT_NE(RecoverInterruptedWrite(first.c_str()), Recovery::Failed);
+            EXPECT_FALSE(RecoverInterruptedWrite(first.c_str()).Blocks());
             const std::string old = DiffersFrom(first, s.inputs[0]),
                               now = DiffersFrom(first, s.finished);
             EXPECT_TRUE(old.empty() || now.empty()) << "old: " << old << "; finished: " << now;
