@@ -133,6 +133,12 @@ WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, 
 
 namespace {
 
+// A read back that did not match, or that a signal stopped.
+WriteOutcome NotVerified(const std::string& path) {
+    return Outcome(StopRequested() ? WriteResult::Interrupted : WriteResult::VerifyFailed,
+                   path.c_str());
+}
+
 WriteOutcome SyncStaged(StagedOutput* output) {
     return output->temp->Finish() ? Outcome(WriteResult::Written)
                                   : OutputFailure(output->path.c_str());
@@ -152,14 +158,14 @@ WriteOutcome VerifyStaged(const std::vector<PlanInput>& inputs, const WaveFormat
         SegmentedRange copied;
         if (!HeaderAndClonesMatch(temporary.c_str(), output.plan, format, inputs, output.cloned,
                                   output.digests, &files[i], &copied))
-            return Outcome(WriteResult::VerifyFailed, output.path.c_str());
+            return NotVerified(output.path);
         if (!copied.file) continue;
         ranges.push_back(copied);
         owners.push_back(i);
     }
     const size_t mismatch = FirstMismatch(ranges);
     if (mismatch < ranges.size())
-        return Outcome(WriteResult::VerifyFailed, first[owners[mismatch]].path.c_str());
+        return NotVerified(first[owners[mismatch]].path);
     for (size_t i = 0; i < count; ++i) first[i].verified = true;
     return Outcome(WriteResult::Written);
 }

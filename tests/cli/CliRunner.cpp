@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -54,14 +53,14 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& workingFo
 }
 
 bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& call, int nth,
-                    const std::string& workingFolder, CliRun* run) {
+                    const std::string& workingFolder, CliRun* run, int signal) {
     std::vector<std::string> words{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
-                                   "-e", "inject=" + call + ":signal=SIGKILL:when=" +
-                                             std::to_string(nth),
+                                   "-e", "inject=" + call + ":signal=" + std::to_string(signal) +
+                                             ":when=" + std::to_string(nth),
                                    MARROWCLEFT_CLI};
     words.insert(words.end(), args.begin(), args.end());
-    int signal = 0;
-    *run = Run(words, workingFolder, &signal);
-    // strace passes the child's death on as its own exit status 128 + signal.
-    return signal == SIGKILL || run->exitCode == 128 + SIGKILL;
+    int ended = 0;
+    *run = Run(words, workingFolder, &ended);
+    // strace passes the child's death on as its own death, or as its exit status 128 + signal.
+    return ended == signal || run->exitCode == 128 + signal;
 }

@@ -13,8 +13,8 @@ struct CliRun {
 // in the folder `workingFolder` when not empty.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& workingFolder = "");
 
-// Runs the program under strace, killed with SIGKILL at the `nth` call of the system call
-// `call` ("pwrite64", "fsync", "rename", ...). True when it was killed there; false when it ran
-// to its end first (*run then holds its exit code).
+// Runs the program under strace, killed with SIGKILL (or sent `signal`) at the `nth` call of
+// the system call `call` ("pwrite64", "fsync", "rename", ...). True when it ended by that signal;
+// false when it ran to its end first (*run then holds its exit code).
 bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& call, int nth,
-                    const std::string& workingFolder, CliRun* run);
+                    const std::string& workingFolder, CliRun* run, int signal = 9);
