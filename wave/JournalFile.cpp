@@ -22,15 +22,14 @@ File WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
         file = File::CreateNew(path.c_str(), 0600);
         if (!file.IsOpen()) return File();
     }
-    if (file.WriteAt(0, bytes.data(), uint32_t(bytes.size())) && file.Sync() &&
-        (!unnamed || file.LinkAs(path.c_str())) && SyncParentFolder(path.c_str()))
-        return file;
+    const bool written = file.WriteAt(0, bytes.data(), uint32_t(bytes.size())) && file.Sync();
+    // A journal already under the name is another run's, and stays.
+    const bool named = written && (!unnamed || file.LinkAs(path.c_str()));
+    if (named && SyncParentFolder(path.c_str())) return file;
     const int error = LastFileError();
-    // Only the file this call named goes: a journal already under the name is another run's.
-    if (!unnamed || error != EEXIST) {
-        file.Close();
-        if (!unnamed) DeletePath(path.c_str());
-    }
+    file.Close();
+    if (named || !unnamed) DeletePath(path.c_str());
+    RecordFileError(error);
     return File();
 }
 

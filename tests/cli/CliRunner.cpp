@@ -64,3 +64,14 @@ bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& cal
     // strace passes the child's death on as its own death, or as its exit status 128 + signal.
     return ended == signal || run->exitCode == 128 + signal;
 }
+
+CliRun RunCliFailingAt(const std::vector<std::string>& args, const std::string& call, int nth,
+                       const std::string& error, const std::string& workingFolder) {
+    std::vector<std::string> words{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+                                   "-e", "inject=" + call + ":error=" + error + ":when=" +
+                                             std::to_string(nth),
+                                   MARROWCLEFT_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    int ended = 0;
+    return Run(words, workingFolder, &ended);
+}

@@ -18,3 +18,6 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& workingFo
 // false when it ran to its end first (*run then holds its exit code).
 bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& call, int nth,
                     const std::string& workingFolder, CliRun* run, int signal = 9);
+// Runs the program under strace with the `nth` call of `call` failing with `error` ("EIO").
+CliRun RunCliFailingAt(const std::vector<std::string>& args, const std::string& call, int nth,
+                       const std::string& error, const std::string& workingFolder);
