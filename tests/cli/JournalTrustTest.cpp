@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "tests/cli/CliRunner.h"
+#include "tests/cli/CueChunks.h"
 #include "tests/support/CraftedJournals.h"
 
 namespace {
@@ -63,6 +64,30 @@ TEST(JournalTrust, InfoJsonNamesTheJournalAndWhatWasFound) {
     EXPECT_EQ(info["journal"]["found"], "untrusted");
     EXPECT_TRUE(info["journal"]["why"].is_string());
     EXPECT_EQ(info["frames"], 3000);
+}
+
+// A part whose name a cue label or a template makes one of the program's own is refused before
+// anything is written: it would be taken for a journal or a temporary, and lost with it.
+TEST(JournalTrust, ReservedPartNamesAreRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    std::vector<uint8_t> labels;
+    AddLabel(labels, 1, ".song.wav.mcjournal");
+    RiffBuilder()
+        .Format(1, 2, 1000, 16)
+        .DataFrames(3000)
+        .Chunk("cue ", CueBody({{1, 1000}}))
+        .Chunk("LIST", AdtlList(labels))
+        .WriteTo(dir.File("song.wav"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"split", "song.wav", "--cues", "--name", "{label}"},
+          std::vector<std::string>{"split", "song.wav", "--at", "1", "--name", ".{stem}.wav.a1b2c3"}}) {
+        const auto before = FolderSnapshot(dir.Path());
+        const CliRun run = RunCli(args, dir.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("is a name marrowcleft keeps for its journals"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(FolderSnapshot(dir.Path()), before);
+    }
 }
 
 }  // namespace
