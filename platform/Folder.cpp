@@ -45,10 +45,11 @@ int Folder::Identity(uint64_t* device, uint64_t* inode) const {
     return 1;
 }
 
-int Folder::Look(const std::string& name, NameEntry* entry) const {
+int Folder::Look(const std::string& name, NameEntry* entry, bool follow) const {
     struct stat st;
     *entry = NameEntry{};
-    if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 1 : Failed();
+    if (fstatat(fd_, name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 1 : Failed();
     entry->exists = true;
     entry->regular = S_ISREG(st.st_mode);
     entry->owner = uint32_t(st.st_uid);

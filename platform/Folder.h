@@ -27,8 +27,9 @@ public:
     static Folder Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     int Identity(uint64_t* device, uint64_t* inode) const;
-    // 1 when the name could be looked at (existing or not).
-    int Look(const std::string& name, NameEntry* entry) const;
+    // 1 when the name could be looked at (existing or not); with `follow`, what a symbolic link
+    // there points to.
+    int Look(const std::string& name, NameEntry* entry, bool follow = false) const;
     // Renames `from` in this folder to `to` in `target`, replacing what `to` names.
     int Rename(const std::string& from, const Folder& target, const std::string& to) const;
     int Remove(const std::string& name) const;

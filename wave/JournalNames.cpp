@@ -24,8 +24,14 @@ int FailedAt(JournalFinding* finding, std::string path) {
 
 // Whether the name under `part.temporary` is what the run made there: the changed file itself
 // for its own move, else a regular file of the running user.
-bool IsRunsOwn(const InPlaceRecord& r, const JournalPart& part, const NameEntry& entry) {
-    return &part == &r.move ? SameIdentity(entry, r.device, r.inode) : IsOwnFile(entry);
+bool IsRunsOwn(const InPlaceRecord& r, const JournalPart& part, const Folder& folder,
+               const NameEntry& entry) {
+    if (&part != &r.move) return IsOwnFile(entry);
+    // The second name of a file named through a symbolic link is that link: what it points to
+    // is the file.
+    NameEntry followed;
+    return folder.Look(part.temporary.name, &followed, true) &&
+           SameIdentity(followed, r.device, r.inode);
 }
 
 // Renames one part still under its temporary name. 1 when it has its final name.
@@ -37,7 +43,8 @@ int PlacePart(const InPlaceRecord& r, const JournalPart& part, const JournalFold
     if (!folder.Look(part.temporary.name, &temporary) || !folder.Look(part.finalName, &final))
         return FailedAt(finding, finalPath);
     if (!temporary.exists) return 1;
-    if (!IsRunsOwn(r, part, temporary)) return Refuse(finding, folders.PathOf(part.temporary));
+    if (!IsRunsOwn(r, part, folder, temporary))
+        return Refuse(finding, folders.PathOf(part.temporary));
     if (final.exists && !SameIdentity(final, part.finalDevice, part.finalInode))
         return Refuse(finding, finalPath);
     return folder.Rename(part.temporary.name, folder, part.finalName) ||
@@ -52,7 +59,7 @@ int DropPart(const InPlaceRecord& r, const JournalPart& part, const JournalFolde
     NameEntry temporary;
     if (!folder.Look(part.temporary.name, &temporary)) return FailedAt(finding, path);
     if (!temporary.exists) return 1;
-    if (!IsRunsOwn(r, part, temporary)) return Refuse(finding, path);
+    if (!IsRunsOwn(r, part, folder, temporary)) return Refuse(finding, path);
     return folder.Remove(part.temporary.name) || FailedAt(finding, path);
 }
 
@@ -62,7 +69,7 @@ int DropOldName(const InPlaceRecord& r, const JournalFolders& folders, JournalFi
     const Folder& target = folders.Of(r.move.temporary);
     const std::string path = folders.PathOf({0, r.fileName});
     NameEntry old, final;
-    if (!own.Look(r.fileName, &old) || !target.Look(r.move.finalName, &final))
+    if (!own.Look(r.fileName, &old, true) || !target.Look(r.move.finalName, &final, true))
         return FailedAt(finding, path);
     if (!SameIdentity(old, r.device, r.inode) || !SameIdentity(final, r.device, r.inode)) return 1;
     return own.Remove(r.fileName) || FailedAt(finding, path);
