@@ -129,10 +129,12 @@ WriteOutcome JournaledRun::PlaceNames() {
     return Left(failed, Aftermath::Finishing);
 }
 
-WriteOutcome JournaledRun::Left(WriteOutcome outcome, Aftermath aftermath) const {
+WriteOutcome JournaledRun::Left(WriteOutcome outcome, Aftermath aftermath) {
     outcome.aftermath = aftermath;
-    if (aftermath != Aftermath::Untouched && aftermath != Aftermath::Complete)
+    if (aftermath != Aftermath::Untouched && aftermath != Aftermath::Complete) {
         outcome.pendingPath = pendingPath_;
+        settled_ = true;
+    }
     return outcome;
 }
 

@@ -53,8 +53,9 @@ public:
     // Written; else the failure, with Complete when only a sync or the journal's removal failed
     // and Finishing otherwise (a placement not begun is taken back: Untouched).
     WriteOutcome PlaceNames();
-    // `outcome` with what the run leaves on disk (Aftermath) and the file whose open recovers.
-    WriteOutcome Left(WriteOutcome outcome, Aftermath aftermath) const;
+    // `outcome` with what the run leaves on disk (Aftermath) and the file whose open recovers;
+    // when that open is to finish or undo the change, the journal stays for it.
+    WriteOutcome Left(WriteOutcome outcome, Aftermath aftermath);
     const std::string& JournalPath() const { return journalPath_; }
 
 private:
