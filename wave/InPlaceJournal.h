@@ -16,46 +16,56 @@
 // name it becomes; parts by their final names, which are never reserved.
 //
 // WHAT BINDS IT TO ITS FILE (Cut, Extend, Patch). The file's device and inode; its size and
-// modification time before the change; the XXH3 of the anchor, bytes no step ever writes (the
-// header's first 64 KiB with every patched byte left out, and the last 64 KiB of the samples
-// kept); the XXH3 of the trailing bytes as they were and as they become; the header's patched
-// bytes as they were and as they become. Place binds each final name to what it held when the
-// run began (nothing, or a device and inode).
+// modification time before the change (the time is checked only where no step can have written
+// yet); the XXH3 of the anchor, bytes no step ever writes (the header's first 64 KiB with every
+// patched byte left out, and the last 64 KiB of the samples kept); the XXH3 of the trailing bytes
+// as they were and as they become; the header's patched bytes as they were and as they become.
+// Place binds each final name to what it held when the run began (nothing, or device and inode).
 //
 // TRUST. A journal is acted on only when it is a regular file (not reached through a symbolic
 // link), owned by the running user and writable by nobody else, whole (its checksum holds), of
 // this version, named for what it is about, naming only what the rules above allow. Else it is
 // Untrusted or Torn and nothing is changed or removed. Then, before recovery writes, renames or
-// removes anything, the files must be in a state the journal's state allows (below): else it is
+// removes anything, the file must have the journal's identity and anchor and be as the journal's
+// state allows ("checked" below), and every name must hold what the run put there: else it is
 // Stale, and again nothing is touched. The caller tells the user in every one of these cases.
 //
-// STATES. What is on disk in each, and what recovery does (wave/InPlaceChange.cpp):
+// STATES. For each kind and state: what is on disk, what is checked, what recovery does. The
+// steps are in wave/InPlaceChange.cpp, the checks in wave/JournalBinding.cpp and
+// wave/JournalNames.cpp, the recovery in wave/Recovery.cpp.
 //   Staging (Cut, Place): outputs are being written under their temporary names; no byte of the
-//     user's files has changed. The file of a Cut has its old size, header and trailing bytes.
-//     Recovery removes the temporaries there are, then the journal: Undone.
+//     user's files has changed. Checked (Cut): the old size, header, trailing bytes and time.
+//     Recovery removes the temporaries there are (and a Cut's second name), then the journal:
+//     Undone.
 //   Cut, Prepared: a whole copy of the bytes that will follow the kept samples is being written
-//     past both ends; [0, oldFileSize) is as it was. Recovery cuts the file back to oldFileSize
-//     and removes the parts and the second name: Undone.
-//   Cut, Saved (committed): that copy lies whole at savedAt (or the trailing bytes do not move
-//     over themselves, and savedAt is where they are). The file may have its old or new header
-//     bytes and be cut to newFileSize or not; once it is cut, its header and trailing bytes are
-//     the new ones. Recovery moves the copy to trailingTo, writes the pad byte and the header,
-//     cuts to newFileSize, then puts the parts and the file under their names: Finished.
-//   Extend, Prepared: the file's first oldFileSize bytes are as they were; a copy of its trailing
-//     bytes may be being written past its end. Recovery writes the old header, cuts to
-//     oldFileSize, removes the second name: Undone.
+//     past both ends; [0, oldFileSize) is as it was. Checked: a size from oldFileSize to savedAt
+//     + trailingBytes, the old header and trailing bytes. Recovery cuts back to oldFileSize and
+//     removes the parts and the second name: Undone.
+//   Cut, Saved (committed): the copy lies whole at savedAt (or the trailing bytes do not move
+//     over themselves, and savedAt is where they are); the header may be old, new or between;
+//     the file may already be cut. Checked: before the cut, the copy whole and each patched
+//     byte old or new; after it, newFileSize, the new header and trailing bytes. Recovery moves
+//     the copy to trailingTo, writes the pad byte and header, cuts to newFileSize, then puts the
+//     parts and the file under their names: Finished.
+//   Extend, Prepared: [0, oldFileSize) is as it was; a copy of the trailing bytes may be being
+//     written past the end. Checked: at least oldFileSize, the old header and trailing bytes.
+//     Recovery writes the old header, cuts to oldFileSize, removes the second name: Undone.
 //   Extend, Saved: a whole copy of the old trailing bytes lies at savedAt; the appended samples,
-//     the new trailing bytes and header may be there in part. Recovery puts the old trailing
-//     bytes back, writes the old pad byte and header, cuts to oldFileSize: Undone.
-//   Extend, Committed: the whole result is in [0, newFileSize), header and trailing bytes new;
-//     the saved copy may follow. Recovery cuts to newFileSize and renames: Finished.
-//   Patch, Committed: the file has its final size; each patched byte is old or new. Recovery
-//     writes every new byte: Finished.
+//     the new trailing bytes and header may be there in part. Checked: the copy whole, each
+//     patched byte old or new. Recovery puts the old trailing bytes back, writes the old pad
+//     byte and header, cuts to oldFileSize: Undone.
+//   Extend, Committed: the whole result is in [0, newFileSize), the saved copy may follow.
+//     Checked: at least newFileSize, the new header and trailing bytes. Recovery cuts to
+//     newFileSize and renames: Finished.
+//   Patch, Committed: the file has its final size; the new header bytes are being written.
+//     Checked: newFileSize, each patched byte old or new. Recovery writes them all: Finished.
 //   Place, Committed: every output is complete, synced and verified under its temporary name,
-//     and some may be under their names already. Recovery renames those still under temporary
-//     names, each only over what its final name held when the run began: Finished.
+//     and some may have their names already. Checked: each temporary there a regular file of
+//     the running user, each final name nothing or what it held. Recovery renames the rest:
+//     Finished.
 // Steps are idempotent: a kill during a recovery is recovered the same way. A journal is removed
-// only once everything it names is done or undone; a run that fails undoes before removing it.
+// only once everything it names is done or undone; a run that fails undoes before removing it,
+// and from its commit on leaves the rest to the recovery rather than take anything back.
 #include <cstdint>
 #include <string>
 #include <vector>
