@@ -30,7 +30,8 @@ const char* WriteCauseText(WriteResult result) {
     case WriteResult::ReservedName:
         return "is a name marrowcleft keeps for its journals and temporary files; refused";
     case WriteResult::JournalLeft:
-        return "is a journal that was left as it is (see the warning); move it away to write";
+        return "is a journal that was left as it is (not this program's, or not matching its "
+               "file); move it away to write";
     case WriteResult::Interrupted: return "interrupted by a signal";
     }
     return "the write failed";

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/PathText.h"
+#include "wave/InPlaceChange.h"
 #include "wave/SpanCopy.h"
 
 namespace {
@@ -140,6 +141,8 @@ WriteOutcome JournaledRun::Left(WriteOutcome outcome, Aftermath aftermath) {
 
 WriteOutcome WriteFreshOutput(const char* path,
                               const std::function<WriteOutcome(File& out)>& write) {
+    // A run killed while writing there is finished or undone first: its journal may be in the way.
+    RecoverFolder(FolderToOpen(path));
     JournaledRun run(JournalPathOf(path), ChangeKind::Place);
     if (!run.PlanPart(path)) return OutputFailure(path);
     WriteOutcome outcome = run.Start(JournalState::Staging);

@@ -72,7 +72,8 @@ private:
     bool settled_ = false;  // committed, placed or dropped: nothing left for the destructor
 };
 
-// One fresh output under a journal of its own (ChangeKind::Place, beside it): the journal, then
+// One fresh output under a journal of its own (ChangeKind::Place, beside it), once its folder is
+// recovered (wave/InPlaceChange.h): the journal, then
 // the temporary beside `path`, filled by `write` (which returns its own failure), synced, then
 // the commit and the rename over `path`. The outcome says what a failure leaves.
 WriteOutcome WriteFreshOutput(const char* path, const std::function<WriteOutcome(File& out)>& write);
