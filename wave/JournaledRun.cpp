@@ -60,8 +60,11 @@ WriteOutcome JournaledRun::Start(JournalState state) {
                                          : OutputFailure(journalPath_.c_str());
     JournalFinding finding;
     if (folders_.Open(journalPath_, record_, &finding)) return Outcome(WriteResult::Written);
+    // Nothing but the journal exists yet.
     const WriteOutcome failed = OutputFailure(journalPath_.c_str());
-    return Left(failed, Drop());
+    settled_ = true;
+    journal_.Remove();
+    return failed;
 }
 
 int JournaledRun::MakeMoveLink(const char* filePath) {
