@@ -57,7 +57,7 @@ void SignalEverywhere(const std::vector<std::string>& args, const Folder& start)
     ASSERT_NE(done, start);
     const int signals[] = {SIGTERM, SIGINT, SIGHUP};
     int endings = 0;
-    for (const char* call : {"pwrite64", "fsync", "link", "rename", "unlink", "ftruncate"}) {
+    for (const char* call : {"pwrite64", "fsync", "link", "linkat", "rename", "unlink", "ftruncate"}) {
         ended = true;
         for (int nth = 1; ended && nth < 200; ++nth) {
             const int signal = signals[nth % 3];

@@ -185,7 +185,7 @@ TEST(SplitJoin, JoinGivesBackTheSource) {
 // outputs are either all there (finished) or all as they were: never some of them; and no
 // journal or temporary file is left.
 void KillEverywhere(const std::vector<std::string>& args, const Folder& start, const Folder& done) {
-    for (const char* call : {"pwrite64", "fsync", "link", "rename", "unlink", "ftruncate"}) {
+    for (const char* call : {"pwrite64", "fsync", "link", "linkat", "rename", "unlink", "ftruncate"}) {
         bool killed = true;
         for (int nth = 1; killed && nth < 200; ++nth) {
             TempDir dir;
