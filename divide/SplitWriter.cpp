@@ -102,7 +102,7 @@ WriteOutcome CutWithParts(ProgressTarget* target, File& source, const char* sour
     std::vector<std::unique_ptr<TempOutput>> parts;
     for (size_t i = 0; i < kept.size(); ++i) {
         auto& part = parts.emplace_back(std::make_unique<TempOutput>());
-        if (!part->Create(kept[i]->path, cut.TempPathOf(i))) return OutputFailure(kept[i]->path);
+        if (!part->Create(cut.TempPathOf(i))) return OutputFailure(kept[i]->path);
         {
             const StoppableWork stoppable;
             outcome = WritePart(target, source, sourcePath, facts, *kept[i], part->Handle());

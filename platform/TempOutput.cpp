@@ -12,8 +12,7 @@ TempOutput::~TempOutput() {
     DeletePath(tempPath_.c_str());
 }
 
-int TempOutput::Create(const char* path, const std::string& tempPath) {
-    path_ = path;
+int TempOutput::Create(const std::string& tempPath) {
     // Armed before it exists: a signal between the two finds nothing to remove.
     armed_.Arm(tempPath);
     file_ = File::CreateNew(tempPath.c_str());
@@ -28,12 +27,6 @@ int TempOutput::Create(const char* path, const std::string& tempPath) {
 int TempOutput::Finish() {
     if (!file_.IsOpen() || !file_.Sync()) return 0;
     file_.Close();
-    return 1;
-}
-
-int TempOutput::Place() {
-    if (tempPath_.empty() || !MovePath(tempPath_.c_str(), path_.c_str())) return 0;
-    Release();
     return 1;
 }
 

@@ -6,9 +6,9 @@
 //
 // Calling sequence: the run picks the temporary name (NewTemporaryName) and writes it into its
 // journal; Create() makes the file there; Handle() is written; Finish() syncs it; then either
-// Place() renames it over the output, or Release() leaves it to the journal (whose recovery
-// places or removes it), or the destructor removes it. Until one of those, a signal that ends
-// the process removes it too (platform/Interrupts.h).
+// Release() leaves it to the journal (which renames it over the output, now or at the
+// recovery), or the destructor removes it. Until one of those, a signal that ends the process
+// removes it too (platform/Interrupts.h).
 #include <string>
 
 #include "platform/File.h"
@@ -22,22 +22,18 @@ public:
     TempOutput(const TempOutput&) = delete;
     TempOutput& operator=(const TempOutput&) = delete;
 
-    // Creates `tempPath` (never an existing file) for the output at `path`. 1 on success; 0
-    // when the folder is missing or not writable, or the name is taken.
-    int Create(const char* path, const std::string& tempPath);
+    // Creates `tempPath` (never an existing file). 1 on success; 0 when the folder is missing or
+    // not writable, or the name is taken.
+    int Create(const std::string& tempPath);
     File& Handle() { return file_; }
     const std::string& TempPath() const { return tempPath_; }
     // Syncs and closes the file; it stays under its temporary name. 1 on success.
     int Finish();
-    // Renames the finished file over the output path (replacing a file there). 1 on success;
-    // on 0 the temporary file is still there and the path untouched. The folder is not synced.
-    int Place();
     // Leaves the finished temporary file to whoever recorded its name: it is no longer deleted.
     void Release();
 
 private:
     File file_;
-    std::string path_;
     std::string tempPath_;
     ArmedTemporary armed_;
 };

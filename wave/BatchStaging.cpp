@@ -121,7 +121,7 @@ WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, 
     const char* path = output->path.c_str();
     output->plan = std::move(plan);
     output->temp = std::make_unique<TempOutput>();
-    if (!output->temp->Create(path, output->tempPath)) return OutputFailure(path);
+    if (!output->temp->Create(output->tempPath)) return OutputFailure(path);
     const StoppableWork stoppable;
     SegmentedHash hash;
     const WriteOutcome written = WritePlan(output->plan, inputs, output->temp->Handle(), path,

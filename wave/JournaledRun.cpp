@@ -151,7 +151,7 @@ WriteOutcome WriteFreshOutput(const char* path,
     WriteOutcome outcome = run.Start(JournalState::Staging);
     if (!outcome.Ok()) return outcome;
     TempOutput out;
-    if (!out.Create(path, run.TempPathOf(0))) return OutputFailure(path);
+    if (!out.Create(run.TempPathOf(0))) return OutputFailure(path);
     {
         const StoppableWork stoppable;
         outcome = write(out.Handle());
