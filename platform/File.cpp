@@ -1,7 +1,5 @@
 #include "platform/File.h"
 
-#include "platform/Interrupts.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,6 +15,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/Interrupts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <optional>
 
-#include "wave/BatchOutputs.h"
 #include "platform/PathText.h"
+#include "wave/BatchOutputs.h"
 #include "wave/InPlaceChange.h"
 #include "wave/InPlaceExtend.h"
 #include "wave/InPlaceRewrite.h"
