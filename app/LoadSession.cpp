@@ -2,9 +2,9 @@
 
 #include "app/Session.h"
 
-int LoadSession(Session& s, LoadRefusal* why) {
+int LoadSession(Session& s, LoadRefusal* why, RecoveryReport* recovered) {
     LoadRefusal cause = LoadRefusal::None;
-    const int loaded = LoadDocument(s.document, &cause);
+    const int loaded = LoadDocument(s.document, &cause, recovered);
     if (loaded || cause == LoadRefusal::CannotOpen) {
         CloseOutput(s.ring);
         OpenOutput(s.ring, s.document.format);

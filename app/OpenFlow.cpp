@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 #include "resources/Texts.h"
+#include "wave/SpanCopy.h"
 
 namespace {
 
@@ -38,6 +39,27 @@ void RestorePreviousPath(Session& s) {
     SetFileName(doc);
 }
 
+// Tells the user of a journal beside the file that nothing acted on, or of a recovery that
+// failed: what was found, the file, and the journal.
+void ShowRecovery(WindowPort& w, const char* path, const RecoveryReport& report) {
+    std::string text;
+    if (report.LeftAlone()) {
+        text = texts::JournalLeftText(report.result);
+    } else if (report.Blocks()) {
+        const WriteResult cause = report.result == Recovery::InUse
+                                      ? WriteResult::SourceInUse
+                                      : InputCauseOf(report.finding.error);
+        const std::string& subject = report.finding.subject.empty() ? std::string(path)
+                                                                     : report.finding.subject;
+        text = std::string(texts::kRecoveryFailed) + "\n" + texts::CauseText(cause) + ": " + subject;
+    } else {
+        return;
+    }
+    text += std::string("\n") + texts::kFileLabel + path + "\n" + texts::kJournalLabel +
+            report.journalPath;
+    ShowMessageBox(OwnerWidget(w.Owner()), text.c_str(), nullptr, MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 int StorePath(Document& doc, const char* path) {
@@ -54,8 +76,10 @@ int OpenPath(WindowPort& w, LoadRefusal* refusal) {
     SetFileName(doc);
 
     LoadRefusal why = LoadRefusal::None;
-    const int loaded = LoadSession(session, &why);
+    RecoveryReport recovered;
+    const int loaded = LoadSession(session, &why, &recovered);
     if (refusal) *refusal = why;
+    ShowRecovery(w, doc.path, recovered);
     if (!loaded) {
         if (why == LoadRefusal::Unsupported)
             ShowMessageBox(OwnerWidget(w.Owner()), texts::kUnsupportedFormat, nullptr,

@@ -11,6 +11,7 @@
 #include "cli/Formats.h"
 #include "cli/InfoMetadata.h"
 #include "cli/Inputs.h"
+#include "cli/JournalNotes.h"
 #include "cli/Printable.h"
 #include "cli/Progress.h"
 #include "cli/Summary.h"
@@ -48,8 +49,17 @@ Json SecondsJson(const WaveInfo& info) {
     return IsCompressed(info) ? Json(nullptr) : Json(Seconds(info));
 }
 
+// What the recovery found beside the file: null when there was no journal.
+Json JournalJson(const RecoveryReport& report) {
+    if (report.result == Recovery::NothingToDo) return nullptr;
+    Json journal = {{"path", report.journalPath}, {"found", RecoveryName(report.result)}};
+    if (report.finding.fault != JournalFault::None)
+        journal["why"] = JournalFindingText(report.finding);
+    return journal;
+}
+
 Json InfoJson(const std::string& path, const WaveInfo& info,
-              const std::optional<std::string>& md5) {
+              const std::optional<std::string>& md5, const RecoveryReport& recovered) {
     const WaveFormat& f = info.format;
     const std::optional<ExtensibleFields> ext = ReadExtensible(info);
     Json format = {{"tag", f.wFormatTag},
@@ -79,7 +89,8 @@ Json InfoJson(const std::string& path, const WaveInfo& info,
                  {"chunks", chunks},
                  {"playable", WindowPlays(info)},
                  {"notPlayable", notPlayable ? Json(*notPlayable) : Json(nullptr)},
-                 {"damage", damage ? Json(*damage) : Json(nullptr)}};
+                 {"damage", damage ? Json(*damage) : Json(nullptr)},
+                 {"journal", JournalJson(recovered)}};
     if (md5) json["md5"] = *md5;
     return json;
 }
@@ -210,7 +221,8 @@ int RunInfo(const InfoOptions& o) {
     bool first = true;
     for (const std::string& path : o.files) {
         WaveInfo info;
-        if (ReadInput(path, &info) != kExitOk) {
+        RecoveryReport recovered;
+        if (ReadInput(path, &info, &recovered) != kExitOk) {
             exitCode = kExitFailure;
             continue;
         }
@@ -223,7 +235,7 @@ int RunInfo(const InfoOptions& o) {
         const uint32_t rate = info.format.nSamplesPerSec;
         if (o.json) {
             // A path or chunk id that is not UTF-8 is shown with replacement marks, not refused.
-            Json json = InfoJson(path, info, md5);
+            Json json = InfoJson(path, info, md5, recovered);
             AddMetadataJson(metadata, rate, json);
             std::printf("%s\n", json.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
         } else {

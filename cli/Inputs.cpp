@@ -1,20 +1,18 @@
 #include "cli/Inputs.h"
 
-#include <cerrno>
-
 #include "cli/Errors.h"
 #include "cli/Formats.h"
+#include "cli/JournalNotes.h"
 #include "cli/OpenFaults.h"
-#include "wave/InPlaceChange.h"
 
-int ReadInput(const std::string& path, WaveInfo* info) {
+int ReadInput(const std::string& path, WaveInfo* info, RecoveryReport* recovered) {
     // A change that a kill interrupted is finished or undone before anything reads the file.
-    if (RecoverInterruptedWrite(path.c_str()) == Recovery::Failed)
-        return FailOn(kExitFailure, path,
-                      // The journal is a writer's at work, not an interrupted one's.
-                      LastFileError() == EBUSY
-                          ? InUseText(path)
-                          : "an interrupted change to it could not be finished or undone");
+    const RecoveryReport report = RecoverInterruptedWrite(path.c_str());
+    if (recovered) *recovered = report;
+    // A journal held by a writer at work is not an interrupted change: say who holds the file.
+    if (report.result == Recovery::InUse) return FailOn(kExitFailure, path, InUseText(path));
+    if (report.Blocks()) return FailOnRecovery(path, report);
+    if (report.LeftAlone()) WarnOfJournal(path, report);
     const WaveReadResult result = ReadWaveInfo(path.c_str(), info);
     if (result == WaveReadResult::CannotOpen)
         return FailOn(kExitFailure, path, CannotOpenText(path));

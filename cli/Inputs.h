@@ -2,11 +2,13 @@
 // Reading the files a command was given, with the user's line for each refusal.
 #include <string>
 
+#include "wave/InPlaceChange.h"
 #include "wave/WaveInfo.h"
 
-// Reads the layout of `path` into *info. On a refusal prints a line naming the file and
-// returns 1; else 0.
-int ReadInput(const std::string& path, WaveInfo* info);
+// Recovers an interrupted change of `path` (warning of a journal left alone), then reads its
+// layout into *info; *recovered, when not null, gets what the recovery found. On a refusal
+// prints a line naming the file and returns 1; else 0.
+int ReadInput(const std::string& path, WaveInfo* info, RecoveryReport* recovered = nullptr);
 
 // ReadInput, and refuses a file whose samples cannot be taken as they are: a format the window
 // refuses (compressed, a block align that is not the frame's, …), or damaged sizes (repair

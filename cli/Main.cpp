@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Errors.h"
+#include "platform/Interrupts.h"
 
 namespace {
 
@@ -155,9 +156,20 @@ void AddRepair(CLI::App& app, RepairOptions& o) {
                    "  repair take7.wav --in-place\n");
 }
 
+int RunCommand(CLI::App& app, InfoOptions& info, SplitOptions& split, PointsOptions& points,
+               JoinOptions& join, VerifyOptions& verify, RepairOptions& repair) {
+    if (app.got_subcommand("info")) return RunInfo(info);
+    if (app.got_subcommand("split")) return RunSplit(split);
+    if (app.got_subcommand("points")) return RunPoints(points);
+    if (app.got_subcommand("join")) return RunJoin(join);
+    if (app.got_subcommand("verify")) return RunVerify(verify);
+    return RunRepair(repair);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallInterruptHandlers();
     CLI::App app("Divide, join, check and repair uncompressed wave files without converting\n"
                  "a sample.",
                  "marrowcleft-cli");
@@ -186,10 +198,8 @@ int main(int argc, char** argv) {
     if (app.get_subcommands().empty())
         return Fail(kExitUsage,
                     "name a command: info, split, points, join, verify or repair (see --help)");
-    if (app.got_subcommand("info")) return RunInfo(info);
-    if (app.got_subcommand("split")) return RunSplit(split);
-    if (app.got_subcommand("points")) return RunPoints(points);
-    if (app.got_subcommand("join")) return RunJoin(join);
-    if (app.got_subcommand("verify")) return RunVerify(verify);
-    return RunRepair(repair);
+    const int exitCode = RunCommand(app, info, split, points, join, verify, repair);
+    // A signal that came during a write ends the program by it, now that the write is over.
+    EndIfInterrupted();
+    return exitCode;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "cli/Errors.h"
+#include "cli/WriteCauses.h"
+#include "platform/ReservedNames.h"
 
 namespace fs = std::filesystem;
 
@@ -14,6 +16,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 int CheckOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& sources,
                  bool force) {
     for (size_t i = 0; i < outputs.size(); ++i) {
+        if (IsReservedName(fs::path(outputs[i]).filename().string()))
+            return FailOn(kExitFailure, outputs[i], WriteCauseText(WriteResult::ReservedName));
         for (const std::string& source : sources)
             if (SameFile(outputs[i], source))
                 return FailOn(kExitFailure, outputs[i], "is a source of this run; refused");

@@ -1,6 +1,6 @@
 #pragma once
-// The refusals that come before any write: an output that is a source, two outputs with one
-// name, an output that exists.
+// The refusals that come before any write: an output that is a source, a reserved name, two
+// outputs with one name, an output that exists.
 #include <string>
 #include <vector>
 
@@ -9,7 +9,8 @@
 bool SameFile(const std::string& a, const std::string& b);
 
 // Checks the new files a command is about to write against each other and its sources:
-// refuses (exit 1, one line) an output that is a source by identity, even with `force`; two
+// refuses (exit 1, one line) an output that is a source by identity, even with `force`; an
+// output whose name has the form of a journal or a temporary (platform/ReservedNames.h); two
 // outputs with one name; and, without `force`, an output that exists (a dangling symlink
 // counts). Returns 0 when all may be written.
 int CheckOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& sources,

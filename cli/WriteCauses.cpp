@@ -29,9 +29,40 @@ const char* WriteCauseText(WriteResult result) {
         return "its fixed metadata cannot be written in place (chunks before the samples "
                "would change size, or the file would need a new ds64 chunk); write new files "
                "(without --in-place), or keep them as they are with --verbatim";
+    case WriteResult::ReservedName:
+        return "is a name marrowcleft keeps for its journals and temporary files; refused";
+    case WriteResult::JournalLeft:
+        return "is a journal that was left as it is (not this program's, or not matching its "
+               "file); move it away to write";
+    case WriteResult::Interrupted: return "interrupted by a signal";
     }
     return "the write failed";
 }
+
+namespace {
+
+// What the files are after the failure, when it came once the write had begun.
+std::string AftermathText(const WriteOutcome& outcome, std::string_view untouched) {
+    const std::string pending = outcome.pendingPath;
+    switch (outcome.aftermath) {
+    case Aftermath::Untouched: return std::string(untouched);
+    case Aftermath::Undoing:
+        return "not everything could be undone yet: the next use of " + pending +
+               " (marrowcleft-cli info " + pending + ") puts it back as it was";
+    case Aftermath::Finishing:
+        return "the change is committed and the next use of " + pending +
+               " (marrowcleft-cli info " + pending + ") completes it; do not run it again";
+    case Aftermath::Settling:
+        return "the next use of " + pending + " (marrowcleft-cli info " + pending +
+               ") completes the change or undoes it";
+    case Aftermath::Complete:
+        return "the change is complete, but it could not be confirmed on disk; do not run it "
+               "again";
+    }
+    return std::string(untouched);
+}
+
+}  // namespace
 
 int FailOnWrite(const WriteOutcome& outcome, const std::string& fallbackPath,
                 std::string_view afterwards) {
@@ -39,5 +70,5 @@ int FailOnWrite(const WriteOutcome& outcome, const std::string& fallbackPath,
     const bool inUse = outcome.result == WriteResult::SourceInUse ||
                        outcome.result == WriteResult::OutputInUse;
     const std::string cause = inUse ? InUseText(path) : WriteCauseText(outcome.result);
-    return FailOn(kExitFailure, path, cause + "; " + std::string(afterwards));
+    return FailOn(kExitFailure, path, cause + "; " + AftermathText(outcome, afterwards));
 }

@@ -16,6 +16,7 @@ add_library(marrowcleft_cli STATIC
   cli/FormatDifference.cpp
   cli/Inputs.cpp
   cli/OpenFaults.cpp
+  cli/JournalNotes.cpp
   cli/OutputChecks.cpp
   cli/Progress.cpp
   cli/DataStream.cpp

@@ -105,11 +105,19 @@ ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char*
 }
 
 std::string SaveFailedText(const WriteOutcome& outcome) {
-    std::string text = (ShownText(texts::kSaveFailed) + "\n" +
-                        ShownText(texts::CauseText(outcome.result)))
-                           .toStdString();
+    const char* first = outcome.aftermath == Aftermath::Complete    ? texts::kChangeCompleteUnconfirmed
+                        : outcome.aftermath == Aftermath::Finishing ? texts::kChangeCommittedUnfinished
+                                                                    : texts::kSaveFailed;
+    std::string text =
+        (ShownText(first) + "\n" + ShownText(texts::CauseText(outcome.result))).toStdString();
     if (!outcome.path.empty())
         text += ": " + outcome.path;
+    const char* next = outcome.aftermath == Aftermath::Finishing ? texts::kFinishedAtNextOpen
+                       : outcome.aftermath == Aftermath::Undoing ? texts::kUndoneAtNextOpen
+                       : outcome.aftermath == Aftermath::Settling ? texts::kSettledAtNextOpen
+                                                                  : nullptr;
+    if (next)
+        text += "\n" + ShownText(next).toStdString() + ": " + outcome.pendingPath;
     return text;
 }
 
@@ -118,6 +126,11 @@ ProgressWorker SavingWorker(std::function<WriteOutcome(ProgressTarget* progress)
         const WriteOutcome outcome = write(&channel);
         if (outcome.Ok()) {
             channel.End(ProgressEnd::Done);
+            return;
+        }
+        // A signal stopped the write: the program ends by it once the dialog is gone.
+        if (outcome.result == WriteResult::Interrupted) {
+            channel.End(ProgressEnd::Failed);
             return;
         }
         channel.ShowMessage(SaveFailedText(outcome).c_str(), nullptr, MB_OK);

@@ -12,6 +12,7 @@
 #include "app/WindowPort.h"
 #include "app/ZoomBox.h"
 #include "platform/Dialogs.h"
+#include "platform/Interrupts.h"
 #include "platform/PathText.h"
 #include "view/TimeText.h"
 
@@ -79,6 +80,8 @@ ProgressEnd WriteDocument(WindowPort& w, DocumentWrite write) {
     w.Records().document.readHandle.Close();
     const ProgressEnd end = RunProgressDialog(OwnerWidget(w.Owner()), std::move(write.worker),
                                               write.firstPath.c_str());
+    // A signal that came during the write ends the program now that the write is over.
+    EndIfInterrupted();
     if (end == ProgressEnd::Done) {
         if (write.afterDone)
             write.afterDone();

@@ -4,10 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Interrupts.h"
 #include "platform/PathText.h"
+#include "platform/ReservedNames.h"
 #include "platform/TempOutput.h"
 #include "wave/InPlaceChange.h"
 #include "wave/InPlaceCut.h"
+#include "wave/JournaledRun.h"
 #include "wave/OutputHeader.h"
 #include "wave/SpanCopy.h"
 #include "wave/WriterInput.h"
@@ -27,7 +30,7 @@ Span SpanOf(const SplitOutput& output, const WaveFacts& source) {
 
 // Refuses, before anything is created, records whose frames run backwards or past the samples,
 // an overwrite whose kept part does not start at frame 0, an output in a missing folder or that
-// is a folder, and a fresh output that is the source itself under any spelling (it would be
+// is a folder or takes a name the program keeps for itself, and a fresh output that is the source itself under any spelling (it would be
 // replaced while being read) or where the cut source is to be renamed.
 WriteOutcome CheckOutputs(const char* sourcePath, const WaveFacts& source,
                           const SplitOutput* outputs, int outputCount, bool overwrite) {
@@ -43,6 +46,8 @@ WriteOutcome CheckOutputs(const char* sourcePath, const WaveFacts& source,
             SpanOf(output, source).start + SpanOf(output, source).bytes > source.dataSize ||
             IsFolder(output.path))
             return Outcome(WriteResult::BadRequest, output.path);
+        if (IsReservedName(NameOf(output.path)))
+            return Outcome(WriteResult::ReservedName, output.path);
         if (!IsFolder(FolderToOpen(output.path).c_str()))
             return Outcome(WriteResult::FolderMissing, output.path);
         const bool fresh = !overwrite || i > 0;
@@ -54,12 +59,10 @@ WriteOutcome CheckOutputs(const char* sourcePath, const WaveFacts& source,
     return Outcome(WriteResult::Written);
 }
 
-// Writes one part into a temporary output beside its path, finished and synced but not yet
-// under its name: header bytes, the span in pieces, its pad byte, the trailing bytes, the sizes.
+// Writes one part into `file`: header bytes, the span in pieces, its pad byte, the trailing
+// bytes, the sizes.
 WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* sourcePath,
-                       const WaveFacts& facts, const SplitOutput& output, TempOutput* out) {
-    if (!out->Create(output.path)) return OutputFailure(output.path);
-    File& file = out->Handle();
+                       const WaveFacts& facts, const SplitOutput& output, File& file) {
     const Span span = SpanOf(output, facts);
     const OutputHeader header = PlanOutputHeader(facts, span.bytes);
     const OutputLayout& layout = header.layout;
@@ -75,8 +78,40 @@ WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* s
                          layout.trailingBytes) ||
         !WritePadAndHeader(file, layout, header.patches))
         return CopyFailure(sourcePath, output.path);
-    if (!out->Finish()) return OutputFailure(output.path);
     return Outcome(WriteResult::Written);
+}
+
+// The overwrite that keeps the first part: every other kept part written under the cut's
+// journal, then the source cut to the first part and named as it.
+WriteOutcome CutWithParts(ProgressTarget* target, File& source, const char* sourcePath,
+                          const WaveFacts& facts, SplitOutput* outputs, int outputCount) {
+    std::vector<const SplitOutput*> kept;
+    std::vector<std::string> paths;
+    for (int i = 1; i < outputCount; ++i) {
+        if (outputs[i].discard) continue;
+        kept.push_back(&outputs[i]);
+        paths.push_back(outputs[i].path);
+    }
+    InPlaceCut cut;
+    // Never wider than the source: a cut needs no inserted ds64.
+    const OutputHeader header = PlanOutputHeader(facts, SpanOf(outputs[0], facts).bytes, false);
+    WriteOutcome outcome =
+        cut.Begin(source, sourcePath, facts, header, nullptr, outputs[0].path, paths);
+    if (!outcome.Ok()) return outcome;
+    std::vector<std::unique_ptr<TempOutput>> parts;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        auto& part = parts.emplace_back(std::make_unique<TempOutput>());
+        if (!part->Create(cut.TempPathOf(i))) return OutputFailure(kept[i]->path);
+        {
+            const StoppableWork stoppable;
+            outcome = WritePart(target, source, sourcePath, facts, *kept[i], part->Handle());
+        }
+        if (!outcome.Ok()) return outcome;
+        if (!part->Finish()) return OutputFailure(kept[i]->path);
+    }
+    std::vector<TempOutput*> temps;
+    for (auto& part : parts) temps.push_back(part.get());
+    return cut.Finish(temps);
 }
 
 }  // namespace
@@ -90,25 +125,19 @@ WriteOutcome SplitWaveChecked(ProgressTarget* progressWindow, const char* source
     if (!outcome.Ok()) return outcome;
     outcome = CheckOutputs(sourcePath, facts, outputs, outputCount, overwrite);
     if (!outcome.Ok()) return outcome;
-    const bool cutKept = overwrite && !outputs[0].discard;
-    std::vector<std::unique_ptr<TempOutput>> parts;
-    std::vector<const char*> partPaths;
+    for (int i = 0; i < outputCount; ++i)
+        if (!outputs[i].discard) RecoverFolder(FolderToOpen(outputs[i].path));
+    if (overwrite && !outputs[0].discard)
+        return CutWithParts(progressWindow, source, sourcePath, facts, outputs, outputCount);
+    // Fresh parts take their names at once, each under a journal of its own.
     for (int i = overwrite ? 1 : 0; i < outputCount; ++i) {
         if (outputs[i].discard) continue;
-        auto part = std::make_unique<TempOutput>();
-        outcome = WritePart(progressWindow, source, sourcePath, facts, outputs[i], part.get());
+        outcome = WriteFreshOutput(outputs[i].path, [&](File& file) {
+            return WritePart(progressWindow, source, sourcePath, facts, outputs[i], file);
+        });
         if (!outcome.Ok()) return outcome;
-        // Fresh parts take their names at once, unless the cut source must come first.
-        if (!cutKept && !part->Place()) return OutputFailure(outputs[i].path);
-        parts.push_back(std::move(part));
-        partPaths.push_back(outputs[i].path);
     }
     if (!overwrite) return outcome;
-    if (cutKept)
-        // Never wider than the source: a cut needs no inserted ds64.
-        return CutSourceInPlace(source, sourcePath, facts,
-                                PlanOutputHeader(facts, SpanOf(outputs[0], facts).bytes, false),
-                                nullptr, outputs[0].path, parts, partPaths);
     source.Close();
     if (!DeletePath(sourcePath) || !SyncParentFolder(sourcePath)) return InputFailure(sourcePath);
     return outcome;

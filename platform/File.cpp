@@ -11,9 +11,12 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/Interrupts.h"
 
 namespace {
 
@@ -101,11 +104,11 @@ OpenFiles& Registry() {
 
 // Opens without blocking (a FIFO would wait for a writer for ever), refuses anything that is
 // not a regular file, then makes the descriptor blocking again for ordinary reads and writes.
-int OpenDescriptor(const char* path, int flags) {
+int OpenDescriptor(const char* path, int flags, unsigned mode = 0666) {
     if (path == nullptr) return Failed(EINVAL), -1;
     int fd;
     do {
-        fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Failed(), -1;
     struct stat st;
@@ -121,8 +124,8 @@ int OpenDescriptor(const char* path, int flags) {
 }
 
 // Opens and admits, or closes again and returns -1.
-int OpenAdmitted(const char* path, int flags, Sharing sharing) {
-    int fd = OpenDescriptor(path, flags);
+int OpenAdmitted(const char* path, int flags, Sharing sharing, unsigned mode = 0666) {
+    int fd = OpenDescriptor(path, flags, mode);
     if (fd < 0) return -1;
     if (!Registry().Admit(fd, sharing)) {
         close(fd);
@@ -142,7 +145,7 @@ void StampOf(const struct stat& st, FileStamp* stamp) {
 
 int LastFileError() { return lastError; }
 
-int RecordFileError() { return Failed(); }
+int RecordFileError(int error) { return Failed(error); }
 
 File::~File() { Close(); }
 
@@ -171,6 +174,28 @@ File File::CreateAlways(const char* path) {
     File file(OpenAdmitted(path, O_RDWR | O_CREAT, Sharing::Nobody));
     if (file.IsOpen() && ftruncate(file.fd_, 0) != 0) file.Close();
     return file;
+}
+
+File File::CreateNew(const char* path, unsigned mode) {
+    return File(OpenAdmitted(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, Sharing::Nobody, mode));
+}
+
+File File::CreateUnnamed(const char* folder, unsigned mode) {
+    const int fd = folder ? open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, mode) : -1;
+    if (fd < 0) {
+        // EISDIR and EINVAL also say that this kernel or filesystem has no unnamed files.
+        Failed(errno == EISDIR || errno == EINVAL ? EOPNOTSUPP : errno);
+        return File();
+    }
+    if (!Registry().Admit(fd, Sharing::Nobody)) {
+        close(fd);
+        return File();
+    }
+    return File(fd);
+}
+
+File File::OpenExclusiveNoFollow(const char* path, bool writable) {
+    return File(OpenAdmitted(path, (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW, Sharing::Nobody));
 }
 
 int File::Read(void* buffer, uint32_t bytes, uint32_t* got) {
@@ -206,6 +231,7 @@ int File::Write(const void* buffer, uint32_t bytes) {
 
 int File::ReadAt(uint64_t position, void* buffer, uint32_t bytes) const {
     if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return Failed(EINVAL);
+    if (StopRequested()) return Failed(EINTR);
     uint32_t done = 0;
     while (done < bytes) {
         ssize_t n =
@@ -223,6 +249,7 @@ int File::ReadAt(uint64_t position, void* buffer, uint32_t bytes) const {
 
 int File::WriteAt(uint64_t position, const void* buffer, uint32_t bytes) {
     if (fd_ < 0 || position > uint64_t(INT64_MAX) - bytes) return Failed(EINVAL);
+    if (StopRequested()) return Failed(EINTR);
     uint32_t done = 0;
     while (done < bytes) {
         ssize_t n = pwrite(fd_, static_cast<const uint8_t*>(buffer) + done, bytes - done,
@@ -289,6 +316,23 @@ int File::Stamp(FileStamp* stamp) const {
     if (fd_ < 0 || fstat(fd_, &st) != 0) return Failed();
     StampOf(st, stamp);
     return 1;
+}
+
+int File::Owner(uint32_t* uid, uint32_t* mode) const {
+    struct stat st;
+    if (fd_ < 0 || fstat(fd_, &st) != 0) return Failed();
+    *uid = uint32_t(st.st_uid);
+    *mode = uint32_t(st.st_mode);
+    return 1;
+}
+
+int File::LinkAs(const char* path) const {
+    if (fd_ < 0 || path == nullptr) return Failed(EINVAL);
+    // Naming an unnamed file by its descriptor needs a privilege; its /proc entry does not.
+    if (linkat(fd_, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) return 1;
+    if (errno == EEXIST) return Failed();
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0 ? 1 : Failed();
 }
 
 void File::Close() {

@@ -24,9 +24,9 @@ constexpr size_t kPathBufferBytes = kMaxPathChars * 4 + 1;
 // EBUSY when another open (in this process or another) holds the file, EINVAL when the path
 // names something other than a regular file, ENODATA when a file ended before a copy did.
 int LastFileError();
-// Records errno as this thread's last file error and returns 0: for the layer's own helpers that
-// open files outside File (errno is kept).
-int RecordFileError();
+// Records `error` as this thread's last file error, for the parts of the layer beside File;
+// returns 0.
+int RecordFileError(int error);
 
 // What identifies one version of a file: a file replaced, grown or rewritten gets another stamp.
 struct FileStamp {
@@ -51,6 +51,15 @@ public:
     // A file for writing that nobody else may have open, made empty. Created when missing.
     // The sharing check comes before the file is cut, so a refused create destroys nothing.
     static File CreateAlways(const char* path);
+    // A new file that did not exist (O_EXCL; a symbolic link in its place is refused), with
+    // `mode` under the umask, for reading and writing, nobody else may open it.
+    static File CreateNew(const char* path, unsigned mode = 0666);
+    // A file with no name yet in `folder`, `mode` under the umask, exclusive as CreateNew: a
+    // crash before LinkAs() leaves nothing behind. Where the filesystem has no unnamed files,
+    // not open (EOPNOTSUPP).
+    static File CreateUnnamed(const char* folder, unsigned mode);
+    // An existing regular file that is not a symbolic link, exclusive as OpenExclusive.
+    static File OpenExclusiveNoFollow(const char* path, bool writable);
 
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
@@ -87,6 +96,10 @@ public:
     // Identity of the open file (device and inode), for "is this the same file" checks.
     int Identity(uint64_t* device, uint64_t* inode) const;
     int Stamp(FileStamp* stamp) const;
+    // Owner and permission bits of the open file.
+    int Owner(uint32_t* uid, uint32_t* mode) const;
+    // Gives a file made by CreateUnnamed the name `path`; fails (EEXIST) when the name is taken.
+    int LinkAs(const char* path) const;
     void Close();
 
 private:

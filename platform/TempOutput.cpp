@@ -3,54 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <functional>
-#include <random>
-
 #include "platform/PathText.h"
-
-namespace {
-
-std::string UniqueSuffix() {
-    static std::atomic<unsigned> counter{0};
-    static thread_local std::mt19937 random{std::random_device{}()};
-    char text[16];
-    const unsigned value = static_cast<unsigned>(random() ^ (counter++ * 2654435761u)) & 0xffffff;
-    std::snprintf(text, sizeof text, "%06x", value);
-    return text;
-}
-
-// Finds a name nobody else holds in `folder` (FolderOf: "" or ending in '/'): `make` creates it
-// and fails with EEXIST when it is taken.
-int ReserveUniqueName(const std::string& folder, const std::string& name,
-                      const std::function<bool(const std::string&)>& make, std::string* tempPath) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string hidden = "." + name + "." + UniqueSuffix();
-        // A long output name still gets a temporary name that fits one name and a path buffer.
-        if (hidden.size() > NAME_MAX || !PathFits(folder + hidden))
-            hidden = ".mc-" + UniqueSuffix();
-        const std::string candidate = folder + hidden;
-        if (make(candidate)) {
-            *tempPath = candidate;
-            return 1;
-        }
-        if (errno != EEXIST) return 0;
-    }
-    return 0;
-}
-
-// Creates the file (O_EXCL); the mode follows the umask like any new file.
-bool CreateExclusive(const std::string& candidate) {
-    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return RecordFileError();
-    close(fd);
-    return true;
-}
-
-}  // namespace
+#include "platform/ReservedNames.h"
 
 TempOutput::~TempOutput() {
     if (tempPath_.empty()) return;
@@ -58,12 +12,16 @@ TempOutput::~TempOutput() {
     DeletePath(tempPath_.c_str());
 }
 
-int TempOutput::Create(const char* path) {
-    path_ = path;
-    if (!ReserveUniqueName(FolderOf(path_), NameOf(path_), CreateExclusive, &tempPath_))
+int TempOutput::Create(const std::string& tempPath) {
+    // Armed before it exists: a signal between the two finds nothing to remove.
+    armed_.Arm(tempPath);
+    file_ = File::CreateNew(tempPath.c_str());
+    if (!file_.IsOpen()) {
+        armed_.Disarm();
         return 0;
-    file_ = File::CreateAlways(tempPath_.c_str());
-    return file_.IsOpen() ? 1 : 0;
+    }
+    tempPath_ = tempPath;
+    return 1;
 }
 
 int TempOutput::Finish() {
@@ -72,19 +30,18 @@ int TempOutput::Finish() {
     return 1;
 }
 
-int TempOutput::Place() {
-    if (tempPath_.empty() || !MovePath(tempPath_.c_str(), path_.c_str())) return 0;
+void TempOutput::Release() {
+    armed_.Disarm();
     tempPath_.clear();
-    return SyncParentFolder(path_.c_str());
 }
 
-int LinkUnderTemporaryName(const char* existing, const char* beside, std::string* linkPath) {
-    const std::string target = beside;
-    const auto link = [&](const std::string& candidate) {
-        return LinkPath(existing, candidate.c_str()) == 1;
-    };
-    if (!ReserveUniqueName(FolderOf(target), NameOf(target), link, linkPath)) return 0;
-    return SyncParentFolder(linkPath->c_str());
+std::string TemporaryPathBeside(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    return folder + NewTemporaryName(folder, NameOf(path));
+}
+
+int LinkUnderTemporaryName(const char* existing, const std::string& linkPath) {
+    return LinkPath(existing, linkPath.c_str()) && SyncParentFolder(linkPath.c_str());
 }
 
 int SyncParentFolder(const char* path) {

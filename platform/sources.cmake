@@ -4,6 +4,9 @@ target_sources(marrowcleft_core PRIVATE
   platform/PathText.cpp
   platform/SdlAudioDevice.cpp
   platform/TempOutput.cpp
+  platform/ReservedNames.cpp
+  platform/Interrupts.cpp
+  platform/Folder.cpp
   platform/Clone.cpp)
 target_sources(marrowcleft_ui PRIVATE
   platform/Dialogs.cpp)

@@ -5,6 +5,7 @@
 // ("エラー") with the message box. No Qt here: these are the Japanese source texts, and the
 // window shows each in its language (platform/ShownText.h). A new text needs its English in
 // context "Texts" of resources/i18n/marrowcleft_en.ts; a language test fails until it has one.
+#include "wave/InPlaceChange.h"
 #include "wave/WaveInfo.h"
 #include "wave/WriteResult.h"
 
@@ -50,9 +51,37 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::OutputExists: return "同じ名前のファイルが既にあります";
     case WriteResult::VerifyFailed: return "書き込んだデータを読み直すと元と一致しません";
     case WriteResult::NeedsNewFiles: return "メタデータをその場で書き換えられません。新しいファイルに書き出してください";
+    case WriteResult::ReservedName: return "この名前は中断記録と一時ファイルのために予約されています";
+    case WriteResult::JournalLeft: return "そのままにした中断記録があるため書き込めません。記録を移動してください";
+    case WriteResult::Interrupted: return "中断されました";
     }
     return "";
 }
+
+// After a write that failed once it had begun: the first line when the change is nonetheless
+// complete or committed (instead of kSaveFailed), and the line after the cause that says what
+// the next open of the file does, followed by its path.
+inline constexpr const char* kChangeCompleteUnconfirmed = "変更は完了しましたが、ディスクへの書き込みを確認できませんでした";
+inline constexpr const char* kChangeCommittedUnfinished = "変更は確定しましたが、最後まで終えられませんでした";
+inline constexpr const char* kFinishedAtNextOpen = "次にこのファイルを開いたときに完了します";
+inline constexpr const char* kUndoneAtNextOpen = "元に戻しきれませんでした。次にこのファイルを開いたときに元に戻します";
+inline constexpr const char* kSettledAtNextOpen = "次にこのファイルを開いたときに、完了するか元に戻します";
+
+// Opening a file beside which a journal of an interrupted change lies that nothing acted on,
+// or whose recovery failed; the file's path and the journal's follow on lines of their own.
+inline const char* JournalLeftText(Recovery result) {
+    switch (result) {
+    case Recovery::Untrusted:
+        return "このファイルの中断記録は、このプログラムが書いたものと確かめられないため、使わずにそのまま残しました";
+    case Recovery::Stale:
+        return "このファイルの中断記録はこのファイルと一致しないため、使わずにそのまま残しました";
+    case Recovery::Torn: return "このファイルの中断記録は壊れていて読めないため、そのまま残しました";
+    default: return "";
+    }
+}
+inline constexpr const char* kRecoveryFailed = "中断された変更を完了することも元に戻すこともできませんでした";
+inline constexpr const char* kFileLabel = "ファイル: ";
+inline constexpr const char* kJournalLabel = "中断記録: ";
 
 // Why a damaged document is neither divided nor joined, and how to mend it.
 inline const char* DamageText(DataDamage damage) {

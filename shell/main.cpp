@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Dialogs.h"
+#include "platform/Interrupts.h"
 #include "resources/Language.h"
 #include "resources/Texts.h"
 #include "shell/FileEntries.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTranslator translator;
     InstallLanguage(app, translator, chosen);
+    InstallInterruptHandlers();
     // Ties the window to the installed desktop entry: Wayland takes it as the app id (the
     // icon and name the shell shows), as do session managers elsewhere.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.marrowcleft.Marrowcleft"));

@@ -16,6 +16,9 @@ marrowcleft_core_test(cli_program_tests
   cli/VerifyTest.cpp
   cli/MetadataTest.cpp
   cli/WhereToCutTest.cpp
+  cli/JournalTrustTest.cpp
+  cli/SignalTest.cpp
+  cli/FailureMessageTest.cpp
   support/MetaChunks.cpp)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(cli_program_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::MD

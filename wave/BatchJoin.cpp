@@ -3,7 +3,9 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/PathText.h"
 #include "wave/BatchOutputs.h"
+#include "wave/InPlaceChange.h"
 #include "wave/InPlaceExtend.h"
 #include "wave/InPlaceRewrite.h"
 #include "wave/MetaPlan.h"
@@ -88,23 +90,35 @@ WriteOutcome DescribeFixedFirst(const std::vector<std::string>& inputs, const Jo
     return outcome;
 }
 
+// Stages the one output of a join under `run`, written and finished: with its chunks fixed when
+// `fixed` is set, else as a byte copy.
+WriteOutcome StageJoined(JournaledRun& run, const JoinInputs& open, const BatchOptions& options,
+                         std::optional<FixedPlan> fixed, std::vector<StagedOutput>& staged,
+                         ReportLines* patches) {
+    RecoverFolder(FolderToOpen(staged[0].path));
+    WriteOutcome outcome = StartStaging(run, staged);
+    if (!outcome.Ok()) return outcome;
+    outcome = fixed ? WriteFixed(std::move(*fixed), open.plan, options, &staged[0], patches)
+                    : WriteStaged(DescribeJoin(open.facts), open.plan, options.verify,
+                                  options.progress, &staged[0]);
+    if (outcome.Ok())
+        outcome = FinishStaged(open.plan, open.facts[0].format, options.verify, &staged[0]);
+    return outcome.Ok() ? PlaceAll(run, staged) : outcome;
+}
+
 // A result that needs a ds64 the first file has no room for: written whole beside it (with its
 // chunks fixed when `fixed` is set), then put over it by one rename.
 BatchOutcome JoinBeside(const std::vector<std::string>& inputs, JoinInputs& open,
                         const BatchOptions& options, std::optional<FixedPlan> fixed) {
-    StagedOutput output;
-    output.path = inputs[0];
+    JournaledRun run(JournalPathOf(inputs[0]), ChangeKind::Place);
+    std::vector<StagedOutput> staged(1);
+    staged[0].path = inputs[0];
     ReportLines patches;
-    WriteOutcome outcome =
-        fixed ? WriteFixed(std::move(*fixed), open.plan, options, &output, &patches)
-              : WriteStaged(DescribeJoin(open.facts), open.plan, options.verify, options.progress,
-                            &output);
-    if (outcome.Ok())
-        outcome = FinishStaged(open.plan, open.facts[0].format, options.verify, &output);
+    const WriteOutcome outcome =
+        StageJoined(run, open, options, std::move(fixed), staged, &patches);
     if (!outcome.Ok()) return FailedBatch(outcome);
-    if (!output.temp->Place()) return FailedBatch(OutputFailure(inputs[0].c_str()));
     return BatchOutcome{outcome,
-                        {WrittenPartOf(output, 0, FramesOf(open.facts), std::move(patches))}};
+                        {WrittenPartOf(staged[0], 0, FramesOf(open.facts), std::move(patches))}};
 }
 
 // The in-place join of any number of files, all or nothing: the first grows by the samples of
@@ -171,25 +185,19 @@ BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& i
     if (options.inPlace) return JoinInPlace(inputs, open, options);
     outcome = CheckOutputName(outputPath, inputs, options.replaceExisting);
     if (!outcome.Ok()) return FailedBatch(outcome);
-    std::vector<StagedOutput> staged(1);
-    staged[0].path = outputPath;
-    ReportLines patches;
+    std::optional<FixedPlan> fixed;
     if (options.fixMetadata) {
         std::vector<InputChunks> chunks(inputs.size());
         for (size_t i = 0; i < inputs.size(); ++i)
             if (!ReadInputChunks(*open.plan[i].file, &chunks[i]))
                 return FailedBatch(InputFailure(inputs[i].c_str()));
-        outcome = WriteFixed(DescribeFixedJoin(open.facts, chunks), open.plan, options,
-                             &staged[0], &patches);
-        if (outcome.Ok())
-            outcome = FinishStaged(open.plan, open.facts[0].format, options.verify, &staged[0]);
-    } else {
-        outcome = StageOutput(DescribeJoin(open.facts), open.plan, open.facts[0].format,
-                              options.verify, options.progress, &staged[0]);
+        fixed.emplace(DescribeFixedJoin(open.facts, chunks));
     }
-    if (!outcome.Ok()) return FailedBatch(outcome);
-    // One output takes its name by one rename: nothing to journal.
-    outcome = PlaceAll(staged, nullptr);
+    JournaledRun run(JournalPathOf(outputPath), ChangeKind::Place);
+    std::vector<StagedOutput> staged(1);
+    staged[0].path = outputPath;
+    ReportLines patches;
+    outcome = StageJoined(run, open, options, std::move(fixed), staged, &patches);
     if (!outcome.Ok()) return FailedBatch(outcome);
     return BatchOutcome{outcome,
                         {WrittenPartOf(staged[0], 0, FramesOf(open.facts), std::move(patches))}};

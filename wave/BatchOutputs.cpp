@@ -1,6 +1,7 @@
 #include "wave/BatchOutputs.h"
 
 #include "platform/PathText.h"
+#include "platform/ReservedNames.h"
 
 BatchOutcome FailedBatch(WriteOutcome outcome) { return BatchOutcome{std::move(outcome), {}}; }
 
@@ -27,6 +28,7 @@ WriteOutcome CheckOutputName(const std::string& path, const std::vector<std::str
                              bool replaceExisting) {
     if (path.empty() || IsFolder(path.c_str()))
         return Outcome(WriteResult::BadRequest, path.c_str());
+    if (IsReservedName(NameOf(path))) return Outcome(WriteResult::ReservedName, path.c_str());
     if (!IsFolder(FolderToOpen(path).c_str()))
         return Outcome(WriteResult::FolderMissing, path.c_str());
     for (const std::string& input : inputs) {

@@ -15,7 +15,7 @@ WrittenPart WrittenPartOf(const StagedOutput& output, uint64_t firstFrame, uint6
 // MD5 lines.
 WriteOutcome WriteFixed(FixedPlan fixed, const std::vector<PlanInput>& inputs,
                         const BatchOptions& options, StagedOutput* output, ReportLines* patches);
-// An output's name: not a folder, in a folder that exists, not one of the inputs by identity,
-// and free unless replacing was asked for.
+// An output's name: not a folder, not a name the program keeps for itself, in a folder that
+// exists, not one of the inputs by identity, and free unless replacing was asked for.
 WriteOutcome CheckOutputName(const std::string& path, const std::vector<std::string>& inputs,
                              bool replaceExisting);

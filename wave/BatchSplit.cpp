@@ -8,6 +8,7 @@
 #include "platform/PathText.h"
 #include "platform/TempOutput.h"
 #include "wave/BatchOutputs.h"
+#include "wave/InPlaceChange.h"
 #include "wave/InPlaceCut.h"
 #include "wave/InPlaceRewrite.h"
 #include "wave/MetaPlan.h"
@@ -19,11 +20,11 @@ namespace {
 // How many written parts may wait for their sync (each holds a file open).
 constexpr size_t kPartsPerSync = 64;
 
-// Finishes the outputs written since the last batch.
+// Finishes the outputs written since the last batch, the first `written` of `staged`.
 WriteOutcome FinishBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
-                         bool verify, std::vector<StagedOutput>& staged) {
-    const size_t from = (staged.size() - 1) / kPartsPerSync * kPartsPerSync;
-    return FinishStagedBatch(inputs, format, verify, &staged[from], staged.size() - from);
+                         bool verify, std::vector<StagedOutput>& staged, size_t written) {
+    const size_t from = (written - 1) / kPartsPerSync * kPartsPerSync;
+    return FinishStagedBatch(inputs, format, verify, &staged[from], written - from);
 }
 
 // Frames out of order, past the end, or two parts with one name.
@@ -107,22 +108,17 @@ WriteOutcome DescribeKeptPart(const File& source, const char* sourcePath, const 
     return outcome;
 }
 
-// The in-place split: the other parts are staged and verified first, then the source is cut
-// under the journal and the parts take their names.
+// The in-place split, after every other part is staged and verified: the source is cut under
+// the journal and the parts take their names.
 BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& facts,
                          const std::vector<PartSpec>& parts, const BatchOptions& options,
-                         KeptPart& kept, std::vector<StagedOutput>& staged,
+                         KeptPart& kept, InPlaceCut& cut, std::vector<StagedOutput>& staged,
                          std::vector<ReportLines>& patches) {
     const uint64_t keptBytes = kept.rewrite.header.layout.dataBytes;
-    std::vector<std::unique_ptr<TempOutput>> temps;
-    std::vector<const char*> paths;
-    for (StagedOutput& output : staged) {
-        temps.push_back(std::move(output.temp));
-        paths.push_back(output.path.c_str());
-    }
-    const WriteOutcome cut = CutSourceInPlace(source, sourcePath, facts, kept.rewrite.header,
-                                              kept.rewrite.NewTrailing(), sourcePath, temps, paths);
-    if (!cut.Ok()) return FailedBatch(cut);
+    std::vector<TempOutput*> temps;
+    for (StagedOutput& output : staged) temps.push_back(output.temp.get());
+    const WriteOutcome done = cut.Finish(temps);
+    if (!done.Ok()) return FailedBatch(done);
     source.Close();
     WrittenPart first{parts[0].path, 0, parts[0].endFrame, Container::Riff, false,
                       std::move(kept.patches)};
@@ -133,12 +129,11 @@ BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& 
             return FailedBatch(Outcome(WriteResult::VerifyFailed, sourcePath));
         first.verified = true;
     }
-    BatchOutcome done{Outcome(WriteResult::Written), {first}};
+    BatchOutcome written{Outcome(WriteResult::Written), {first}};
     for (size_t i = 0; i < staged.size(); ++i)
-        done.parts.push_back(
-            WrittenPartOf(staged[i], parts[i + 1].firstFrame, parts[i + 1].endFrame,
-                    std::move(patches[i])));
-    return done;
+        written.parts.push_back(WrittenPartOf(staged[i], parts[i + 1].firstFrame,
+                                              parts[i + 1].endFrame, std::move(patches[i])));
+    return written;
 }
 
 // A part's description; with options.align, its samples moved to the source's offset within a
@@ -176,15 +171,58 @@ WriteOutcome PreviewKeptPart(const File& source, const char* sourcePath, const W
     return DescribeRewrite(fixed, source, facts, Md5Digest{}, sourcePath, &rewrite);
 }
 
-BatchOutcome PlaceSplit(const char* sourcePath, const std::vector<PartSpec>& parts,
+BatchOutcome PlaceSplit(JournaledRun& run, const std::vector<PartSpec>& parts,
                         std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
-    const WriteOutcome placed = PlaceAll(staged, sourcePath);
+    const WriteOutcome placed = PlaceAll(run, staged);
     if (!placed.Ok()) return FailedBatch(placed);
     BatchOutcome done{placed, {}};
     for (size_t i = 0; i < staged.size(); ++i)
         done.parts.push_back(
             WrittenPartOf(staged[i], parts[i].firstFrame, parts[i].endFrame, std::move(patches[i])));
     return done;
+}
+
+// The journal of the split, before any part exists: the cut's beside the source in place, else
+// the placement's beside the first part. Each staged output learns its temporary name.
+WriteOutcome StartSplit(File& source, const char* sourcePath, const WaveFacts& facts,
+                        const KeptPart& kept, const BatchOptions& options, InPlaceCut& cut,
+                        JournaledRun& run, std::vector<StagedOutput>& staged) {
+    for (const StagedOutput& output : staged) RecoverFolder(FolderToOpen(output.path));
+    if (!options.inPlace) return StartStaging(run, staged);
+    std::vector<std::string> paths;
+    for (const StagedOutput& output : staged) paths.push_back(output.path);
+    const WriteOutcome started = cut.Begin(source, sourcePath, facts, kept.rewrite.header,
+                                           kept.rewrite.NewTrailing(), sourcePath, paths);
+    for (size_t i = 0; started.Ok() && i < staged.size(); ++i)
+        staged[i].tempPath = cut.TempPathOf(i);
+    return started;
+}
+
+// Writes and finishes each of `staged`, the part `specs[i]`, verified as the options say.
+WriteOutcome StageParts(const std::vector<PlanInput>& inputs, const WaveFacts& facts,
+                        const InputChunks& chunks, const PartSpec* specs,
+                        const BatchOptions& options, std::vector<StagedOutput>& staged,
+                        std::vector<ReportLines>& patches, std::vector<bool>& aligned) {
+    for (size_t i = 0; i < staged.size(); ++i) {
+        const PartSpec& part = specs[i];
+        bool partAligned = false;
+        const WriteOutcome written =
+            FixesPart(chunks, facts, part, options)
+                ? WriteFixed(DescribeFixedSplitPart(facts, chunks, part, options, &partAligned),
+                             inputs, options, &staged[i], &patches[i])
+                : WriteStaged(DescribeSplitPart(facts, part, options, &partAligned), inputs,
+                              options.verify, options.progress, &staged[i]);
+        if (!written.Ok()) return written;
+        aligned[i] = partAligned;
+        // Syncs wait for one another's bytes on most filesystems: they go in batches, after the
+        // copies, so that the disk is drained once per batch rather than once per part.
+        if ((i + 1) % kPartsPerSync == 0 || i + 1 == staged.size()) {
+            const WriteOutcome finished =
+                FinishBatch(inputs, facts.format, options.verify, staged, i + 1);
+            if (!finished.Ok()) return finished;
+        }
+    }
+    return Outcome(WriteResult::Written);
 }
 
 }  // namespace
@@ -210,35 +248,25 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
                                    &kept);
         if (!outcome.Ok()) return FailedBatch(outcome);
     }
-    std::vector<StagedOutput> staged;
-    staged.reserve(parts.size());
-    std::vector<ReportLines> patches;
-    std::vector<bool> aligned;
+    const size_t firstNew = options.inPlace ? 1 : 0;
+    // Declared before the outputs, so that their temporaries are gone before the journal.
+    InPlaceCut cut;
+    JournaledRun run(JournalPathOf(parts[std::min(firstNew, parts.size() - 1)].path),
+                     ChangeKind::Place);
+    std::vector<StagedOutput> staged(parts.size() - firstNew);
+    for (size_t i = 0; i < staged.size(); ++i) staged[i].path = parts[firstNew + i].path;
+    outcome = StartSplit(source, sourcePath, facts, kept, options, cut, run, staged);
+    if (!outcome.Ok()) return FailedBatch(outcome);
+    std::vector<ReportLines> patches(staged.size());
+    std::vector<bool> aligned(staged.size());
     const std::vector<PlanInput> inputs{{&source, sourcePath}};
-    for (size_t i = options.inPlace ? 1 : 0; i < parts.size(); ++i) {
-        const PartSpec& part = parts[i];
-        StagedOutput& output = staged.emplace_back();
-        output.path = part.path;
-        patches.emplace_back();
-        bool partAligned = false;
-        outcome = FixesPart(chunks, facts, part, options)
-                      ? WriteFixed(DescribeFixedSplitPart(facts, chunks, part, options, &partAligned),
-                                   inputs, options, &output, &patches.back())
-                      : WriteStaged(DescribeSplitPart(facts, part, options, &partAligned), inputs,
-                                    options.verify, options.progress, &output);
-        if (!outcome.Ok()) return FailedBatch(outcome);
-        aligned.push_back(partAligned);
-        // Syncs wait for one another's bytes on most filesystems: they go in batches, after the
-        // copies, so that the disk is drained once per batch rather than once per part.
-        if (staged.size() % kPartsPerSync == 0 || i + 1 == parts.size()) {
-            outcome = FinishBatch(inputs, facts.format, options.verify, staged);
-            if (!outcome.Ok()) return FailedBatch(outcome);
-        }
-    }
+    outcome = StageParts(inputs, facts, chunks, parts.data() + firstNew, options, staged, patches,
+                         aligned);
+    if (!outcome.Ok()) return FailedBatch(outcome);
     BatchOutcome done = options.inPlace
-                            ? CutAndPlace(source, sourcePath, facts, parts, options, kept, staged,
-                                          patches)
-                            : PlaceSplit(sourcePath, parts, staged, patches);
+                            ? CutAndPlace(source, sourcePath, facts, parts, options, kept, cut,
+                                          staged, patches)
+                            : PlaceSplit(run, parts, staged, patches);
     if (!done.outcome.Ok()) return done;
     // In place, part 1 is the source itself: its samples stay where they are.
     if (options.inPlace) done.parts[0].aligned = options.align;

@@ -3,52 +3,13 @@
 #include <cstring>
 
 #include "platform/Clone.h"
-#include "wave/InPlaceJournal.h"
+#include "platform/Interrupts.h"
 #include "wave/SampleHash.h"
+#include "wave/SpanCopy.h"
 
 namespace {
 
 BeforeReread beforeReread = nullptr;
-
-struct Replaced {
-    size_t index;
-    std::string backup;  // a second name of the file that was there ("" when none)
-};
-
-// Takes the placed outputs away again and puts back what they replaced.
-void UndoPlacing(const std::vector<StagedOutput>& staged, const std::vector<Replaced>& placed) {
-    for (const Replaced& entry : placed) {
-        const char* path = staged[entry.index].path.c_str();
-        if (entry.backup.empty())
-            DeletePath(path);
-        else
-            MovePath(entry.backup.c_str(), path);
-        SyncParentFolder(path);
-    }
-}
-
-// Removes the second names of the files the outputs from `from` on would have replaced.
-void DropBackups(const std::vector<Replaced>& entries, size_t from) {
-    for (size_t i = from; i < entries.size(); ++i) {
-        if (!entries[i].backup.empty()) DeletePath(entries[i].backup.c_str());
-    }
-}
-
-// Writes the journal of the renames beside the source, synced. Its path, or "" on failure.
-std::string JournalPlacing(const char* sourcePath, const std::vector<StagedOutput>& staged,
-                           const std::vector<Replaced>& entries) {
-    InPlaceRecord record;
-    record.kind = ChangeKind::Place;
-    record.filePath = sourcePath;
-    for (size_t i = 0; i < staged.size(); ++i) {
-        record.parts.emplace_back(staged[i].temp->TempPath(), staged[i].path);
-        if (!entries[i].backup.empty()) record.backups.push_back(entries[i].backup);
-    }
-    const std::string journal = JournalPathOf(sourcePath);
-    if (WriteJournal(journal, record, JournalState::Prepared)) return journal;
-    DeletePath(journal.c_str());
-    return "";
-}
 
 }  // namespace
 
@@ -160,7 +121,8 @@ WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, 
     const char* path = output->path.c_str();
     output->plan = std::move(plan);
     output->temp = std::make_unique<TempOutput>();
-    if (!output->temp->Create(path)) return OutputFailure(path);
+    if (!output->temp->Create(output->tempPath)) return OutputFailure(path);
+    const StoppableWork stoppable;
     SegmentedHash hash;
     const WriteOutcome written = WritePlan(output->plan, inputs, output->temp->Handle(), path,
                                            progress, verify ? &hash : nullptr, &output->cloned);
@@ -170,6 +132,12 @@ WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, 
 }
 
 namespace {
+
+// A read back that did not match, or that a signal stopped.
+WriteOutcome NotVerified(const std::string& path) {
+    return Outcome(StopRequested() ? WriteResult::Interrupted : WriteResult::VerifyFailed,
+                   path.c_str());
+}
 
 WriteOutcome SyncStaged(StagedOutput* output) {
     return output->temp->Finish() ? Outcome(WriteResult::Written)
@@ -190,14 +158,14 @@ WriteOutcome VerifyStaged(const std::vector<PlanInput>& inputs, const WaveFormat
         SegmentedRange copied;
         if (!HeaderAndClonesMatch(temporary.c_str(), output.plan, format, inputs, output.cloned,
                                   output.digests, &files[i], &copied))
-            return Outcome(WriteResult::VerifyFailed, output.path.c_str());
+            return NotVerified(output.path);
         if (!copied.file) continue;
         ranges.push_back(copied);
         owners.push_back(i);
     }
     const size_t mismatch = FirstMismatch(ranges);
     if (mismatch < ranges.size())
-        return Outcome(WriteResult::VerifyFailed, first[owners[mismatch]].path.c_str());
+        return NotVerified(first[owners[mismatch]].path);
     for (size_t i = 0; i < count; ++i) first[i].verified = true;
     return Outcome(WriteResult::Written);
 }
@@ -206,6 +174,7 @@ WriteOutcome VerifyStaged(const std::vector<PlanInput>& inputs, const WaveFormat
 
 WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                           bool verify, StagedOutput* output) {
+    const StoppableWork stoppable;
     const WriteOutcome synced = SyncStaged(output);
     return synced.Ok() && verify ? VerifyStaged(inputs, format, output, 1) : synced;
 }
@@ -213,6 +182,7 @@ WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat
 WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                                bool verify, StagedOutput* first, size_t count) {
     if (count == 0) return Outcome(WriteResult::Written);
+    const StoppableWork stoppable;
     first->temp->Handle().SyncFilesystem();
     for (size_t i = 0; i < count; ++i) {
         const WriteOutcome synced = SyncStaged(first + i);
@@ -221,40 +191,19 @@ WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveF
     return verify ? VerifyStaged(inputs, format, first, count) : Outcome(WriteResult::Written);
 }
 
-WriteOutcome StageOutput(OutputPlan plan, const std::vector<PlanInput>& inputs,
-                         const WaveFormat& format, bool verify, ProgressTarget* progress,
-                         StagedOutput* output) {
-    const WriteOutcome written = WriteStaged(std::move(plan), inputs, verify, progress, output);
-    return written.Ok() ? FinishStaged(inputs, format, verify, output) : written;
+WriteOutcome StartStaging(JournaledRun& run, std::vector<StagedOutput>& staged) {
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (!run.PlanPart(staged[i].path)) return OutputFailure(staged[i].path.c_str());
+        staged[i].tempPath = run.TempPathOf(i);
+    }
+    return run.Start(JournalState::Staging);
 }
 
-WriteOutcome PlaceAll(std::vector<StagedOutput>& staged, const char* sourcePath) {
-    std::vector<Replaced> entries;
-    for (size_t i = 0; i < staged.size(); ++i) {
-        const char* path = staged[i].path.c_str();
-        Replaced& entry = entries.emplace_back(Replaced{i, ""});
-        // Where no second name can be made (a filesystem without links), the replacement
-        // cannot be taken back.
-        if (PathExists(path)) LinkUnderTemporaryName(path, path, &entry.backup);
-    }
-    const std::string journal =
-        sourcePath && staged.size() > 1 ? JournalPlacing(sourcePath, staged, entries) : "";
-    if (sourcePath && staged.size() > 1 && journal.empty()) {
-        DropBackups(entries, 0);
-        return OutputFailure(staged[0].path.c_str());
-    }
-    for (size_t i = 0; i < staged.size(); ++i) {
-        if (staged[i].temp->Place()) continue;
-        const WriteOutcome failed = OutputFailure(staged[i].path.c_str());
-        // Taken back, the placement must not be finished by a recovery after a kill.
-        if (!journal.empty()) RemoveJournal(journal);
-        DropBackups(entries, i);
-        UndoPlacing(staged, std::vector<Replaced>(entries.begin(), entries.begin() + i));
-        return failed;
-    }
-    DropBackups(entries, 0);
-    if (!staged.empty()) SyncParentFolder(staged.back().path.c_str());
-    // A journal left here only finds every name taken already.
-    if (!journal.empty()) RemoveJournal(journal);
-    return Outcome(WriteResult::Written);
+WriteOutcome PlaceAll(JournaledRun& run, std::vector<StagedOutput>& staged) {
+    std::vector<TempOutput*> temps;
+    for (StagedOutput& output : staged) temps.push_back(output.temp.get());
+    Aftermath left = Aftermath::Untouched;
+    if (!run.Commit(JournalState::Staging, JournalState::Committed, temps, {}, &left))
+        return run.Left(OutputFailure(run.JournalPath().c_str()), left);
+    return run.PlaceNames();
 }

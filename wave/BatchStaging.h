@@ -1,7 +1,8 @@
 #pragma once
-// The steps of an all-or-nothing write: each output finished under a temporary name and read
-// back, then all put under their names together, with what was under those names kept until
-// every one has its place.
+// The steps of an all-or-nothing write: the run's journal names every output's temporary before
+// any is made; each output is finished under its temporary name and read back; then the
+// journal commits and all take their names together, so that after a kill at any point the next
+// recovery removes them all or finishes placing them all.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,11 +10,13 @@
 
 #include "platform/TempOutput.h"
 #include "platform/Progress.h"
+#include "wave/JournaledRun.h"
 #include "wave/WaveInfo.h"
 #include "wave/OutputPlan.h"
 
 struct StagedOutput {
-    std::string path;  // the final name
+    std::string path;      // the final name
+    std::string tempPath;  // its temporary name, planned in the run's journal
     std::unique_ptr<TempOutput> temp;
     Container container = Container::Riff;
     bool verified = false;
@@ -23,8 +26,11 @@ struct StagedOutput {
     std::vector<OutputSpan> cloned;  // the sample spans cloned instead, in output order
 };
 
-// Writes `plan` under a temporary name beside output->path, not yet synced. With `verify`,
-// hashes the sample bytes as read from the inputs.
+// Plans the temporary name of each output in `run` (a run of ChangeKind::Place, journaled for
+// the first output) and starts it. Nothing is created on failure.
+WriteOutcome StartStaging(JournaledRun& run, std::vector<StagedOutput>& staged);
+// Writes `plan` under output->tempPath, not yet synced. With `verify`, hashes the sample bytes
+// as read from the inputs.
 WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
                          ProgressTarget* progress, StagedOutput* output);
 // Syncs and closes a written output; with `verify`, compares it, read back through the reader,
@@ -36,16 +42,10 @@ WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat
 // once, each synced, then (with `verify`) read back. The first failure in their order.
 WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                                bool verify, StagedOutput* first, size_t count);
-// WriteStaged, then FinishStaged.
-WriteOutcome StageOutput(OutputPlan plan, const std::vector<PlanInput>& inputs,
-                         const WaveFormat& format, bool verify, ProgressTarget* progress,
-                         StagedOutput* output);
-// Puts every staged output under its name. When one cannot be placed, the ones placed before
-// it are taken away again and any file they replaced is put back. With `sourcePath` and more
-// than one output, the renames are journaled beside the source first, so that a kill between
-// two of them is finished by the next RecoverInterruptedWrite of the source: after any kill,
-// all the outputs have their names or none.
-WriteOutcome PlaceAll(std::vector<StagedOutput>& staged, const char* sourcePath);
+// Puts every staged output of `run` under its name: the journal commits, then the renames. A
+// failure before the commit removes them all (Untouched); after it, the outcome says what is on
+// disk and the next recovery of the first output's folder finishes the renames.
+WriteOutcome PlaceAll(JournaledRun& run, std::vector<StagedOutput>& staged);
 
 // XXH3-64 of `bytes` bytes of `file` from `from`. 1 on success.
 int HashRange(const File& file, uint64_t from, uint64_t bytes, uint64_t* digest);

@@ -1,8 +1,12 @@
 #pragma once
 // Writes the parts of a split (wave/BatchSplit.cpp), or the join of several files
-// (wave/BatchJoin.cpp), all or nothing: every output is written under a temporary name in its
-// folder, synced, verified, and only then are all put under their names; on any failure no output
-// of the call exists under its final name and every input is as it was. Outputs follow the
+// (wave/BatchJoin.cpp), all or nothing: under a journal written first, every output is written
+// under a temporary name in its folder, synced, verified, and only then, once the journal
+// commits, are all put under their names. A failure before the commit leaves no output of the
+// call under its final name and every input as it was; one after it says so in the outcome
+// (Aftermath), and the next recovery of the first output's folder (or of the source, in place)
+// puts the rest under their names. Output folders are recovered before anything is written,
+// and no output may take a reserved name (platform/ReservedNames.h). Outputs follow the
 // container rules (RIFF when it fits in 32 bits, else RF64, BW64 from a BW64 source) and the
 // pad-byte rule. Runs on the calling thread, which a few threads help to read outputs back;
 // shows nothing.

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "wave/InPlaceChange.h"
-
 namespace {
 
 void Refuse(LoadRefusal* why, LoadRefusal cause) {
@@ -12,10 +10,12 @@ void Refuse(LoadRefusal* why, LoadRefusal cause) {
 
 }  // namespace
 
-int LoadDocument(Document& doc, LoadRefusal* why) {
+int LoadDocument(Document& doc, LoadRefusal* why, RecoveryReport* recovered) {
     // An interrupted in-place divide or join of the file is finished or undone before it is read.
-    if (RecoverInterruptedWrite(doc.path) == Recovery::Failed) {
-        Refuse(why, LoadRefusal::Unreadable);
+    const RecoveryReport report = RecoverInterruptedWrite(doc.path);
+    if (recovered) *recovered = report;
+    if (report.Blocks()) {
+        Refuse(why, LoadRefusal::Recovering);
         return 0;
     }
     WaveInfo info;

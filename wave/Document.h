@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "wave/InPlaceChange.h"
 #include "wave/SampleFormat.h"
 #include "wave/WaveInfo.h"
 
@@ -36,11 +37,15 @@ enum class LoadRefusal {
     Unsupported,  // a wave file in a format the program cannot show or cut (big-endian RIFX
                   // too), or with more frames than 32 bits count: nothing changed
     CannotOpen,   // the header read, the file could not be opened: new values, no read handle
+    Recovering,   // an interrupted change of the file could not be finished or undone (in use,
+                  // or a failure: the recovery's report says which): nothing changed
 };
 
-// Loads doc.path (filled by the caller) and nothing more. Returns 1 when loaded; else 0 with the
+// Loads doc.path (filled by the caller) and nothing more, after the recovery of an interrupted
+// change of it; *recovered (when not null) gets what the recovery found, which the caller shows
+// when a journal was left alone or the recovery failed. Returns 1 when loaded; else 0 with the
 // cause in *why.
-int LoadDocument(Document& doc, LoadRefusal* why = nullptr);
+int LoadDocument(Document& doc, LoadRefusal* why = nullptr, RecoveryReport* recovered = nullptr);
 // Empties the document: rate 1, no path, read handle closed.
 void CloseDocument(Document& doc);
 // Points doc.fileName after the last '/' of doc.path.

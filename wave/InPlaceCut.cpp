@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/Interrupts.h"
+#include "platform/PathText.h"
 #include "wave/InPlaceChange.h"
-#include "wave/OutputHeader.h"
+#include "wave/JournalBinding.h"
+#include "wave/SpanCopy.h"
 
 namespace {
 
@@ -11,23 +14,18 @@ namespace {
 // overlaps their own, a whole copy of them lies past both ends; new trailing bytes are first
 // written there too, so that the cut finishes them as it finishes a move. 0 when the header
 // cannot be read.
-int PlanCut(const File& source, const char* sourcePath, const WaveFacts& facts,
-            const OutputHeader& header, const std::vector<uint8_t>* newTrailing,
-            InPlaceRecord* record) {
+int PlanCut(const File& source, const WaveFacts& facts, const OutputHeader& header,
+            const std::vector<uint8_t>* newTrailing, InPlaceRecord* record) {
     InPlaceRecord& r = *record;
-    FileStamp stamp;
-    source.Stamp(&stamp);
     const OutputLayout& layout = header.layout;
     r.newHeader = header.patches;
     if (!ReadPatchedBytes(source, r.newHeader, &r.oldHeader)) return 0;
-    r.kind = ChangeKind::Cut;
-    r.device = stamp.device;
-    r.inode = stamp.inode;
     r.oldFileSize = facts.fileSize;
     r.newFileSize = layout.Total();
     r.dataOffset = facts.dataOffset;
     r.oldDataSize = facts.dataSize;
     r.newDataSize = layout.dataBytes;
+    r.oldTrailingFrom = facts.trailingFrom;
     r.trailingTo = layout.TrailingAt();
     r.trailingBytes = layout.trailingBytes;
     if (newTrailing) {
@@ -39,15 +37,14 @@ int PlanCut(const File& source, const char* sourcePath, const WaveFacts& facts,
                               r.trailingFrom < r.trailingTo + r.trailingBytes;
         r.savedAt = overlaps ? std::max(r.oldFileSize, r.newFileSize) : r.trailingFrom;
     }
-    r.filePath = sourcePath;
-    r.finalPath = sourcePath;
-    return 1;
+    return BindToFile(source, newTrailing, &r);
 }
 
 // Puts a whole copy of the trailing bytes the cut moves at savedAt, synced: the new ones, or the
 // source's own.
 int SaveCutTrailingBytes(File& source, const InPlaceRecord& r,
                          const std::vector<uint8_t>* newTrailing) {
+    const StoppableWork stoppable;
     if (!newTrailing) return SaveTrailingBytes(source, r);
     return (newTrailing->empty() ||
             source.WriteAt(r.savedAt, newTrailing->data(), uint32_t(newTrailing->size()))) &&
@@ -56,41 +53,50 @@ int SaveCutTrailingBytes(File& source, const InPlaceRecord& r,
 
 }  // namespace
 
-// The rename to the first output's path (over a file of that name) is made sure of first,
-// through a second name of the source beside it: a failure before the journal changes nothing.
+WriteOutcome InPlaceCut::Begin(File& source, const char* sourcePath, const WaveFacts& facts,
+                               const OutputHeader& header,
+                               const std::vector<uint8_t>* newTrailing, const char* firstPath,
+                               const std::vector<std::string>& partPaths) {
+    source_ = &source;
+    sourcePath_ = sourcePath;
+    newTrailing_ = newTrailing;
+    run_ = std::make_unique<JournaledRun>(JournalPathOf(sourcePath), ChangeKind::Cut);
+    InPlaceRecord& r = run_->Record();
+    r.fileName = NameOf(sourcePath);
+    if (!PlanCut(source, facts, header, newTrailing, &r)) return InputFailure(sourcePath);
+    needsCopy_ = newTrailing || r.savedAt != r.trailingFrom;
+    for (const std::string& path : partPaths)
+        if (!run_->PlanPart(path)) return OutputFailure(path.c_str());
+    // The rename to the first output's path (over a file of that name) is made sure of first,
+    // through a second name of the source beside it.
+    const bool moves = !SamePath(firstPath, sourcePath);
+    if (moves && !run_->PlanMove(sourcePath, firstPath)) return OutputFailure(firstPath);
+    const WriteOutcome started = run_->Start(JournalState::Staging);
+    if (!started.Ok()) return started;
+    if (moves && !run_->MakeMoveLink(sourcePath)) {
+        const WriteOutcome failed = OutputFailure(firstPath);
+        return run_->Left(failed, run_->Drop());
+    }
+    return started;
+}
 
-WriteOutcome CutSourceInPlace(File& source, const char* sourcePath, const WaveFacts& facts,
-                              const OutputHeader& header, const std::vector<uint8_t>* newTrailing,
-                              const char* firstPath,
-                              std::vector<std::unique_ptr<TempOutput>>& parts,
-                              const std::vector<const char*>& partPaths) {
-    InPlaceRecord r;
-    if (!PlanCut(source, sourcePath, facts, header, newTrailing, &r))
-        return InputFailure(sourcePath);
-    if (!SamePath(firstPath, sourcePath)) {
-        if (!LinkUnderTemporaryName(sourcePath, firstPath, &r.linkPath))
-            return OutputFailure(firstPath);
-        r.finalPath = firstPath;
+WriteOutcome InPlaceCut::Finish(const std::vector<TempOutput*>& parts) {
+    File& source = *source_;
+    const InPlaceRecord& r = run_->Record();
+    JournalState before = JournalState::Staging;
+    if (needsCopy_) {
+        before = JournalState::Prepared;
+        if (!run_->SetState(before) || !SaveCutTrailingBytes(source, r, newTrailing_)) {
+            const WriteOutcome failed = OutputFailure(sourcePath_.c_str());
+            return run_->Left(failed, UndoCut(source, r) ? run_->Drop() : Aftermath::Undoing);
+        }
     }
-    for (size_t i = 0; i < parts.size(); ++i)
-        r.parts.emplace_back(parts[i]->TempPath(), partPaths[i]);
-    const std::string journal = JournalPathOf(sourcePath);
-    const bool needsCopy = newTrailing || r.savedAt != r.trailingFrom;
-    if (!WriteJournal(journal, r, needsCopy ? JournalState::Prepared : JournalState::Saved)) {
-        const WriteOutcome failed = OutputFailure(sourcePath);
-        if (!r.linkPath.empty()) DeletePath(r.linkPath.c_str());
-        DeletePath(journal.c_str());
-        return failed;
-    }
-    for (auto& part : parts) part->Release();  // the journal names them now
-    if (needsCopy && (!SaveCutTrailingBytes(source, r, newTrailing) ||
-                      !SetJournalState(journal, JournalState::Saved))) {
-        const WriteOutcome failed = OutputFailure(sourcePath);
-        if (UndoCut(source, r)) DropNames(r, journal);  // else the next open undoes it
-        return failed;
-    }
+    Aftermath left = Aftermath::Untouched;
+    if (!run_->Commit(before, JournalState::Saved, parts, [&] { return UndoCut(source, r); },
+                      &left))
+        return run_->Left(OutputFailure(sourcePath_.c_str()), left);
     // From here on the change is finished, now or by the recovery at the next open.
-    if (!FinishCut(source, r)) return OutputFailure(sourcePath);
-    if (!FinishNames(r, journal)) return OutputFailure(r.finalPath.c_str());
-    return Outcome(WriteResult::Written);
+    if (!FinishCut(source, r))
+        return run_->Left(OutputFailure(sourcePath_.c_str()), Aftermath::Finishing);
+    return run_->PlaceNames();
 }

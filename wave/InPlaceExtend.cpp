@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/Interrupts.h"
 #include "platform/PathText.h"
-#include "platform/TempOutput.h"
 #include "wave/InPlaceChange.h"
+#include "wave/JournalBinding.h"
+#include "wave/JournaledRun.h"
 
 namespace {
 
@@ -16,17 +18,13 @@ int PlanExtension(const Extension& e, InPlaceRecord* record) {
     const OutputLayout& layout = e.header.layout;
     r.newHeader = e.header.patches;
     if (!ReadPatchedBytes(*e.file, r.newHeader, &r.oldHeader)) return 0;
-    FileStamp stamp;
-    e.file->Stamp(&stamp);
-    r.kind = ChangeKind::Extend;
-    r.device = stamp.device;
-    r.inode = stamp.inode;
+    r.fileName = NameOf(e.path);
     r.oldFileSize = e.facts.fileSize;
     r.newFileSize = layout.Total();
     r.dataOffset = e.facts.dataOffset;
     r.oldDataSize = e.facts.dataSize;
     r.newDataSize = layout.dataBytes;
-    r.trailingFrom = e.facts.trailingFrom;
+    r.trailingFrom = r.oldTrailingFrom = e.facts.trailingFrom;
     r.trailingTo = layout.TrailingAt();
     r.trailingBytes = e.facts.TrailingBytes();
     const bool overlaps =
@@ -35,12 +33,11 @@ int PlanExtension(const Extension& e, InPlaceRecord* record) {
         r.savedAt = std::max(r.oldFileSize, r.newFileSize);
     else
         r.savedAt = overlaps ? r.newFileSize : r.trailingTo;
-    r.filePath = e.path;
-    r.finalPath = e.path;
-    return 1;
+    return BindToFile(*e.file, e.newTrailing, &r);
 }
 
 WriteOutcome AppendFollowers(const Extension& e, const WriteProgress& progress) {
+    const StoppableWork stoppable;
     uint64_t at = e.facts.SamplesEnd();
     progress.At(at);
     for (size_t i = 0; i < e.followers.size(); ++i) {
@@ -68,50 +65,52 @@ int PlaceTrailingBytes(const Extension& e, const InPlaceRecord& r) {
 
 // The bytes of an extension, after the journal: the saved trailing bytes, the followers' samples
 // over the old trailing area, the trailing bytes' final place, the pad byte and sizes, each
-// synced before the journal says so.
-WriteOutcome WriteExtension(const Extension& e, const InPlaceRecord& r, const std::string& journal,
-                            const WriteProgress& progress, bool* saved) {
+// synced before the journal says so. *saved tells the undo whether a whole copy lies at savedAt.
+WriteOutcome WriteExtension(const Extension& e, JournaledRun& run, const WriteProgress& progress,
+                            bool* saved) {
     File& file = *e.file;
+    const InPlaceRecord& r = run.Record();
     // Blocks for the whole new end are taken now, so that the samples fill one allocation.
     file.ReserveSpace(r.oldFileSize,
                       std::max(r.newFileSize, r.savedAt + r.trailingBytes) - r.oldFileSize);
-    if (!SaveTrailingBytes(file, r) || !SetJournalState(journal, JournalState::Saved))
+    if (!SaveTrailingBytes(file, r) || !run.SetState(JournalState::Saved))
         return OutputFailure(e.path);
     *saved = true;
     const WriteOutcome copied = AppendFollowers(e, progress);
     if (!copied.Ok()) return copied;
     if (!PlaceTrailingBytes(e, r) || !WritePadAndHeader(file, e.header.layout, e.header.patches) ||
-        !file.Sync() || !SetJournalState(journal, JournalState::Committed))
+        !file.Sync())
         return OutputFailure(e.path);
     progress.Done();
     return Outcome(WriteResult::Written);
+}
+
+// Starts the journal and, when the result takes another name, the second name it goes through.
+WriteOutcome StartExtension(const Extension& e, const char* outputPath, JournaledRun& run) {
+    if (!PlanExtension(e, &run.Record())) return InputFailure(e.path);
+    const bool moves = outputPath && !SamePath(outputPath, e.path);
+    if (moves && !run.PlanMove(e.path, outputPath)) return OutputFailure(outputPath);
+    const WriteOutcome started = run.Start(JournalState::Prepared);
+    if (!started.Ok() || !moves || run.MakeMoveLink(e.path)) return started;
+    const WriteOutcome failed = OutputFailure(outputPath);
+    return run.Left(failed, run.Drop());
 }
 
 }  // namespace
 
 WriteOutcome ExtendInPlace(const Extension& e, const char* outputPath,
                            const WriteProgress& progress) {
-    InPlaceRecord r;
-    if (!PlanExtension(e, &r)) return InputFailure(e.path);
-    if (outputPath && !SamePath(outputPath, e.path)) {
-        if (!LinkUnderTemporaryName(e.path, outputPath, &r.linkPath))
-            return OutputFailure(outputPath);
-        r.finalPath = outputPath;
-    }
-    const std::string journal = JournalPathOf(e.path);
-    if (!WriteJournal(journal, r, JournalState::Prepared)) {
-        const WriteOutcome failed = OutputFailure(e.path);
-        DropNames(r, journal);
-        return failed;
-    }
+    JournaledRun run(JournalPathOf(e.path), ChangeKind::Extend);
+    const WriteOutcome started = StartExtension(e, outputPath, run);
+    if (!started.Ok()) return started;
+    const InPlaceRecord& r = run.Record();
     bool saved = false;
-    const WriteOutcome written = WriteExtension(e, r, journal, progress, &saved);
-    if (!written.Ok()) {
-        // An undo that fails keeps the journal, so that the next open undoes it again.
-        if (UndoExtension(*e.file, r, saved)) DropNames(r, journal);
-        return written;
-    }
-    if (!FinishExtension(*e.file, r)) return OutputFailure(e.path);
-    if (!FinishNames(r, journal)) return OutputFailure(r.finalPath.c_str());
-    return Outcome(WriteResult::Written);
+    const auto undo = [&] { return UndoExtension(*e.file, r, saved) == 1; };
+    const WriteOutcome written = WriteExtension(e, run, progress, &saved);
+    if (!written.Ok()) return run.Left(written, undo() ? run.Drop() : Aftermath::Undoing);
+    Aftermath left = Aftermath::Untouched;
+    if (!run.Commit(JournalState::Saved, JournalState::Committed, {}, undo, &left))
+        return run.Left(OutputFailure(e.path), left);
+    if (!FinishExtension(*e.file, r)) return run.Left(OutputFailure(e.path), Aftermath::Finishing);
+    return run.PlaceNames();
 }

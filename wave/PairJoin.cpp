@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "platform/PathText.h"
+#include "platform/ReservedNames.h"
 #include "platform/TempOutput.h"
 #include "wave/InPlaceExtend.h"
+#include "wave/JournaledRun.h"
 #include "wave/OutputHeader.h"
 #include "wave/SpanCopy.h"
 #include "wave/WriterInput.h"
@@ -69,26 +71,25 @@ WriteOutcome JoinFresh(const char* outputPath, const JoinPlan& plan,
                        const WriteProgress& progress) {
     const WaveFacts& first = plan.first;
     const uint64_t dataOffset = plan.layout.dataOffset;
-    TempOutput out;
-    if (!out.Create(outputPath)) return OutputFailure(outputPath);
-    File& file = out.Handle();
-    if (!CopyHeaderBytes(plan.firstFile, first, plan.header, file))
-        return CopyFailure(plan.firstPath, outputPath);
-    progress.At(dataOffset);
-    const auto afterPiece = [&](uint64_t p) { progress.At(dataOffset + p); };
-    if (!CopySpanInPieces(plan.firstFile, first.dataOffset, first.dataSize, file, dataOffset,
-                          afterPiece))
-        return CopyFailure(plan.firstPath, outputPath);
-    progress.At(plan.SamplesEnd1());
-    const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
-    if (!copied.Ok()) return copied;
-    if (!CopyRange(plan.firstFile, first.trailingFrom, file, plan.layout.TrailingAt(),
-                   plan.layout.trailingBytes))
-        return CopyFailure(plan.firstPath, outputPath);
-    progress.Done();
-    if (!WritePadAndHeader(file, plan.layout, plan.header.patches) || !out.Commit())
-        return OutputFailure(outputPath);
-    return Outcome(WriteResult::Written);
+    return WriteFreshOutput(outputPath, [&](File& file) {
+        if (!CopyHeaderBytes(plan.firstFile, first, plan.header, file))
+            return CopyFailure(plan.firstPath, outputPath);
+        progress.At(dataOffset);
+        const auto afterPiece = [&](uint64_t p) { progress.At(dataOffset + p); };
+        if (!CopySpanInPieces(plan.firstFile, first.dataOffset, first.dataSize, file, dataOffset,
+                              afterPiece))
+            return CopyFailure(plan.firstPath, outputPath);
+        progress.At(plan.SamplesEnd1());
+        const WriteOutcome copied = CopySecondSamples(plan, file, outputPath, progress);
+        if (!copied.Ok()) return copied;
+        if (!CopyRange(plan.firstFile, first.trailingFrom, file, plan.layout.TrailingAt(),
+                       plan.layout.trailingBytes))
+            return CopyFailure(plan.firstPath, outputPath);
+        progress.Done();
+        if (!WritePadAndHeader(file, plan.layout, plan.header.patches))
+            return OutputFailure(outputPath);
+        return Outcome(WriteResult::Written);
+    });
 }
 
 // Overwrite mode: the first file grows by the second file's samples and then takes the output's
@@ -104,12 +105,13 @@ WriteOutcome JoinInPlace(const char* outputPath, JoinPlan& plan, const WriteProg
 }
 
 // A fresh output must not be one of the inputs (it would be replaced while read), nor a folder,
-// and its folder must exist.
+// nor take a name the program keeps for itself, and its folder must exist.
 WriteOutcome CheckFreshOutput(const char* outputPath, const JoinPlan& plan) {
     if (!outputPath) return Outcome(WriteResult::BadRequest);
     if (SameFile(outputPath, plan.firstPath) || SameFile(outputPath, plan.secondPath))
         return Outcome(WriteResult::OutputIsInput, outputPath);
     if (IsFolder(outputPath)) return Outcome(WriteResult::BadRequest, outputPath);
+    if (IsReservedName(NameOf(outputPath))) return Outcome(WriteResult::ReservedName, outputPath);
     if (!IsFolder(FolderToOpen(outputPath).c_str()))
         return Outcome(WriteResult::FolderMissing, outputPath);
     return Outcome(WriteResult::Written);
@@ -141,6 +143,7 @@ WriteOutcome JoinPair(ProgressTarget* progressWindow, const char* output, const 
     } else if (output && !SamePath(output, first)) {
         if (SameFile(output, second)) return Outcome(WriteResult::OutputIsInput, output);
         if (IsFolder(output)) return Outcome(WriteResult::BadRequest, output);
+        if (IsReservedName(NameOf(output))) return Outcome(WriteResult::ReservedName, output);
     }
     const bool beside = overwrite && plan.header.patches.empty();
     if (beside) plan.PlanHeader(true);

@@ -2,9 +2,14 @@
 
 #include <cstring>
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/File.h"
-#include "platform/TempOutput.h"
+#include "platform/PathText.h"
 #include "wave/InPlaceChange.h"
+#include "wave/JournalBinding.h"
+#include "wave/JournaledRun.h"
 #include "wave/SpanCopy.h"
 
 namespace {
@@ -42,8 +47,15 @@ bool HasSpareLeadingChunk(const WaveInfo& info) {
     return named && first.size >= kDs64Bytes && info.dataChunk != 0;
 }
 
-WriteOutcome ReadSource(const char* path, WaveInfo* info, FileStamp* stamp) {
-    if (RecoverInterruptedWrite(path) == Recovery::Failed) return InputFailure(path);
+WriteOutcome ReadSource(const char* path, bool inPlace, WaveInfo* info, FileStamp* stamp) {
+    const RecoveryReport recovered = RecoverInterruptedWrite(path);
+    if (recovered.Blocks()) {
+        RecordFileError(recovered.finding.error);
+        return InputFailure(path);
+    }
+    // A journal nothing acted on may describe a change under way: the file is not touched.
+    if (inPlace && recovered.LeftAlone())
+        return Outcome(WriteResult::JournalLeft, recovered.journalPath.c_str());
     if (!StampOfPath(path, stamp)) return InputFailure(path);
     switch (ReadWaveInfo(path, info)) {
         case WaveReadResult::Read: return Outcome(WriteResult::Written);
@@ -62,11 +74,9 @@ WriteOutcome OpenSame(const char* path, bool writable, const FileStamp& stamp, F
     return Outcome(WriteResult::Written);
 }
 
-int WriteEdits(File& file, const std::vector<HeaderEdit>& edits, bool syncEach) {
-    for (const HeaderEdit& edit : edits) {
+int WriteEdits(File& file, const std::vector<HeaderEdit>& edits) {
+    for (const HeaderEdit& edit : edits)
         if (!file.WriteAt(edit.offset, edit.bytes.data(), uint32_t(edit.bytes.size()))) return 0;
-        if (syncEach && !file.Sync()) return 0;
-    }
     return 1;
 }
 
@@ -78,29 +88,83 @@ int WritePad(File& file, const RepairLayout& layout) {
 // The source's header, samples and pad byte into a fresh output, the edits over them.
 WriteOutcome WriteCopy(const File& source, const WaveInfo& info, const RepairLayout& layout,
                        const char* sourcePath, const char* outputPath) {
-    TempOutput output;
-    if (!output.Create(outputPath)) return OutputFailure(outputPath);
-    File& out = output.Handle();
-    const uint64_t shift = layout.insertDs64 ? kDs64ChunkBytes : 0;
-    const int copied =
-        CopyRange(source, 0, out, 0, kMagicBytes) &&
-        CopyRange(source, kMagicBytes, out, kMagicBytes + shift, info.dataOffset - kMagicBytes) &&
-        CopyRange(source, info.dataOffset, out, layout.dataOffset, layout.dataBytes);
-    if (!copied) return CopyFailure(sourcePath, outputPath);
-    if (!WritePad(out, layout) || !WriteEdits(out, RepairEdits(info, layout), false) ||
-        !output.Commit())
-        return OutputFailure(outputPath);
+    return WriteFreshOutput(outputPath, [&](File& out) {
+        const uint64_t shift = layout.insertDs64 ? kDs64ChunkBytes : 0;
+        const int copied =
+            CopyRange(source, 0, out, 0, kMagicBytes) &&
+            CopyRange(source, kMagicBytes, out, kMagicBytes + shift,
+                      info.dataOffset - kMagicBytes) &&
+            CopyRange(source, info.dataOffset, out, layout.dataOffset, layout.dataBytes);
+        if (!copied) return CopyFailure(sourcePath, outputPath);
+        if (!WritePad(out, layout) || !WriteEdits(out, RepairEdits(info, layout)))
+            return OutputFailure(outputPath);
+        return Outcome(WriteResult::Written);
+    });
+}
+
+// The edits as one span of the file's bytes [at, at + bytes.size()): the bytes between them as
+// they are. 0 when they cannot be read.
+int MergeEdits(const File& file, const std::vector<HeaderEdit>& edits, HeaderEdit* merged) {
+    uint64_t begin = UINT64_MAX, end = 0;
+    for (const HeaderEdit& edit : edits) {
+        begin = std::min(begin, edit.offset);
+        end = std::max(end, edit.offset + edit.bytes.size());
+    }
+    merged->offset = begin;
+    merged->bytes.resize(end - begin);
+    if (!file.ReadAt(begin, merged->bytes.data(), uint32_t(end - begin))) return 0;
+    for (const HeaderEdit& edit : edits)
+        std::copy(edit.bytes.begin(), edit.bytes.end(), merged->bytes.begin() + (edit.offset - begin));
+    return 1;
+}
+
+// The size fields under a journal (ChangeKind::Patch) that finishes them after a kill.
+WriteOutcome WriteEditsJournaled(File& file, const char* path, const RepairLayout& layout,
+                                 const std::vector<HeaderEdit>& edits) {
+    JournaledRun run(JournalPathOf(path), ChangeKind::Patch);
+    InPlaceRecord& r = run.Record();
+    r.fileName = NameOf(path);
+    uint64_t size = 0;
+    if (!file.Size(&size)) return InputFailure(path);
+    r.oldFileSize = r.newFileSize = r.oldTrailingFrom = r.trailingFrom = r.trailingTo = size;
+    r.dataOffset = layout.dataOffset;
+    r.oldDataSize = r.newDataSize = layout.dataBytes;
+    for (const HeaderEdit& edit : edits) r.newHeader.push_back({edit.offset, edit.bytes});
+    if (!ReadPatchedBytes(file, r.newHeader, &r.oldHeader) || !BindToFile(file, nullptr, &r))
+        return InputFailure(path);
+    const WriteOutcome started = run.Start(JournalState::Committed);
+    if (!started.Ok()) return started;
+    if (!FinishPatch(file, r)) return run.Left(OutputFailure(path), Aftermath::Finishing);
+    return run.PlaceNames();
+}
+
+// The size fields in one write when they lie in one page (a kill cannot tear that), else under
+// the journal.
+WriteOutcome WriteSizeFields(File& file, const char* path, const RepairLayout& layout,
+                             const std::vector<HeaderEdit>& edits) {
+    constexpr uint64_t kPageBytes = 4096;
+    HeaderEdit merged;
+    if (!MergeEdits(file, edits, &merged)) return InputFailure(path);
+    const uint64_t last = merged.offset + merged.bytes.size() - 1;
+    if (merged.offset / kPageBytes != last / kPageBytes)
+        return WriteEditsJournaled(file, path, layout, edits);
+    if (!WriteEdits(file, {merged})) return OutputFailure(path);
+    if (!file.Sync()) {
+        WriteOutcome unconfirmed = OutputFailure(path);
+        unconfirmed.aftermath = Aftermath::Complete;
+        return unconfirmed;
+    }
     return Outcome(WriteResult::Written);
 }
 
 // A sound source into a fresh output as it is, cloned where the filesystem shares blocks.
 WriteOutcome WriteSoundCopy(const File& source, const WaveInfo& info, const char* sourcePath,
                             const char* outputPath) {
-    TempOutput output;
-    if (!output.Create(outputPath)) return OutputFailure(outputPath);
-    if (!CloneOrCopySpan(source, 0, output.Handle(), 0, info.fileSize))
-        return CopyFailure(sourcePath, outputPath);
-    return output.Commit() ? Outcome(WriteResult::Written) : OutputFailure(outputPath);
+    return WriteFreshOutput(outputPath, [&](File& out) {
+        if (!CloneOrCopySpan(source, 0, out, 0, info.fileSize))
+            return CopyFailure(sourcePath, outputPath);
+        return Outcome(WriteResult::Written);
+    });
 }
 
 }  // namespace
@@ -152,7 +216,7 @@ WriteOutcome RepairToCopy(const char* sourcePath, const char* outputPath) {
     if (SameFile(sourcePath, outputPath)) return Outcome(WriteResult::OutputIsInput, outputPath);
     WaveInfo info;
     FileStamp stamp;
-    WriteOutcome outcome = ReadSource(sourcePath, &info, &stamp);
+    WriteOutcome outcome = ReadSource(sourcePath, false, &info, &stamp);
     if (!outcome.Ok()) return outcome;
     File source;
     outcome = OpenSame(sourcePath, false, stamp, &source);
@@ -166,7 +230,7 @@ WriteOutcome RepairInPlace(const char* path) {
     if (!path) return Outcome(WriteResult::BadRequest);
     WaveInfo info;
     FileStamp stamp;
-    WriteOutcome outcome = ReadSource(path, &info, &stamp);
+    WriteOutcome outcome = ReadSource(path, true, &info, &stamp);
     if (!outcome.Ok()) return outcome;
     if (info.damage == DataDamage::None) return Outcome(WriteResult::BadRequest, path);
     const RepairLayout layout = PlanRepair(info);
@@ -175,10 +239,10 @@ WriteOutcome RepairInPlace(const char* path) {
     outcome = OpenSame(path, true, stamp, &file);
     if (!outcome.Ok()) return outcome;
     // First the samples' end: the partial frame cut, the pad byte. The file is still damaged
-    // as before and mends the same way; then the sizes, in the order RepairEdits gives.
+    // as before and mends the same way; then the sizes.
     const uint64_t dataEnd = layout.dataOffset + layout.dataBytes;
-    const int ok = (info.fileSize <= dataEnd || (file.Seek(dataEnd) && file.CutHere())) &&
-                   WritePad(file, layout) && file.Sync() &&
-                   WriteEdits(file, RepairEdits(info, layout), true);
-    return ok ? Outcome(WriteResult::Written) : OutputFailure(path);
+    const int ended = (info.fileSize <= dataEnd || (file.Seek(dataEnd) && file.CutHere())) &&
+                      WritePad(file, layout) && file.Sync();
+    if (!ended) return OutputFailure(path);
+    return WriteSizeFields(file, path, layout, RepairEdits(info, layout));
 }

@@ -24,8 +24,8 @@ struct RepairLayout {
 RepairLayout PlanRepair(const WaveInfo& info);
 
 // One write of the repair into the header, at an offset of the repaired file. In place they are
-// written in their order, each synced, so that every file a kill can leave reads either as a
-// damaged file that the same repair mends, or as the repaired file.
+// written together: as one write when they lie in one page, else under a journal that finishes
+// them after a kill; the file reads as the damaged file or as the repaired one, never between.
 struct HeaderEdit {
     uint64_t offset = 0;
     std::vector<uint8_t> bytes;
@@ -38,6 +38,7 @@ std::vector<HeaderEdit> RepairEdits(const WaveInfo& info, const RepairLayout& la
 // both paths name one file.
 WriteOutcome RepairToCopy(const char* sourcePath, const char* outputPath);
 // Repairs the file itself: the partial frame cut and the pad byte written first, then the size
-// fields. BadRequest for a sound file and for one whose repair would move every byte (RF64
-// without a leading JUNK to take the ds64); the file is then untouched.
+// fields together. BadRequest for a sound file and for one whose repair would move every byte
+// (RF64 without a leading JUNK to take the ds64), JournalLeft when a journal nothing acted on is
+// beside it; the file is then untouched.
 WriteOutcome RepairInPlace(const char* path);

@@ -25,13 +25,16 @@ WriteResult ReadWaveFacts(const File& file, WaveFacts* facts) {
 
 namespace {
 
-WriteResult InputCause(int error) {
+}  // namespace
+
+WriteResult InputCauseOf(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR: return WriteResult::SourceMissing;
     case EBUSY: return WriteResult::SourceInUse;
     case EINVAL: return WriteResult::NotWave;  // not a regular file
     case ENODATA: return WriteResult::SourceChanged;
+    case EINTR: return WriteResult::Interrupted;
     case EACCES:
     case EPERM: return WriteResult::NotPermitted;
     case EROFS: return WriteResult::ReadOnlyFilesystem;
@@ -39,11 +42,15 @@ WriteResult InputCause(int error) {
     }
 }
 
+namespace {
+
 WriteResult OutputCause(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR: return WriteResult::FolderMissing;
     case EBUSY: return WriteResult::OutputInUse;
+    case EEXIST: return WriteResult::OutputExists;
+    case EINTR: return WriteResult::Interrupted;
     case EISDIR:
     case EINVAL: return WriteResult::BadRequest;
     case ENOSPC:
@@ -60,7 +67,7 @@ WriteResult OutputCause(int error) {
 
 }  // namespace
 
-WriteOutcome InputFailure(const char* path) { return Outcome(InputCause(LastFileError()), path); }
+WriteOutcome InputFailure(const char* path) { return Outcome(InputCauseOf(LastFileError()), path); }
 
 WriteOutcome OutputFailure(const char* path) { return Outcome(OutputCause(LastFileError()), path); }
 

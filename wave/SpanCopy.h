@@ -42,13 +42,18 @@ struct OutputLayout {
     uint64_t Total() const { return TrailingAt() + trailingBytes; }
 };
 
+// The cause of a failed file operation on an input, from its errno.
+WriteResult InputCauseOf(int error);
 // The outcome of a failed file operation on an input or an output, from LastFileError().
 WriteOutcome InputFailure(const char* path);
 WriteOutcome OutputFailure(const char* path);
 // A failed copy: the source's fault when it ended early, else the output's.
 WriteOutcome CopyFailure(const char* sourcePath, const char* outputPath);
 inline WriteOutcome Outcome(WriteResult result, const char* path = nullptr) {
-    return WriteOutcome{result, path && result != WriteResult::Written ? path : ""};
+    WriteOutcome outcome;
+    outcome.result = result;
+    if (path && result != WriteResult::Written) outcome.path = path;
+    return outcome;
 }
 
 // Reports positions within an output of `total` bytes as 0…256. An output under 256 bytes has

@@ -23,10 +23,28 @@ enum class WriteResult {
     OutputExists,   // a file has an output's name and replacing it was not asked for
     VerifyFailed,   // an output read back does not hold the samples that were written
     NeedsNewFiles,  // in place, the metadata of the result cannot be made true; new files can
+    ReservedName,   // an output's name has the form of the program's journals or temporaries
+    JournalLeft,    // a journal nothing acted on (untrusted, stale, torn) lies where the run's goes
+    Interrupted,    // a signal stopped the write (SIGINT, SIGTERM, SIGHUP)
+};
+
+// What a failed write leaves on disk, so that its message is true of the files.
+enum class Aftermath {
+    Untouched,  // every file is as it was and no output has its name
+    Undoing,    // not committed, but the undo could not be finished: the journal stays, and the
+                // next open of pendingPath puts the files back as they were
+    Finishing,  // committed, but it could not be finished: the journal stays, and the next open
+                // of pendingPath completes the change
+    Settling,   // whether the commit reached the disk is unknown: the next open of pendingPath
+                // completes or undoes the change
+    Complete,   // the change is complete; only confirming it on disk (a folder sync, removing
+                // the journal) failed
 };
 
 struct WriteOutcome {
     WriteResult result = WriteResult::Written;
     std::string path;  // the file the result concerns (empty when Written)
+    Aftermath aftermath = Aftermath::Untouched;
+    std::string pendingPath;  // the file whose next open recovers (Undoing, Finishing, Settling)
     bool Ok() const { return result == WriteResult::Written; }
 };

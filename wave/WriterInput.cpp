@@ -5,7 +5,15 @@
 WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* expected, File* file,
                              WaveFacts* facts) {
     if (!path) return Outcome(WriteResult::BadRequest);
-    if (RecoverInterruptedWrite(path) == Recovery::Failed) return InputFailure(path);
+    const RecoveryReport recovered = RecoverInterruptedWrite(path);
+    if (recovered.Blocks()) {
+        RecordFileError(recovered.finding.error);
+        return recovered.result == Recovery::InUse ? Outcome(WriteResult::SourceInUse, path)
+                                                   : InputFailure(path);
+    }
+    // A journal nothing acted on may be that of a change under way: the file is not changed.
+    if (writable && recovered.LeftAlone())
+        return Outcome(WriteResult::JournalLeft, recovered.journalPath.c_str());
     *file = writable ? File::OpenExclusive(path, true) : File::OpenShared(path);
     if (!file->IsOpen()) return InputFailure(path);
     FileStamp now;

@@ -9,7 +9,13 @@ target_sources(marrowcleft_core PRIVATE
   wave/DisplaySamples.cpp
   wave/PlayConversion.cpp
   wave/InPlaceJournal.cpp
+  wave/JournalFormat.cpp
+  wave/JournalFile.cpp
+  wave/JournalNames.cpp
+  wave/JournalBinding.cpp
+  wave/JournaledRun.cpp
   wave/InPlaceChange.cpp
+  wave/Recovery.cpp
   wave/WriterInput.cpp
   wave/OutputHeader.cpp
   wave/OutputPlan.cpp

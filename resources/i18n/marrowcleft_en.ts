@@ -24,6 +24,20 @@
     <message><source>ファイルが見つかりません</source><translation>The file does not exist</translation></message>
     <message><source>ファイルを読み込めません</source><translation>The file cannot be read</translation></message>
     <message><source>読み取り専用のファイルシステムです</source><translation>The filesystem is read-only</translation></message>
+    <message><source>この名前は中断記録と一時ファイルのために予約されています</source><translation>This name is reserved for journals and temporary files</translation></message>
+    <message><source>そのままにした中断記録があるため書き込めません。記録を移動してください</source><translation>Cannot write: a journal of an interrupted change was left there. Move it away</translation></message>
+    <message><source>中断されました</source><translation>Interrupted</translation></message>
+    <message><source>変更は完了しましたが、ディスクへの書き込みを確認できませんでした</source><translation>The change is complete, but its writing to disk could not be confirmed</translation></message>
+    <message><source>変更は確定しましたが、最後まで終えられませんでした</source><translation>The change is committed but could not be finished</translation></message>
+    <message><source>次にこのファイルを開いたときに完了します</source><translation>It is completed the next time this file is opened</translation></message>
+    <message><source>元に戻しきれませんでした。次にこのファイルを開いたときに元に戻します</source><translation>It could not be fully undone; it is undone the next time this file is opened</translation></message>
+    <message><source>次にこのファイルを開いたときに、完了するか元に戻します</source><translation>It is completed or undone the next time this file is opened</translation></message>
+    <message><source>このファイルの中断記録は、このプログラムが書いたものと確かめられないため、使わずにそのまま残しました</source><translation>The journal beside this file could not be confirmed as this program&apos;s own, so it was left as it is and not used</translation></message>
+    <message><source>このファイルの中断記録はこのファイルと一致しないため、使わずにそのまま残しました</source><translation>The journal beside this file does not match the file, so it was left as it is and not used</translation></message>
+    <message><source>このファイルの中断記録は壊れていて読めないため、そのまま残しました</source><translation>The journal beside this file is damaged and cannot be read, so it was left as it is</translation></message>
+    <message><source>中断された変更を完了することも元に戻すこともできませんでした</source><translation>An interrupted change could neither be completed nor undone</translation></message>
+    <message><source>ファイル: </source><translation>File: </translation></message>
+    <message><source>中断記録: </source><translation>Journal: </translation></message>
     <message><source>このファイル形式には対応していません</source><translation>This file format is not supported</translation></message>
     <message><source>ファイルのフルパス名が長すぎます</source><translation>The file&apos;s full path is too long</translation></message>
     <message><source>何らかのエラーが発生しました</source><translation>Something went wrong</translation></message>

@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -93,16 +92,27 @@ CliRun RunCliUnder(const std::vector<std::string>& wrapper, const std::vector<st
 }
 
 bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& call, int nth,
-                    const std::string& workingFolder, CliRun* run) {
+                    const std::string& workingFolder, CliRun* run, int signal) {
     std::vector<std::string> words{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
-                                   "-e", "inject=" + call + ":signal=SIGKILL:when=" +
+                                   "-e", "inject=" + call + ":signal=" + std::to_string(signal) +
+                                             ":when=" + std::to_string(nth),
+                                   MARROWCLEFT_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    int ended = 0;
+    *run = Run(words, workingFolder, &ended);
+    // strace passes the child's death on as its own death, or as its exit status 128 + signal.
+    return ended == signal || run->exitCode == 128 + signal;
+}
+
+CliRun RunCliFailingAt(const std::vector<std::string>& args, const std::string& call, int nth,
+                       const std::string& error, const std::string& workingFolder) {
+    std::vector<std::string> words{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+                                   "-e", "inject=" + call + ":error=" + error + ":when=" +
                                              std::to_string(nth),
                                    MARROWCLEFT_CLI};
     words.insert(words.end(), args.begin(), args.end());
-    int signal = 0;
-    *run = Run(words, workingFolder, &signal);
-    // strace passes the child's death on as its own exit status 128 + signal.
-    return signal == SIGKILL || run->exitCode == 128 + SIGKILL;
+    int ended = 0;
+    return Run(words, workingFolder, &ended);
 }
 
 CliRun RunCliHeldAt(const std::vector<std::string>& args, const std::string& call,

@@ -22,11 +22,14 @@ CliRun RunCliWithInput(const std::vector<std::string>& args, const std::string& 
 CliRun RunCliUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
                    const std::string& workingFolder = "");
 
-// Runs the program under strace, killed with SIGKILL at the `nth` call of the system call
-// `call` ("pwrite64", "fsync", "rename", ...). True when it was killed there; false when it ran
-// to its end first (*run then holds its exit code).
+// Runs the program under strace, killed with SIGKILL (or sent `signal`) at the `nth` call of
+// the system call `call` ("pwrite64", "fsync", "rename", ...). True when it ended by that signal;
+// false when it ran to its end first (*run then holds its exit code).
 bool RunCliKilledAt(const std::vector<std::string>& args, const std::string& call, int nth,
-                    const std::string& workingFolder, CliRun* run);
+                    const std::string& workingFolder, CliRun* run, int signal = 9);
+// Runs the program under strace with the `nth` call of `call` failing with `error` ("EIO").
+CliRun RunCliFailingAt(const std::vector<std::string>& args, const std::string& call, int nth,
+                       const std::string& error, const std::string& workingFolder);
 
 // Runs the program under strace with its first `call` held back for 2 s, and runs `meanwhile`
 // as soon as `reached()` says the run has got far enough (looked at every 10 ms, for at most

@@ -1,6 +1,8 @@
 // The command line as a user meets it: exit codes, one-line messages, and nothing written
 // by a run that is refused or stops before writing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,10 +292,16 @@ TEST(Sharing, ReadersMeetASplitAndAreToldWhoChangesAFileInPlace) {
         });
     EXPECT_EQ(held.exitCode, 0) << held.err;
 
-    const long before = entries(dir.Path());
+    // The in-place split holds the source alone from its open on, before its first sync.
+    const auto heldAlone = [&] {
+        const int fd = open(dir.File("take.wav").c_str(), O_RDONLY | O_CLOEXEC);
+        const bool alone = fd >= 0 && flock(fd, LOCK_SH | LOCK_NB) != 0;
+        if (fd >= 0) close(fd);
+        return alone;
+    };
     held = RunCliHeldAt(
         {"split", "take.wav", "--at", "1", "--in-place", "--force"}, "fsync", dir.Path(),
-        [&] { return entries(dir.Path()) > before; },
+        heldAlone,
         [&] {
             for (const std::vector<std::string>& args :
                  {std::vector<std::string>{"info", "take.wav"},

@@ -10,7 +10,6 @@
 #include "platform/File.h"
 #include "tests/support/MetaChunks.h"
 #include "tests/support/RiffBuilder.h"
-#include "wave/InPlaceJournal.h"
 
 namespace {
 
@@ -73,6 +72,7 @@ TEST(Info, JsonHoldsEveryKeyOfASoundFile) {
                            {"playable", true},
                            {"notPlayable", nullptr},
                            {"damage", nullptr},
+                           {"journal", nullptr},
                            {"md5", Md5Hex(builder.DataBytes())}};
     EXPECT_EQ(lines[0], expected);
     EXPECT_FALSE(InfoLines({path})[0].contains("md5"));
@@ -321,14 +321,3 @@ TEST(Info, AgreesWithSoxOnFilesOthersWrote) {
 }
 
 }  // namespace
-
-// A journal left by a kill is dealt with before info reads the file: a torn one goes.
-TEST(Info, FinishesOrUndoesAnInterruptedChangeFirst) {
-    TempDir dir;
-    const std::string path = dir.File("take.wav");
-    RiffBuilder().Format(1, 2, 44100, 16).Data(std::vector<uint8_t>(400, 1)).WriteTo(path);
-    const std::string journal = JournalPathOf(path);
-    ASSERT_TRUE(WriteFileBytes(journal, {'M', 'C', 'J'}));
-    EXPECT_EQ(InfoLines({path}).size(), 1u);
-    EXPECT_FALSE(PathExists(journal.c_str()));
-}

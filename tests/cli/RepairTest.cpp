@@ -214,10 +214,10 @@ TEST(Repair, PassesToRf64Past4GiB) {
 }
 
 // After a kill the file reads as a wave file (damaged or mended), and the same repair, run again,
-// gives exactly what an uninterrupted one gives.
+// gives exactly what an uninterrupted one gives, with no journal left.
 void KillEverywhere(const std::string& name, const std::function<void(const std::string&)>& make,
                     const std::function<void(const std::string&)>& expectRepaired) {
-    for (const char* call : {"pwrite64", "fsync", "ftruncate"}) {
+    for (const char* call : {"pwrite64", "fsync", "ftruncate", "unlink"}) {
         bool killed = true;
         for (int nth = 1; killed; ++nth) {
             TempDir dir;
@@ -236,6 +236,8 @@ void KillEverywhere(const std::string& name, const std::function<void(const std:
                 ASSERT_EQ(run.exitCode, 0) << what << "\n" << run.err;
             }
             expectRepaired(path);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+                << what << ": more than the file is left";
             ASSERT_LT(nth, 20) << what << ": never ran to its end";
         }
     }
@@ -246,6 +248,13 @@ TEST(Repair, InPlaceSurvivesAKillAnywhere) {
     KillEverywhere(
         "small", [&](const std::string& path) { WriteFileBytes(path, d.damaged); },
         [&](const std::string& path) { EXPECT_EQ(ReadFileBytes(path), d.repaired); });
+    // Sizes more than a page apart: written under a journal.
+    const Bytes listed =
+        Recorder(2, 16).Chunk("LIST", Bytes(5000, 'i')).DataSizeField(0).DataFrames(100).Bytes();
+    const Bytes mended = Recorder(2, 16).Chunk("LIST", Bytes(5000, 'i')).DataFrames(100).Bytes();
+    KillEverywhere(
+        "sizes a page apart", [&](const std::string& path) { WriteFileBytes(path, listed); },
+        [&](const std::string& path) { EXPECT_EQ(ReadFileBytes(path), mended); });
     const Bytes header = LargeRepairedHeader();
     KillEverywhere(
         "past 4 GiB", [](const std::string& path) { WriteLargeUnfinished(path, true); },

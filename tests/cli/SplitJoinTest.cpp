@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 
+#include "platform/ReservedNames.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/cli/CueChunks.h"
 #include "tests/cli/OtherReaders.h"
@@ -181,9 +182,10 @@ TEST(SplitJoin, JoinGivesBackTheSource) {
 
 // A kill at any write, sync, link, rename or unlink: once the source is recovered as any open
 // recovers it, the source is whole, every file under a final name is complete, and the run's
-// outputs are either all there (finished) or all as they were: never some of them.
+// outputs are either all there (finished) or all as they were: never some of them; and no
+// journal or temporary file is left.
 void KillEverywhere(const std::vector<std::string>& args, const Folder& start, const Folder& done) {
-    for (const char* call : {"pwrite64", "fsync", "link", "rename", "unlink", "ftruncate"}) {
+    for (const char* call : {"pwrite64", "fsync", "link", "linkat", "rename", "unlink", "ftruncate"}) {
         bool killed = true;
         for (int nth = 1; killed && nth < 200; ++nth) {
             TempDir dir;
@@ -195,7 +197,7 @@ void KillEverywhere(const std::vector<std::string>& args, const Folder& start, c
             Folder visible;
             for (const auto& [name, bytes] : ReadFolder(dir.Path())) {
                 if (name[0] != '.') visible[name] = bytes;
-                EXPECT_EQ(name.find(".mcjournal"), std::string::npos) << what << ": " << name;
+                EXPECT_FALSE(IsReservedName(name)) << what << ": " << name << " is left";
             }
             if (killed) {
                 size_t finished = 0, changed = 0;

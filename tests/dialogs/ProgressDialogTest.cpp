@@ -151,6 +151,37 @@ TEST(ProgressDialog, WriterFailureIsReportedAndEndsAsEachFlowExpects) {
     }
 }
 
+// A failure once the write had begun says what it leaves: never that saving failed when the
+// change is complete, and the file whose next open finishes or undoes it.
+TEST(ProgressDialog, AFailureAfterTheCommitSaysWhatItLeaves) {
+    const struct {
+        Aftermath aftermath;
+        std::string text;
+    } cases[] = {
+        {Aftermath::Untouched, "ファイルの保存に失敗しました\n読み書きに失敗しました: a.wav"},
+        {Aftermath::Complete,
+         "変更は完了しましたが、ディスクへの書き込みを確認できませんでした\n読み書きに失敗しました: a.wav"},
+        {Aftermath::Finishing,
+         "変更は確定しましたが、最後まで終えられませんでした\n読み書きに失敗しました: a.wav\n"
+         "次にこのファイルを開いたときに完了します: src.wav"},
+        {Aftermath::Undoing,
+         "ファイルの保存に失敗しました\n読み書きに失敗しました: a.wav\n"
+         "元に戻しきれませんでした。次にこのファイルを開いたときに元に戻します: src.wav"},
+        {Aftermath::Settling,
+         "ファイルの保存に失敗しました\n読み書きに失敗しました: a.wav\n"
+         "次にこのファイルを開いたときに、完了するか元に戻します: src.wav"},
+    };
+    for (const auto& c : cases) {
+        WriteOutcome outcome;
+        outcome.result = WriteResult::IoFailed;
+        outcome.path = "a.wav";
+        outcome.aftermath = c.aftermath;
+        if (c.aftermath != Aftermath::Untouched && c.aftermath != Aftermath::Complete)
+            outcome.pendingPath = "src.wav";
+        EXPECT_EQ(SaveFailedText(outcome), c.text);
+    }
+}
+
 // The worker holds its own copies: the caller's buffers may change once it is made.
 TEST(ProgressDialog, SplitWorkerUsesTheValuesItWasMadeWith) {
     TempDir dir;

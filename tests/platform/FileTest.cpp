@@ -319,10 +319,12 @@ TEST_F(FileTest, TemporaryOutputsBesideLongNames) {
         SCOPED_TRACE(length);
         const std::string target = dir.File(std::string(length, 'x'));
         TempOutput out;
-        ASSERT_EQ(1, out.Create(target.c_str()));
+        ASSERT_EQ(1, out.Create(TemporaryPathBeside(target)));
         EXPECT_LE(NameOf(out.TempPath()).size(), 255u);
         ASSERT_EQ(1, out.Handle().Write("abc", 3));
-        ASSERT_EQ(1, out.Commit());
+        ASSERT_EQ(1, out.Finish());
+        ASSERT_EQ(1, MovePath(out.TempPath().c_str(), target.c_str()));
+        out.Release();
         EXPECT_EQ((std::vector<uint8_t>{'a', 'b', 'c'}), ReadFileBytes(target));
         DeletePath(target.c_str());
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "join/JoinWriter.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/BatchStaging.h"
 #include "wave/BatchWrite.h"
@@ -145,6 +146,8 @@ TEST(BatchWrite, RefusesBeforeWriting) {
     BatchFixture f;
     const std::string p1 = f.dir.File("p1.wav"), p2 = f.dir.File("p2.wav");
     const std::string link = f.dir.File("link.wav"), other = f.dir.File("other.wav");
+    const std::string journal = f.dir.File(".src.wav.mcjournal"),
+                      temporary = f.dir.File(".out.wav.0a1b2c");
     ASSERT_EQ(::link(f.src.c_str(), link.c_str()), 0);
     ASSERT_TRUE(WriteFileBytes(other, MakeSource({1, 16}, 50).Bytes()));
     const std::string damaged = f.dir.File("damaged.wav");
@@ -179,6 +182,15 @@ TEST(BatchWrite, RefusesBeforeWriting) {
         {"in place, first input again",
          JoinFiles(f.src.c_str(), {f.src, link}, Options(true)).outcome, WriteResult::OutputIsInput,
          link},
+        {"a part named as a journal", split({{0, 100, p1}, {100, 200, journal}}),
+         WriteResult::ReservedName, journal},
+        {"a join named as a temporary", JoinFiles(temporary.c_str(), {f.src, f.src}, Options()).outcome,
+         WriteResult::ReservedName, temporary},
+        {"the window's divide", SplitChecked(f.src, 100, 200, p1, journal, false), WriteResult::ReservedName,
+         journal},
+        {"the window's join", JoinWaveChecked(nullptr, temporary.c_str(), f.src.c_str(),
+                                              f.src.c_str(), false, nullptr),
+         WriteResult::ReservedName, temporary},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

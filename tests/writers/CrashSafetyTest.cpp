@@ -2,14 +2,16 @@
 // a run completes. After every kill: each byte the result needs is still on disk in some file of
 // the folder (the source, an output, a temporary file or the journal); then the inputs are
 // recovered as an open would recover them, and every file the user named is either the old one
-// or the finished one; then, while the changed file is still the old one, the same operation is
-// run again, and the folder must hold exactly the finished files.
+// or the finished one, and no journal or temporary file is left; then, while the changed file is
+// still the old one, the same operation is run again, and the folder must hold exactly the
+// finished files.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
 #include <map>
 
+#include "platform/ReservedNames.h"
 #include "tests/writers/KilledRun.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/InPlaceChange.h"
@@ -75,8 +77,10 @@ void CheckWholeOrOld(const std::string& folder, const Scenario& s) {
 // Recovers, checks, retries while the operation has not happened, and checks the end result.
 void RecoverAndRetry(const std::string& folder, const Scenario& s) {
     for (const std::string& input : s.inputs)
-        EXPECT_NE(RecoverInterruptedWrite((folder + "/" + input).c_str()), Recovery::Failed);
+        EXPECT_FALSE(RecoverInterruptedWrite((folder + "/" + input).c_str()).Blocks());
     CheckWholeOrOld(folder, s);
+    for (const std::string& name : ListFolder(folder))
+        EXPECT_FALSE(IsReservedName(name)) << name << " is left after the recovery";
     const std::string& waited = s.inputs.front();
     if (ReadFileBytes(folder + "/" + waited) == s.files.at(waited) &&
         ReadFolder(folder, false) != s.result) {
@@ -86,7 +90,7 @@ void RecoverAndRetry(const std::string& folder, const Scenario& s) {
     }
     EXPECT_TRUE(ReadFolder(folder, false) == s.result) << "the retry did not finish the work";
     for (const std::string& name : ListFolder(folder))
-        EXPECT_EQ(name.find(".mcjournal"), std::string::npos) << name << " is left behind";
+        EXPECT_FALSE(IsReservedName(name)) << name << " is left behind";
 }
 
 void RunScenario(const Scenario& s) {

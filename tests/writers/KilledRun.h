@@ -5,8 +5,8 @@
 #include <vector>
 
 // The system calls that change files: a sweep kills a writer at each of them in turn.
-inline const char* const kFileChangingCalls[] = {"pwrite64", "fsync",  "ftruncate", "fallocate",
-                                                 "rename",   "unlink", "link"};
+inline const char* const kFileChangingCalls[] = {"pwrite64", "fsync", "ftruncate", "fallocate",
+                                                 "rename",   "unlink", "link",  "linkat"};
 
 // Runs `command` (the program, then its arguments); when `call` is set, under strace with a
 // SIGKILL injected at the nth such call. True when it was killed; *exitCode gets the exit code,

@@ -2,11 +2,12 @@
 // changes files, for N = 1, 2, ... until a run completes: the demotion of an RF64 file cut in
 // place, the promotion through a leading JUNK, and the rewrite beside the first file of a join
 // without one. After every kill and the recovery an open runs, the file is the old one or the
-// finished one, and no journal is left.
+// finished one, and no journal or temporary file is left.
 #include <gtest/gtest.h>
 
 #include <iostream>
 
+#include "platform/ReservedNames.h"
 #include "tests/writers/LargeWave.h"
 #include "tests/writers/KilledRun.h"
 #include "tests/writers/WriterTestSupport.h"
@@ -46,12 +47,12 @@ void RunScenario(const LargeScenario& s) {
                     WriteLargeWave(dir.File("in" + std::to_string(i) + ".wav"), s.inputs[i]));
             const std::string first = dir.File("in0.wav");
             const bool killed = RunKilled(dir.Path(), s, call, n);
-            EXPECT_NE(RecoverInterruptedWrite(first.c_str()), Recovery::Failed);
+            EXPECT_FALSE(RecoverInterruptedWrite(first.c_str()).Blocks());
             const std::string old = DiffersFrom(first, s.inputs[0]),
                               now = DiffersFrom(first, s.finished);
             EXPECT_TRUE(old.empty() || now.empty()) << "old: " << old << "; finished: " << now;
             for (const std::string& name : ListFolder(dir.Path()))
-                EXPECT_EQ(name.find(".mcjournal"), std::string::npos) << name << " is left behind";
+                EXPECT_FALSE(IsReservedName(name)) << name << " is left behind";
             if (!killed) {
                 EXPECT_EQ(now, "");
                 break;

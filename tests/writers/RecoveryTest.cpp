@@ -1,137 +1,154 @@
-// What the recovery does with what it finds beside a file: nothing, a journal cut short while
-// it was written, the journal of a change that another process is still making, or that of a
-// split whose parts were being renamed.
+// What the recovery does with what it finds beside a file: nothing; a journal it may not act on
+// (left, every byte of the folder as it was); the journal of a run still in progress; and the
+// journals of this program's own runs, finished or undone, in the folder they are in.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
+#include <filesystem>
 
+#include "tests/support/CraftedJournals.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/InPlaceChange.h"
+#include "wave/JournalFormat.h"
 
 namespace {
 
-struct RecoveryFixture {
-    TempDir dir;
-    std::string path = dir.File("song.wav");
-    std::vector<uint8_t> bytes = MakeSource({2, 16, false}, 300).Bytes();  // data at byte 44
-    RecoveryFixture() { EXPECT_TRUE(WriteFileBytes(path, bytes)); }
-    std::string Journal() const { return JournalPathOf(path); }
-};
+namespace fs = std::filesystem;
+
+void WriteJournal(const std::string& path, const InPlaceRecord& record, JournalState state) {
+    ASSERT_TRUE(WriteFileBytes(path, EncodeJournal(record, state)));
+    chmod(path.c_str(), 0600);
+}
 
 TEST(Recovery, WithoutAJournalNothingHappens) {
-    RecoveryFixture f;
-    EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::NothingToDo);
-    EXPECT_EQ(RecoverInterruptedWrite(f.dir.File("missing.wav").c_str()), Recovery::NothingToDo);
-    EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
+    CraftedFolder f;
+    const auto before = FolderSnapshot(f.dir.Path());
+    EXPECT_EQ(RecoverInterruptedWrite(f.song.c_str()).result, Recovery::NothingToDo);
+    EXPECT_EQ(RecoverInterruptedWrite((f.in + "/missing.wav").c_str()).result,
+              Recovery::NothingToDo);
+    EXPECT_EQ(FolderSnapshot(f.dir.Path()), before);
 }
 
-// A journal that does not check out was cut short before the file was touched: it goes, the
-// file stays as it is.
-TEST(Recovery, TornJournalIsRemovedAndTheFileLeftAlone) {
-    const std::vector<std::vector<uint8_t>> torn = {
-        {}, {'M', 'C', 'J'}, std::vector<uint8_t>(24, 0), SeededBytes(4, 300)};
-    for (const auto& journal : torn) {
-        SCOPED_TRACE(journal.size());
-        RecoveryFixture f;
-        ASSERT_TRUE(WriteFileBytes(f.Journal(), journal));
-        EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Undone);
-        EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"song.wav"});
-        EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
+TEST(Recovery, LeavesEveryJournalItMayNotActOnAndEveryFileAsItWas) {
+    for (const CraftedCase& c : CraftedJournalCases()) {
+        SCOPED_TRACE(c.name);
+        CraftedFolder f;
+        c.craft(f);
+        const auto before = FolderSnapshot(f.dir.Path());
+        const RecoveryReport report = RecoverInterruptedWrite(f.song.c_str());
+        EXPECT_EQ(report.result, c.found);
+        EXPECT_EQ(report.journalPath, f.journal);
+        EXPECT_NE(report.finding.fault, JournalFault::None);
+        EXPECT_TRUE(RecoverFolder(f.in).empty());
+        EXPECT_EQ(FolderSnapshot(f.dir.Path()), before);
     }
 }
 
-// While another process holds the file, its journal may belong to a change still under way:
-// the recovery leaves it and says so; once the file is free, it undoes the change.
-TEST(Recovery, LeavesTheJournalOfAFileInUse) {
-    RecoveryFixture f;
-    InPlaceRecord r;
-    FileStamp stamp;
-    ASSERT_EQ(StampOfPath(f.path.c_str(), &stamp), 1);
-    r.kind = ChangeKind::Extend;
-    r.device = stamp.device;
-    r.inode = stamp.inode;
-    r.oldFileSize = f.bytes.size();
-    r.newFileSize = f.bytes.size() + 400;
-    r.dataOffset = 44;
-    r.oldDataSize = 1200;
-    r.newDataSize = 1600;
-    const auto sizeField = [](uint64_t at, uint32_t value) {
-        return HeaderPatch{at, {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
-                                uint8_t(value >> 24)}};
-    };
-    r.oldHeader = {sizeField(4, uint32_t(f.bytes.size() - 8)), sizeField(40, 1200)};
-    r.trailingFrom = r.trailingTo = r.savedAt = f.bytes.size();
-    r.filePath = r.finalPath = f.path;
-    ASSERT_EQ(WriteJournal(f.Journal(), r, JournalState::Prepared), 1);
-    ASSERT_EQ(truncate(f.path.c_str(), off_t(f.bytes.size() + 100)), 0);  // a half-made end
+// A cut this program journaled, killed once committed: finished, the journal gone.
+TEST(Recovery, FinishesACutItJournaled) {
+    CraftedFolder f;
+    const std::vector<uint8_t> song = ReadFileBytes(f.song);
+    ASSERT_TRUE(WriteFileBytes(f.journal, GenuineCutJournal(f.song, 1000, JournalState::Saved)));
+    chmod(f.journal.c_str(), 0600);
+    EXPECT_EQ(RecoverInterruptedWrite(f.song.c_str()).result, Recovery::Finished);
+    const std::vector<uint8_t> cut = RiffBuilder()
+                                         .Format(1, 2, 1000, 16)
+                                         .Data(Slice(song, 44, 44 + 4000))
+                                         .Chunk("LIST", {'I', 'N', 'F', 'O'})
+                                         .Bytes();
+    EXPECT_EQ(ReadFileBytes(f.song), cut);
+    EXPECT_FALSE(PathExists(f.journal.c_str()));
+}
+
+// While another process holds the journal, its run may still be at work: the recovery leaves
+// it and says so; once the journal is free, it acts on it.
+TEST(Recovery, LeavesTheJournalOfARunInProgress) {
+    CraftedFolder f;
+    ASSERT_TRUE(WriteFileBytes(f.journal, GenuineCutJournal(f.song, 1000, JournalState::Staging)));
+    chmod(f.journal.c_str(), 0600);
     {
-        ForeignLock lock(f.path);
+        ForeignLock lock(f.journal);
         ASSERT_TRUE(lock.Held());
-        EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Failed);
-        EXPECT_TRUE(PathExists(f.Journal().c_str()));
+        const auto before = FolderSnapshot(f.dir.Path());
+        const RecoveryReport report = RecoverInterruptedWrite(f.song.c_str());
+        EXPECT_EQ(report.result, Recovery::InUse);
+        EXPECT_TRUE(report.Blocks());
+        EXPECT_EQ(FolderSnapshot(f.dir.Path()), before);
     }
-    EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Undone);
-    EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
-    EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"song.wav"});
+    EXPECT_EQ(RecoverInterruptedWrite(f.song.c_str()).result, Recovery::Undone);
+    EXPECT_FALSE(PathExists(f.journal.c_str()));
 }
 
-// A kill between the renames of a split's parts: the recovery puts every remaining part under
-// its name (those placed before the kill stay), removes the second name of a file a part
-// replaces, then the journal; many parts, and a second run finds nothing to do.
-TEST(Recovery, FinishesThePlacementOfEveryPart) {
-    RecoveryFixture f;
-    InPlaceRecord r;
-    r.kind = ChangeKind::Place;
-    r.filePath = f.path;
-    constexpr int kParts = 100;
-    for (int i = 0; i < kParts; ++i) {
-        const std::string name = "part" + std::to_string(100 + i) + ".wav";
-        r.parts.emplace_back(f.dir.File("." + name + ".tmp"), f.dir.File(name));
-        // The first half took their names before the kill.
-        ASSERT_TRUE(WriteFileBytes(i < kParts / 2 ? r.parts.back().second : r.parts.back().first,
-                                   SeededBytes(uint32_t(i), 64)));
+// A placement of many parts beside the first: `placed` of them took their names before the
+// kill, the rest are under their temporary names.
+struct Placement {
+    TempDir dir;
+    InPlaceRecord record;
+    std::string journal = dir.File(".part100.wav.mcjournal");
+    explicit Placement(int parts, int placed) {
+        record.kind = ChangeKind::Place;
+        for (int i = 0; i < parts; ++i) {
+            const std::string name = "part" + std::to_string(100 + i) + ".wav";
+            const std::string temporary = "." + name + ".a0b1c" + std::to_string(i % 10);
+            record.parts.push_back(JournalPart{{0, temporary}, name, 0, 0});
+            EXPECT_TRUE(WriteFileBytes(dir.File(i < placed ? name : temporary), Bytes(i)));
+        }
+        EXPECT_TRUE(WriteFileBytes(dir.File("song.wav"), {1, 2, 3}));
     }
-    r.backups = {f.dir.File(".part199.wav.old")};
-    ASSERT_TRUE(WriteFileBytes(r.backups[0], {1, 2, 3}));
-    ASSERT_EQ(WriteJournal(f.Journal(), r, JournalState::Prepared), 1);
-    EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::Finished);
-    EXPECT_EQ(RecoverInterruptedWrite(f.path.c_str()), Recovery::NothingToDo);
-    std::vector<std::string> names;
-    for (int i = 0; i < kParts; ++i) {
-        names.push_back("part" + std::to_string(100 + i) + ".wav");
-        EXPECT_EQ(ReadFileBytes(r.parts[i].second), SeededBytes(uint32_t(i), 64)) << i;
+    static std::vector<uint8_t> Bytes(int i) { return SeededBytes(uint32_t(i), 64); }
+    std::vector<std::string> Finished() const {
+        std::vector<std::string> names;
+        for (const JournalPart& part : record.parts) names.push_back(part.finalName);
+        names.push_back("song.wav");
+        return names;
     }
-    names.push_back("song.wav");
-    EXPECT_EQ(ListFolder(f.dir.Path()), names);
-    EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
+};
+
+// Committed, every remaining part takes its name, from the journal's own name or from any file
+// of its folder; a second look finds nothing to do.
+TEST(Recovery, FinishesACommittedPlacementFromAnyFileOfItsFolder) {
+    Placement p(100, 50);
+    WriteJournal(p.journal, p.record, JournalState::Committed);
+    EXPECT_EQ(RecoverInterruptedWrite(p.dir.File("song.wav").c_str()).result,
+              Recovery::NothingToDo);
+    EXPECT_EQ(ListFolder(p.dir.Path()), p.Finished());
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(ReadFileBytes(p.dir.File(p.record.parts[i].finalName)), Placement::Bytes(i));
+    EXPECT_EQ(RecoverInterruptedWrite(p.dir.File("part100.wav").c_str()).result,
+              Recovery::NothingToDo);
 }
 
+// Still staging, the parts go; a part whose final name another file took since stops it.
+TEST(Recovery, UndoesAStagingPlacementAndStopsAtANameTakenSince) {
+    Placement staging(3, 0);
+    WriteJournal(staging.journal, staging.record, JournalState::Staging);
+    EXPECT_EQ(RecoverInterruptedWrite(staging.dir.File("part100.wav").c_str()).result,
+              Recovery::Undone);
+    EXPECT_EQ(ListFolder(staging.dir.Path()), std::vector<std::string>{"song.wav"});
 
-// A journal keeps whole paths, so that a recovery run from another working folder (another
-// shell, the window started elsewhere) finds the files a change named relatively.
-TEST(Recovery, JournalNamesFilesByWholePaths) {
-    RecoveryFixture f;
-    char* here = getcwd(nullptr, 0);
-    ASSERT_NE(here, nullptr);
-    ASSERT_EQ(chdir(f.dir.Path().c_str()), 0);
-    InPlaceRecord r;
-    r.kind = ChangeKind::Cut;
-    r.filePath = "song.wav";
-    r.finalPath = "take.wav";
-    r.parts = {{".take-02.wav.x", "take-02.wav"}};
-    const int written = WriteJournal("song.journal", r, JournalState::Prepared);
-    ASSERT_EQ(chdir(here), 0);
-    free(here);
-    ASSERT_EQ(written, 1);
-    InPlaceRecord read;
-    JournalState state;
-    ASSERT_EQ(ReadJournal(f.dir.File("song.journal"), &read, &state), JournalRead::Read);
-    EXPECT_EQ(read.filePath, f.dir.File("song.wav"));
-    EXPECT_EQ(read.finalPath, f.dir.File("take.wav"));
-    ASSERT_EQ(read.parts.size(), 1u);
-    EXPECT_EQ(read.parts[0].first, f.dir.File(".take-02.wav.x"));
-    EXPECT_EQ(read.parts[0].second, f.dir.File("take-02.wav"));
+    Placement taken(3, 0);
+    WriteJournal(taken.journal, taken.record, JournalState::Committed);
+    ASSERT_TRUE(WriteFileBytes(taken.dir.File("part100.wav"), {'m', 'i', 'n', 'e'}));
+    const auto before = FolderSnapshot(taken.dir.Path());
+    const RecoveryReport report = RecoverInterruptedWrite(taken.dir.File("part100.wav").c_str());
+    EXPECT_EQ(report.result, Recovery::Stale);
+    EXPECT_EQ(report.finding.fault, JournalFault::NameTaken);
+    EXPECT_EQ(FolderSnapshot(taken.dir.Path()), before);
+}
+
+// Names are relative to the journal's folder: a copy of the folder is recovered in the copy,
+// and the original stays as it was.
+TEST(Recovery, ACopiedFolderIsRecoveredInTheCopy) {
+    Placement p(3, 1);
+    WriteJournal(p.journal, p.record, JournalState::Committed);
+    TempDir copies;
+    const std::string copy = copies.File("copy");
+    fs::copy(p.dir.Path(), copy, fs::copy_options::recursive);
+    const auto original = FolderSnapshot(p.dir.Path());
+    EXPECT_EQ(RecoverInterruptedWrite((copy + "/part100.wav").c_str()).result,
+              Recovery::Finished);
+    EXPECT_EQ(ListFolder(copy), p.Finished());
+    EXPECT_EQ(FolderSnapshot(p.dir.Path()), original);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "join/JoinWriter.h"
+#include "platform/Interrupts.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "wave/InPlaceChange.h"
 #include "wave/WaveInfo.h"
@@ -15,7 +16,7 @@ namespace {
 int Split(char** args) {
     WaveInfo info;
     // The end frame comes from the source as it will be read: after any recovery.
-    if (RecoverInterruptedWrite(args[0]) == Recovery::Failed) return 1;
+    if (RecoverInterruptedWrite(args[0]).Blocks()) return 1;
     if (ReadWaveInfo(args[0], &info) != WaveReadResult::Read || !info.format.nBlockAlign)
         return 1;
     const uint32_t divide = static_cast<uint32_t>(std::strtoul(args[2], nullptr, 10));
@@ -28,9 +29,12 @@ int Split(char** args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallInterruptHandlers();
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "split" && argc == 9) return Split(argv + 2);
+    int exitCode = 2;
+    if (mode == "split" && argc == 9) exitCode = Split(argv + 2);
     if (mode == "join" && argc == 6)
-        return JoinWave(nullptr, argv[2], argv[3], argv[4], std::atoi(argv[5])) ? 0 : 1;
-    return 2;
+        exitCode = JoinWave(nullptr, argv[2], argv[3], argv[4], std::atoi(argv[5])) ? 0 : 1;
+    EndIfInterrupted();
+    return exitCode;
 }
