@@ -2,7 +2,7 @@
 // Reading the files a command was given, with the user's line for each refusal.
 #include <string>
 
-#include "wave/InPlaceChange.h"
+#include "write/InPlaceChange.h"
 #include "wave/WaveInfo.h"
 
 // Recovers an interrupted change of `path` (warning of a journal left alone), then reads its

@@ -3,7 +3,7 @@
 // one line of English, on stderr.
 #include <string>
 
-#include "wave/InPlaceChange.h"
+#include "write/InPlaceChange.h"
 
 // What was found, as a clause: "it belongs to another user (uid 1001)".
 std::string JournalFindingText(const JournalFinding& finding);

@@ -4,7 +4,7 @@
 
 #include "cli/Errors.h"
 #include "cli/WriteCauses.h"
-#include "platform/ReservedNames.h"
+#include "write/ReservedNames.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // Checks the new files a command is about to write against each other and its sources:
 // refuses (exit 1, one line) an output that is a source by identity, even with `force`; an
-// output whose name has the form of a journal or a temporary (platform/ReservedNames.h); two
+// output whose name has the form of a journal or a temporary (write/ReservedNames.h); two
 // outputs with one name; and, without `force`, an output that exists (a dangling symlink
 // counts). Returns 0 when all may be written.
 int CheckOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& sources,

@@ -8,7 +8,7 @@
 #include "cli/Inputs.h"
 #include "cli/OutputChecks.h"
 #include "cli/Writes.h"
-#include "wave/Repair.h"
+#include "write/Repair.h"
 
 int RunRepair(const RepairOptions& o) {
     if (o.inPlace == !o.output.empty())

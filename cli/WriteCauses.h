@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "wave/WriteResult.h"
+#include "write/WriteResult.h"
 
 // The text for `result`, to follow the file's name ("PATH: text").
 const char* WriteCauseText(WriteResult result);

@@ -11,8 +11,8 @@
 #include "cli/Progress.h"
 #include "cli/Summary.h"
 #include "cli/WriteCauses.h"
-#include "wave/BatchWrite.h"
-#include "wave/Repair.h"
+#include "write/BatchWrite.h"
+#include "write/Repair.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 class QDialog;
 
-#include "wave/FixupPreview.h"
+#include "write/FixupPreview.h"
 
 enum class UpdatedIn { EachPart, JoinedFile };
 

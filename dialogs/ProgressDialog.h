@@ -9,7 +9,7 @@
 
 #include "platform/File.h"
 #include "platform/Progress.h"
-#include "wave/WriteResult.h"
+#include "write/WriteResult.h"
 
 // How a progress dialog ended: its worker wrote, its worker failed (and has said so), or the
 // worker's thread never started (and the user has been told).

@@ -17,7 +17,7 @@
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
 #include "view/TimeText.h"
-#include "wave/FixupPreview.h"
+#include "write/FixupPreview.h"
 
 namespace {
 

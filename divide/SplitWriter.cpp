@@ -6,14 +6,14 @@
 
 #include "platform/Interrupts.h"
 #include "platform/PathText.h"
-#include "platform/ReservedNames.h"
-#include "platform/TempOutput.h"
-#include "wave/InPlaceChange.h"
-#include "wave/InPlaceCut.h"
-#include "wave/JournaledRun.h"
-#include "wave/OutputHeader.h"
-#include "wave/SpanCopy.h"
-#include "wave/WriterInput.h"
+#include "write/ReservedNames.h"
+#include "write/TempOutput.h"
+#include "write/InPlaceChange.h"
+#include "write/InPlaceCut.h"
+#include "write/JournaledRun.h"
+#include "write/OutputHeader.h"
+#include "write/SpanCopy.h"
+#include "write/WriterInput.h"
 
 namespace {
 

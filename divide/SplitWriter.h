@@ -5,7 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/Progress.h"
-#include "wave/WriteResult.h"
+#include "write/WriteResult.h"
 
 struct SplitOutput {
     uint32_t firstFrame;

@@ -15,7 +15,7 @@
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
-#include "wave/FixupPreview.h"
+#include "write/FixupPreview.h"
 #include "wave/SampleFormat.h"
 #include "wave/WaveInfo.h"
 

@@ -1,6 +1,6 @@
 #include "join/JoinWriter.h"
 
-#include "wave/PairJoin.h"
+#include "write/PairJoin.h"
 
 WriteOutcome JoinWaveChecked(ProgressTarget* progressWindow, const char* output, const char* first,
                              const char* second, bool overwrite, const FileStamp* expectedFirst) {

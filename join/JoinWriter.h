@@ -3,7 +3,7 @@
 // of a join; shows nothing itself.
 #include "platform/File.h"
 #include "platform/Progress.h"
-#include "wave/WriteResult.h"
+#include "write/WriteResult.h"
 
 // Normal mode writes a new file at `output`. Overwrite mode extends the first file in place and
 // then gives it the name `output` when that names another file (replacing a file there); the

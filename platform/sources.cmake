@@ -3,8 +3,6 @@ target_sources(marrowcleft_core PRIVATE
   platform/FileCopy.cpp
   platform/PathText.cpp
   platform/SdlAudioDevice.cpp
-  platform/TempOutput.cpp
-  platform/ReservedNames.cpp
   platform/Interrupts.cpp
   platform/Folder.cpp
   platform/Clone.cpp)

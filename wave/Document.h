@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "wave/InPlaceChange.h"
+#include "write/InPlaceChange.h"
 #include "wave/SampleFormat.h"
 #include "wave/WaveInfo.h"
 

@@ -17,7 +17,7 @@
 #include "bench/BenchSupport.h"
 #include "divide/SplitWriter.h"
 #include "tests/support/RiffBuilder.h"
-#include "wave/BatchWrite.h"
+#include "write/BatchWrite.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <regex>
 
-#include "platform/ReservedNames.h"
+#include "write/ReservedNames.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/RiffBuilder.h"
 

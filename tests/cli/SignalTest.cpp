@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/ReservedNames.h"
+#include "write/ReservedNames.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/RiffBuilder.h"
 

@@ -7,12 +7,12 @@
 #include <map>
 #include <regex>
 
-#include "platform/ReservedNames.h"
+#include "write/ReservedNames.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/cli/CueChunks.h"
 #include "tests/cli/OtherReaders.h"
 #include "tests/support/RiffBuilder.h"
-#include "wave/InPlaceChange.h"
+#include "write/InPlaceChange.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "platform/File.h"
 #include "platform/PathText.h"
-#include "platform/TempOutput.h"
-#include "wave/SpanCopy.h"
+#include "write/TempOutput.h"
+#include "write/SpanCopy.h"
 #include "tests/support/RiffBuilder.h"
 
 namespace {

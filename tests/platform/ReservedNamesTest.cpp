@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ReservedNames.h"
+#include "write/ReservedNames.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/File.h"
-#include "wave/JournalBinding.h"
-#include "wave/JournalFormat.h"
+#include "write/JournalBinding.h"
+#include "write/JournalFormat.h"
 
 namespace fs = std::filesystem;
 

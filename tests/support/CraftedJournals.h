@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/RiffBuilder.h"
-#include "wave/InPlaceChange.h"
+#include "write/InPlaceChange.h"
 
 // The folder of a case: in/song.wav (the file a command is given) with in/notes.txt beside it,
 // outside/notes.txt and outside/thesis.txt next to in/, and the journal in/.song.wav.mcjournal.

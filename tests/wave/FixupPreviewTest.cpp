@@ -1,5 +1,5 @@
 // What the window's dialogs say a divide or a join will update, worked out from the files.
-#include "wave/FixupPreview.h"
+#include "write/FixupPreview.h"
 
 #include <gtest/gtest.h>
 

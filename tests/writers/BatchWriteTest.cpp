@@ -5,8 +5,8 @@
 
 #include "join/JoinWriter.h"
 #include "tests/writers/WriterTestSupport.h"
-#include "wave/BatchStaging.h"
-#include "wave/BatchWrite.h"
+#include "write/BatchStaging.h"
+#include "write/BatchWrite.h"
 
 namespace {
 

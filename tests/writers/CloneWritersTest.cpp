@@ -14,9 +14,9 @@
 #include "platform/Clone.h"
 #include "tests/support/XfsImage.h"
 #include "tests/writers/WriterTestSupport.h"
-#include "wave/BatchStaging.h"
-#include "wave/BatchWrite.h"
-#include "wave/Repair.h"
+#include "write/BatchStaging.h"
+#include "write/BatchWrite.h"
+#include "write/Repair.h"
 #include "wave/WaveInfo.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <iostream>
 #include <map>
 
-#include "platform/ReservedNames.h"
+#include "write/ReservedNames.h"
 #include "tests/writers/KilledRun.h"
 #include "tests/writers/WriterTestSupport.h"
-#include "wave/InPlaceChange.h"
+#include "write/InPlaceChange.h"
 
 namespace {
 

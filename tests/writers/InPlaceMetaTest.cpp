@@ -5,7 +5,7 @@
 
 #include "tests/support/MetaChunks.h"
 #include "tests/writers/WriterTestSupport.h"
-#include "wave/BatchWrite.h"
+#include "write/BatchWrite.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <iostream>
 
-#include "platform/ReservedNames.h"
+#include "write/ReservedNames.h"
 #include "tests/writers/LargeWave.h"
 #include "tests/writers/KilledRun.h"
 #include "tests/writers/WriterTestSupport.h"
-#include "wave/InPlaceChange.h"
+#include "write/InPlaceChange.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "tests/support/RiffBuilder.h"
 #include "tests/writers/LargeWave.h"
 #include "tests/writers/WriterTestSupport.h"
-#include "wave/BatchWrite.h"
-#include "wave/Repair.h"
+#include "write/BatchWrite.h"
+#include "write/Repair.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "tests/support/CraftedJournals.h"
 #include "tests/writers/WriterTestSupport.h"
-#include "wave/InPlaceChange.h"
-#include "wave/JournalFormat.h"
+#include "write/InPlaceChange.h"
+#include "write/JournalFormat.h"
 
 namespace {
 

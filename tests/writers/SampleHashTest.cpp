@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/RiffBuilder.h"
-#include "wave/SampleHash.h"
+#include "write/SampleHash.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "join/JoinWriter.h"
 #include "platform/Interrupts.h"
 #include "tests/writers/WriterTestSupport.h"
-#include "wave/InPlaceChange.h"
+#include "write/InPlaceChange.h"
 #include "wave/WaveInfo.h"
 
 namespace {

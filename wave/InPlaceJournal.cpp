@@ -1,8 +1,0 @@
-#include "wave/InPlaceJournal.h"
-
-#include "platform/PathText.h"
-#include "platform/ReservedNames.h"
-
-std::string JournalPathOf(const std::string& path) {
-    return FolderOf(path) + JournalNameOf(NameOf(path));
-}

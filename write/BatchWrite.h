@@ -1,0 +1,50 @@
+#pragma once
+// Writes the parts of a split (write/BatchSplit.cpp), or the join of several files
+// (write/BatchJoin.cpp), all or nothing: under a journal written first, every output is written
+// under a temporary name in its folder, synced, verified, and only then, once the journal
+// commits, are all put under their names. A failure before the commit leaves no output of the
+// call under its final name and every input as it was; one after it says so in the outcome
+// (Aftermath), and the next recovery of the first output's folder (or of the source, in place)
+// puts the rest under their names. Output folders are recovered before anything is written,
+// and no output may take a reserved name (write/ReservedNames.h). Outputs follow the
+// container rules (RIFF when it fits in 32 bits, else RF64, BW64 from a BW64 source) and the
+// pad-byte rule. Runs on the calling thread, which a few threads help to read outputs back;
+// shows nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/Progress.h"
+#include "wave/WaveInfo.h"      // Container
+#include "write/WriteResult.h"   // WriteOutcome
+
+struct PartSpec {
+    uint64_t firstFrame = 0, endFrame = 0;  // frames of the source, end exclusive
+    std::string path;                       // the part's final name
+};
+struct BatchOptions {
+    bool inPlace = false;          // split: parts[0] (first frame 0, path = the source) stays in the source, cut after every other part is durable; join: inputs[0] is extended in place and is the output
+    bool verify = true;            // hash each output's sample bytes (XXH3-64) as read from the sources; after syncing, reread the output through the reader and compare
+    bool align = false;            // split: a JUNK chunk before each part's data chunk puts its samples at the same offset within a block of the output's filesystem as in the source, so that they can be cloned
+    bool replaceExisting = false;  // an existing file under an output's name may be replaced (never an input, whatever its spelling)
+    bool fixMetadata = false;      // rewrite the chunks that describe the samples for each output (bext TimeReference, fact, MD5, cue points and their labels, smpl loops; meta/MetaFixups.h), each fix-up in WrittenPart::patches; false: byte copies
+    ProgressTarget* progress = nullptr;  // Post(output path, 0…256) per output
+};
+struct WrittenPart {
+    std::string path;
+    uint64_t firstFrame = 0, endFrame = 0;  // for a join: 0 and the joined frames
+    Container container = Container::Riff;
+    bool verified = false;
+    std::vector<std::string> patches;       // with fixMetadata: each fix-up, before → after
+    bool aligned = false;  // with BatchOptions::align: the samples sit at the source's offset within a block
+};
+struct BatchOutcome {
+    WriteOutcome outcome;            // Written, or the cause and the path it concerns
+    std::vector<WrittenPart> parts;  // what was written, in request order (empty on failure)
+};
+// Refuses (before anything is written): parts out of order or past the end, two parts with one path, an output that is an input by identity, an existing output unless replaceExisting, a damaged source (WriteResult::SourceDamaged), formats that differ in a join (FormatsDiffer, path = the first input that differs).
+BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>& parts, const BatchOptions& options);
+// What SplitIntoParts would write, and writes nothing: the same refusals, then a record per part
+// in request order with the fix-ups' report (less the new MD5 checksum, which needs the samples
+// read) and, with options.align, whether its samples would be aligned; none is verified.
+BatchOutcome PreviewSplit(const char* sourcePath, const std::vector<PartSpec>& parts, const BatchOptions& options);
+BatchOutcome JoinFiles(const char* outputPath, const std::vector<std::string>& inputs, const BatchOptions& options);

@@ -1,0 +1,44 @@
+#pragma once
+// The container of an output and the header bytes that differ from its source's. An output
+// that fits in 32-bit sizes is RIFF (an RF64 source's ds64 becomes a zeroed JUNK of the same
+// size); a larger one is RF64 (BW64 from BW64) with its 64-bit sizes in a ds64 chunk: the
+// source's own, a leading JUNK of at least 28 bytes turned into one, or a new one inserted after
+// "WAVE", which moves the rest of the file by 36 bytes. Every other byte is the source's.
+#include <cstdint>
+#include <vector>
+
+#include "write/SpanCopy.h"
+
+// Bytes written over the output at `at`.
+struct HeaderPatch {
+    uint64_t at = 0;
+    std::vector<uint8_t> bytes;
+};
+
+struct OutputHeader {
+    Container container = Container::Riff;
+    uint64_t shift = 0;  // bytes inserted after "WAVE": 36 for a new ds64, else 0
+    OutputLayout layout;
+    std::vector<HeaderPatch> patches;  // positions in the output
+};
+
+// The bytes a ds64 chunk inserted after "WAVE" takes, header included.
+constexpr uint64_t kInsertedDs64Bytes = 36;
+
+// 1 when an output of this layout needs no 64-bit size.
+bool FitsIn32Bits(const OutputLayout& layout);
+// The header of an output of `source`'s header bytes, `dataBytes` sample bytes and its trailing
+// chunks. With `mayInsert` false, an output that would need a new ds64 gets no patches at all:
+// the caller must write it another way.
+OutputHeader PlanOutputHeader(const WaveFacts& source, uint64_t dataBytes, bool mayInsert = true);
+
+// The bytes the file holds now where `patches` would write (their "before" image).
+int ReadPatchedBytes(const File& file, const std::vector<HeaderPatch>& patches,
+                     std::vector<HeaderPatch>* before);
+// Writes the pad byte (when the data is odd) and the patches. 1 on success.
+int WritePadAndHeader(File& out, const OutputLayout& layout,
+                      const std::vector<HeaderPatch>& patches);
+// Copies the source's header bytes (before its samples) to the output, past an inserted ds64
+// when the header has one. The patches come later. 1 on success.
+int CopyHeaderBytes(const File& source, const WaveFacts& facts, const OutputHeader& header,
+                    File& out, ByteObserver* observer = nullptr);

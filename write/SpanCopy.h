@@ -1,0 +1,156 @@
+#pragma once
+// Byte copying shared by the split and join writers. Nothing here looks at a sample: spans of
+// bytes go from an open source file to a position in another file, in the pieces that progress
+// counts, and every output is laid out in one place (OutputLayout).
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/Clone.h"
+#include "platform/File.h"
+#include "platform/Progress.h"
+#include "wave/WaveInfo.h"
+#include "wave/WaveLayout.h"
+#include "write/WriteResult.h"
+
+// What a writer knows of one input, read from its own open handle.
+struct WaveFacts {
+    WaveFormat format{};
+    Container container = Container::Riff;
+    uint64_t dataSize = 0, dataOffset = 0, fileSize = 0;
+    uint64_t trailingFrom = 0;  // first byte of the chunks after the samples, past a pad byte
+    // The first chunk after "WAVE" (ds64 in RF64/BW64; a JUNK there can become one): its id and
+    // body size.
+    char leadId[4] = {};
+    uint64_t leadBody = 0;
+    // File offset of the first byte after the samples.
+    uint64_t SamplesEnd() const { return dataOffset + dataSize; }
+    uint64_t TrailingBytes() const { return fileSize - trailingFrom; }
+};
+
+// Reads the layout of an open file through the 64-bit reader: Written, NotWave, or
+// SourceDamaged for a data chunk the file does not hold as it claims (or an unusable ds64).
+WriteResult ReadWaveFacts(const File& file, WaveFacts* facts);
+
+// Where the pieces of an output lie: header bytes, `dataBytes` sample bytes, a 0 pad byte when
+// they are odd, then the source's trailing chunks.
+struct OutputLayout {
+    uint64_t dataOffset = 0;
+    uint64_t dataBytes = 0;
+    uint64_t trailingBytes = 0;
+    uint64_t DataEnd() const { return dataOffset + dataBytes; }
+    uint64_t TrailingAt() const { return DataEnd() + (dataBytes & 1); }
+    uint64_t Total() const { return TrailingAt() + trailingBytes; }
+};
+
+// The cause of a failed file operation on an input, from its errno.
+WriteResult InputCauseOf(int error);
+// The outcome of a failed file operation on an input or an output, from LastFileError().
+WriteOutcome InputFailure(const char* path);
+WriteOutcome OutputFailure(const char* path);
+// A failed copy: the source's fault when it ended early, else the output's.
+WriteOutcome CopyFailure(const char* sourcePath, const char* outputPath);
+inline WriteOutcome Outcome(WriteResult result, const char* path = nullptr) {
+    WriteOutcome outcome;
+    outcome.result = result;
+    if (path && result != WriteResult::Written) outcome.path = path;
+    return outcome;
+}
+
+// Reports positions within an output of `total` bytes as 0…256. An output under 256 bytes has
+// no whole 1/256th, so it counts single bytes and the values are held at 256. A null target
+// listens to nothing.
+class WriteProgress {
+public:
+    WriteProgress(ProgressTarget* target, const char* path, uint64_t total)
+        : target_(target), path_(path), divisor_(std::max<uint64_t>(total >> 8, 1)) {}
+    void At(uint64_t byte) const {
+        Post(static_cast<uint32_t>(std::min<uint64_t>(byte / divisor_, 256)));
+    }
+    void Done() const { Post(256); }
+
+private:
+    void Post(uint32_t value) const {
+        if (target_) target_->Post(path_, value);
+    }
+    ProgressTarget* target_;
+    const char* path_;
+    uint64_t divisor_;
+};
+
+// Sample bytes are written in pieces of this size, so that progress moves during long writes.
+constexpr uint32_t kPieceBytes = 0x40000;
+// A long copy sends its output to disk in strides of this many bytes while the next stride is
+// copied, so that the closing sync finds little left to do.
+constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
+
+// Copies a span of `bytes` bytes of `source` from `from` to `to` in `out`, in pieces, with the
+// blocks for each run of the source's data reserved in `out` before it is written: when the
+// span is longer than one piece, whole pieces at span offsets p = 0, kPieceBytes, ... while
+// p + 2 × kPieceBytes < bytes, calling afterPiece(p) after each; then the rest (the whole span,
+// possibly empty, when it is at most one piece) as the last piece, after which nothing is
+// called. A non-null observer sees every byte copied. 1 on success.
+template <typename AfterPiece>
+int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
+                 AfterPiece afterPiece, ByteObserver* observer) {
+    uint64_t done = 0, flushed = 0, hole = 0, data = 0;
+    std::vector<uint8_t> buffer;
+    if (bytes > kPieceBytes) {
+        for (uint64_t p = 0;; p += kPieceBytes) {
+            // Holes are looked for once per run of data, not piece by piece: a sparse source's
+            // hole is passed over whole, and a run of data is copied without another look.
+            if (data < kPieceBytes && hole < kPieceBytes) {
+                hole = HoleToSkip(source, from + p, out, to + p, bytes - p);
+                if (hole < kPieceBytes) data = DataBytesFrom(source, from + p, bytes - p);
+                // Blocks for the run about to be written, taken at once; a hole takes none.
+                out.ReserveSpace(to + p, data);
+            }
+            if (hole >= kPieceBytes) {
+                SeeZeros(observer, kPieceBytes);
+                hole -= kPieceBytes;
+            } else if (data >= kPieceBytes) {
+                if (!CopyDataRange(source, from + p, out, to + p, kPieceBytes, buffer, observer))
+                    return 0;
+                data -= kPieceBytes;
+            } else if (!CopyRange(source, from + p, out, to + p, kPieceBytes, observer, false)) {
+                return 0;
+            }
+            afterPiece(p);
+            done = p + kPieceBytes;
+            if (done - flushed >= kWritebackStride) {
+                out.StartWriteback(to + flushed, done - flushed);
+                flushed = done;
+            }
+            if (!(p + 2 * uint64_t{kPieceBytes} < bytes)) break;
+        }
+    }
+    return CopyRange(source, from + done, out, to + done, bytes - done, observer);
+}
+
+// Puts a span of `bytes` bytes of `source` from `from` at `to` in `out`, exactly as a copy would:
+// the whole blocks that lie at the same offset within a block in both files are cloned where the
+// filesystem shares blocks, the rest is copied by CopyInPieces (afterPiece(p) with p counted
+// from the span's start; the observer sees only the copied bytes). `cloned` (may be null) learns
+// what was cloned. 1 on success.
+template <typename AfterPiece>
+int CopySpanInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
+                     AfterPiece afterPiece, ByteObserver* observer = nullptr,
+                     CloneOutcome* cloned = nullptr) {
+    const RangeCopier copy = [&](uint64_t fromOffset, uint64_t toOffset, uint64_t count) {
+        const uint64_t intoSpan = fromOffset - from;
+        const auto shifted = [&](uint64_t p) { afterPiece(intoSpan + p); };
+        return CopyInPieces(source, fromOffset, count, out, toOffset, shifted, observer);
+    };
+    const CloneOutcome outcome = CloneOrCopyRange(source, from, out, to, bytes, copy);
+    if (cloned) *cloned = outcome;
+    return outcome.ok;
+}
+
+// A span that needs no progress (header bytes, trailing chunks), cloned where it can be and
+// otherwise copied as before, holes kept.
+inline int CloneOrCopySpan(const File& source, uint64_t from, File& out, uint64_t to,
+                           uint64_t bytes) {
+    const RangeCopier copy = [&](uint64_t fromOffset, uint64_t toOffset, uint64_t count) {
+        return CopyRange(source, fromOffset, out, toOffset, count);
+    };
+    return CloneOrCopyRange(source, from, out, to, bytes, copy).ok;
+}
