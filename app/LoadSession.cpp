@@ -3,8 +3,11 @@
 #include "app/Session.h"
 
 int LoadSession(Session& s, LoadRefusal* why, RecoveryReport* recovered) {
-    LoadRefusal cause = LoadRefusal::None;
-    const int loaded = LoadDocument(s.document, &cause, recovered);
+    // An interrupted in-place divide or join of the file is finished or undone before it is read.
+    const RecoveryReport report = RecoverInterruptedWrite(s.document.path);
+    if (recovered) *recovered = report;
+    LoadRefusal cause = LoadRefusal::Recovering;
+    const int loaded = !report.Blocks() && LoadDocument(s.document, &cause);
     if (loaded || cause == LoadRefusal::CannotOpen) {
         CloseOutput(s.ring);
         OpenOutput(s.ring, s.document.format);

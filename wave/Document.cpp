@@ -10,14 +10,7 @@ void Refuse(LoadRefusal* why, LoadRefusal cause) {
 
 }  // namespace
 
-int LoadDocument(Document& doc, LoadRefusal* why, RecoveryReport* recovered) {
-    // An interrupted in-place divide or join of the file is finished or undone before it is read.
-    const RecoveryReport report = RecoverInterruptedWrite(doc.path);
-    if (recovered) *recovered = report;
-    if (report.Blocks()) {
-        Refuse(why, LoadRefusal::Recovering);
-        return 0;
-    }
+int LoadDocument(Document& doc, LoadRefusal* why) {
     WaveInfo info;
     switch (ReadWaveInfo(doc.path, &info)) {
         case WaveReadResult::Read: break;

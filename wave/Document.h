@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "write/InPlaceChange.h"
 #include "wave/SampleFormat.h"
 #include "wave/WaveInfo.h"
 
@@ -38,14 +37,13 @@ enum class LoadRefusal {
                   // too), or with more frames than 32 bits count: nothing changed
     CannotOpen,   // the header read, the file could not be opened: new values, no read handle
     Recovering,   // an interrupted change of the file could not be finished or undone (in use,
-                  // or a failure: the recovery's report says which): nothing changed
+                  // or a failure: the recovery's report says which): nothing changed. The
+                  // recovery is the opener's (app/LoadSession), before it loads.
 };
 
-// Loads doc.path (filled by the caller) and nothing more, after the recovery of an interrupted
-// change of it; *recovered (when not null) gets what the recovery found, which the caller shows
-// when a journal was left alone or the recovery failed. Returns 1 when loaded; else 0 with the
+// Loads doc.path (filled by the caller) and nothing more. Returns 1 when loaded; else 0 with the
 // cause in *why.
-int LoadDocument(Document& doc, LoadRefusal* why = nullptr, RecoveryReport* recovered = nullptr);
+int LoadDocument(Document& doc, LoadRefusal* why = nullptr);
 // Empties the document: rate 1, no path, read handle closed.
 void CloseDocument(Document& doc);
 // Points doc.fileName after the last '/' of doc.path.

@@ -53,7 +53,8 @@ struct RecoveryReport {
 // trusted and matches the file, finishes or undoes the change it records, so that the file
 // reads as the old file or the complete new one; then does the same for the placement journals
 // of the file's folder (a kill between the renames of a batch's parts). Every writer calls it on
-// its inputs, the command line on what it reads, the document load before it reads a file.
+// its inputs, the command line on what it reads, the window before it loads a file
+// (app/LoadSession).
 RecoveryReport RecoverInterruptedWrite(const char* path);
 // The placement journals in `folder` (a batch's output folder) finished or undone. Journals
 // that are not placements, or that nothing may act on, are left to the file they are for.
