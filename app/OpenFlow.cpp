@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 #include "resources/Texts.h"
-#include "write/SpanCopy.h"
+#include "write/WriteResult.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ struct Span {
     uint64_t bytes;
 };
 
-Span SpanOf(const SplitOutput& output, const WaveFacts& source) {
+Span SpanOf(const SplitOutput& output, const InputFacts& source) {
     const uint64_t align = source.format.nBlockAlign;
     return Span{output.firstFrame * align, (uint64_t{output.endFrame} - output.firstFrame) * align};
 }
@@ -32,7 +32,7 @@ Span SpanOf(const SplitOutput& output, const WaveFacts& source) {
 // an overwrite whose kept part does not start at frame 0, an output in a missing folder or that
 // is a folder or takes a name the program keeps for itself, and a fresh output that is the source itself under any spelling (it would be
 // replaced while being read) or where the cut source is to be renamed.
-WriteOutcome CheckOutputs(const char* sourcePath, const WaveFacts& source,
+WriteOutcome CheckOutputs(const char* sourcePath, const InputFacts& source,
                           const SplitOutput* outputs, int outputCount, bool overwrite) {
     if (outputCount < 0 || (overwrite && outputCount < 1) || (outputCount > 0 && !outputs))
         return Outcome(WriteResult::BadRequest);
@@ -62,7 +62,7 @@ WriteOutcome CheckOutputs(const char* sourcePath, const WaveFacts& source,
 // Writes one part into `file`: header bytes, the span in pieces, its pad byte, the trailing
 // bytes, the sizes.
 WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* sourcePath,
-                       const WaveFacts& facts, const SplitOutput& output, File& file) {
+                       const InputFacts& facts, const SplitOutput& output, File& file) {
     const Span span = SpanOf(output, facts);
     const OutputHeader header = PlanOutputHeader(facts, span.bytes);
     const OutputLayout& layout = header.layout;
@@ -84,7 +84,7 @@ WriteOutcome WritePart(ProgressTarget* target, const File& source, const char* s
 // The overwrite that keeps the first part: every other kept part written under the cut's
 // journal, then the source cut to the first part and named as it.
 WriteOutcome CutWithParts(ProgressTarget* target, File& source, const char* sourcePath,
-                          const WaveFacts& facts, SplitOutput* outputs, int outputCount) {
+                          const InputFacts& facts, SplitOutput* outputs, int outputCount) {
     std::vector<const SplitOutput*> kept;
     std::vector<std::string> paths;
     for (int i = 1; i < outputCount; ++i) {
@@ -120,7 +120,7 @@ WriteOutcome SplitWaveChecked(ProgressTarget* progressWindow, const char* source
                               SplitOutput* outputs, int outputCount, bool overwrite,
                               const FileStamp* expectedSource) {
     File source;
-    WaveFacts facts;
+    InputFacts facts;
     WriteOutcome outcome = OpenWriterInput(sourcePath, overwrite, expectedSource, &source, &facts);
     if (!outcome.Ok()) return outcome;
     outcome = CheckOutputs(sourcePath, facts, outputs, outputCount, overwrite);

@@ -17,7 +17,7 @@ namespace {
 // The inputs of a join, open; a file named twice is opened once.
 struct JoinInputs {
     std::vector<File> files;
-    std::vector<WaveFacts> facts;
+    std::vector<InputFacts> facts;
     std::vector<PlanInput> plan;
 };
 
@@ -47,9 +47,9 @@ WriteOutcome OpenJoinInputs(const std::vector<std::string>& inputs, bool inPlace
     return Outcome(WriteResult::Written);
 }
 
-uint64_t FramesOf(const std::vector<WaveFacts>& facts) {
+uint64_t FramesOf(const std::vector<InputFacts>& facts) {
     uint64_t bytes = 0;
-    for (const WaveFacts& input : facts) bytes += input.dataSize;
+    for (const InputFacts& input : facts) bytes += input.dataSize;
     const uint64_t align = facts.front().format.nBlockAlign;
     return align ? bytes / align : 0;
 }
@@ -137,7 +137,7 @@ BatchOutcome JoinInPlace(const std::vector<std::string>& inputs, JoinInputs& ope
     }
     if (!fixes) {
         uint64_t bytes = 0;
-        for (const WaveFacts& input : open.facts) bytes += input.dataSize;
+        for (const InputFacts& input : open.facts) bytes += input.dataSize;
         joined.rewrite.header = PlanOutputHeader(open.facts[0], bytes, false);
         if (joined.rewrite.header.patches.empty())
             return JoinBeside(inputs, open, options, std::nullopt);
@@ -150,7 +150,7 @@ BatchOutcome JoinInPlace(const std::vector<std::string>& inputs, JoinInputs& ope
         .path = first,
         .facts = open.facts[0],
         .followers = std::vector<PlanInput>(open.plan.begin() + 1, open.plan.end()),
-        .followerFacts = std::vector<WaveFacts>(open.facts.begin() + 1, open.facts.end()),
+        .followerFacts = std::vector<InputFacts>(open.facts.begin() + 1, open.facts.end()),
         .header = joined.rewrite.header,
         .newTrailing = joined.rewrite.NewTrailing()};
     const WriteProgress progress(options.progress, first, layout.Total());

@@ -69,7 +69,7 @@ bool TrueInPlace(const std::vector<Chunk>& input, const FixedChunks& fixed) {
 }
 
 // Whether the fix-ups change a part, so that it is written from a fixed plan.
-bool FixesPart(const InputChunks& chunks, const WaveFacts& facts, const PartSpec& part,
+bool FixesPart(const InputChunks& chunks, const InputFacts& facts, const PartSpec& part,
                const BatchOptions& options) {
     return options.fixMetadata &&
            !TrueInPlace(chunks.chunks, FixSplitPart(chunks.chunks,
@@ -86,7 +86,7 @@ struct KeptPart {
 };
 
 // Refuses (NeedsNewFiles) a part 1 whose fix-ups would move a byte before its samples.
-WriteOutcome DescribeKeptPart(const File& source, const char* sourcePath, const WaveFacts& facts,
+WriteOutcome DescribeKeptPart(const File& source, const char* sourcePath, const InputFacts& facts,
                               const InputChunks& chunks, uint64_t endFrame,
                               const BatchOptions& options, KeptPart* kept) {
     const uint64_t keptBytes = endFrame * facts.format.nBlockAlign;
@@ -110,7 +110,7 @@ WriteOutcome DescribeKeptPart(const File& source, const char* sourcePath, const 
 
 // The in-place split, after every other part is staged and verified: the source is cut under
 // the journal and the parts take their names.
-BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& facts,
+BatchOutcome CutAndPlace(File& source, const char* sourcePath, const InputFacts& facts,
                          const std::vector<PartSpec>& parts, const BatchOptions& options,
                          KeptPart& kept, InPlaceCut& cut, std::vector<StagedOutput>& staged,
                          std::vector<ReportLines>& patches) {
@@ -138,7 +138,7 @@ BatchOutcome CutAndPlace(File& source, const char* sourcePath, const WaveFacts& 
 
 // A part's description; with options.align, its samples moved to the source's offset within a
 // block of the output's filesystem where a JUNK chunk can do it.
-OutputPlan DescribeSplitPart(const WaveFacts& facts, const PartSpec& part,
+OutputPlan DescribeSplitPart(const InputFacts& facts, const PartSpec& part,
                              const BatchOptions& options, bool* aligned) {
     const uint64_t frameBytes = facts.format.nBlockAlign;
     const uint64_t start = part.firstFrame * frameBytes;
@@ -149,7 +149,7 @@ OutputPlan DescribeSplitPart(const WaveFacts& facts, const PartSpec& part,
 }
 
 // A part with its chunks fixed, aligned as DescribeSplitPart aligns.
-FixedPlan DescribeFixedSplitPart(const WaveFacts& facts, const InputChunks& chunks,
+FixedPlan DescribeFixedSplitPart(const InputFacts& facts, const InputChunks& chunks,
                                  const PartSpec& part, const BatchOptions& options, bool* aligned) {
     if (!options.align) return DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame);
     const uint64_t block = CloneBlockBytesAt(FolderToOpen(part.path).c_str());
@@ -159,7 +159,7 @@ FixedPlan DescribeFixedSplitPart(const WaveFacts& facts, const InputChunks& chun
 // Part 1 of an in-place split as the preview sees it: the fix-ups' report, and the refusal of
 // fix-ups that would move a byte before the samples. The MD5 digest fills bytes only; a
 // preview leaves it 0.
-WriteOutcome PreviewKeptPart(const File& source, const char* sourcePath, const WaveFacts& facts,
+WriteOutcome PreviewKeptPart(const File& source, const char* sourcePath, const InputFacts& facts,
                              const InputChunks& chunks, const BatchOptions& options,
                              WrittenPart* record) {
     record->aligned = options.align;
@@ -184,7 +184,7 @@ BatchOutcome PlaceSplit(JournaledRun& run, const std::vector<PartSpec>& parts,
 
 // The journal of the split, before any part exists: the cut's beside the source in place, else
 // the placement's beside the first part. Each staged output learns its temporary name.
-WriteOutcome StartSplit(File& source, const char* sourcePath, const WaveFacts& facts,
+WriteOutcome StartSplit(File& source, const char* sourcePath, const InputFacts& facts,
                         const KeptPart& kept, const BatchOptions& options, InPlaceCut& cut,
                         JournaledRun& run, std::vector<StagedOutput>& staged) {
     for (const StagedOutput& output : staged) RecoverFolder(FolderToOpen(output.path));
@@ -199,7 +199,7 @@ WriteOutcome StartSplit(File& source, const char* sourcePath, const WaveFacts& f
 }
 
 // Writes and finishes each of `staged`, the part `specs[i]`, verified as the options say.
-WriteOutcome StageParts(const std::vector<PlanInput>& inputs, const WaveFacts& facts,
+WriteOutcome StageParts(const std::vector<PlanInput>& inputs, const InputFacts& facts,
                         const InputChunks& chunks, const PartSpec* specs,
                         const BatchOptions& options, std::vector<StagedOutput>& staged,
                         std::vector<ReportLines>& patches, std::vector<bool>& aligned) {
@@ -231,7 +231,7 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
                             const BatchOptions& options) {
     if (!sourcePath || parts.empty()) return FailedBatch(Outcome(WriteResult::BadRequest));
     File source;
-    WaveFacts facts;
+    InputFacts facts;
     WriteOutcome outcome = OpenWriterInput(sourcePath, options.inPlace, nullptr, &source, &facts);
     if (!outcome.Ok()) return FailedBatch(outcome);
     const uint64_t align = facts.format.nBlockAlign;
@@ -279,7 +279,7 @@ BatchOutcome PreviewSplit(const char* sourcePath, const std::vector<PartSpec>& p
                           const BatchOptions& options) {
     if (!sourcePath || parts.empty()) return FailedBatch(Outcome(WriteResult::BadRequest));
     File source;
-    WaveFacts facts;
+    InputFacts facts;
     WriteOutcome outcome = OpenWriterInput(sourcePath, false, nullptr, &source, &facts);
     if (!outcome.Ok()) return FailedBatch(outcome);
     const uint64_t align = facts.format.nBlockAlign;

@@ -5,7 +5,6 @@
 #include "platform/Clone.h"
 #include "platform/Interrupts.h"
 #include "write/SampleHash.h"
-#include "write/SpanCopy.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ int HashRange(const File& file, uint64_t from, uint64_t bytes, uint64_t* digest)
     return 1;
 }
 
-int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<WaveFacts>& facts,
+int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<InputFacts>& facts,
                   uint64_t* digest) {
     SampleHash hash;
     for (size_t i = 0; i < inputs.size(); ++i) {

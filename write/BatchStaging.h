@@ -50,7 +50,7 @@ WriteOutcome PlaceAll(JournaledRun& run, std::vector<StagedOutput>& staged);
 // XXH3-64 of `bytes` bytes of `file` from `from`. 1 on success.
 int HashRange(const File& file, uint64_t from, uint64_t bytes, uint64_t* digest);
 // XXH3-64 of the samples of the inputs one after another.
-int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<WaveFacts>& facts,
+int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<InputFacts>& facts,
                   uint64_t* digest);
 // 1 when the file at `path` reads as an undamaged wave of `container` and `format` whose
 // `dataBytes` sample bytes hash to `digest`.

@@ -6,7 +6,7 @@
 #include "platform/PathText.h"
 #include "write/InPlaceChange.h"
 #include "write/JournalBinding.h"
-#include "write/SpanCopy.h"
+#include "write/WriteResult.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace {
 // overlaps their own, a whole copy of them lies past both ends; new trailing bytes are first
 // written there too, so that the cut finishes them as it finishes a move. 0 when the header
 // cannot be read.
-int PlanCut(const File& source, const WaveFacts& facts, const OutputHeader& header,
+int PlanCut(const File& source, const InputFacts& facts, const OutputHeader& header,
             const std::vector<uint8_t>* newTrailing, InPlaceRecord* record) {
     InPlaceRecord& r = *record;
     const OutputLayout& layout = header.layout;
@@ -53,7 +53,7 @@ int SaveCutTrailingBytes(File& source, const InPlaceRecord& r,
 
 }  // namespace
 
-WriteOutcome InPlaceCut::Begin(File& source, const char* sourcePath, const WaveFacts& facts,
+WriteOutcome InPlaceCut::Begin(File& source, const char* sourcePath, const InputFacts& facts,
                                const OutputHeader& header,
                                const std::vector<uint8_t>* newTrailing, const char* firstPath,
                                const std::vector<std::string>& partPaths) {

@@ -25,7 +25,7 @@ public:
     // turned to JUNK when the rest fits, chunks rewritten at their size), then its own trailing
     // bytes or, when `newTrailing` is not null (kept alive until Finish), those; named
     // `firstPath` once done (over a file there); with the parts at `partPaths`.
-    WriteOutcome Begin(File& source, const char* sourcePath, const WaveFacts& facts,
+    WriteOutcome Begin(File& source, const char* sourcePath, const InputFacts& facts,
                        const OutputHeader& header, const std::vector<uint8_t>* newTrailing,
                        const char* firstPath, const std::vector<std::string>& partPaths);
     const std::string& TempPathOf(size_t part) const { return run_->TempPathOf(part); }

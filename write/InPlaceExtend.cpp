@@ -41,7 +41,7 @@ WriteOutcome AppendFollowers(const Extension& e, const WriteProgress& progress) 
     uint64_t at = e.facts.SamplesEnd();
     progress.At(at);
     for (size_t i = 0; i < e.followers.size(); ++i) {
-        const WaveFacts& facts = e.followerFacts[i];
+        const InputFacts& facts = e.followerFacts[i];
         const auto afterPiece = [&](uint64_t p) { progress.At(at + p); };
         if (!CopySpanInPieces(*e.followers[i].file, facts.dataOffset, facts.dataSize, *e.file, at,
                               afterPiece))

@@ -9,13 +9,14 @@
 #include "platform/File.h"
 #include "write/OutputHeader.h"
 #include "write/OutputPlan.h"  // PlanInput
+#include "write/SpanCopy.h"    // WriteProgress
 
 struct Extension {
     File* file = nullptr;  // the first file, open for writing
     const char* path = nullptr;
-    WaveFacts facts;
+    InputFacts facts;
     std::vector<PlanInput> followers;  // appended in order; none of them is the first file
-    std::vector<WaveFacts> followerFacts;
+    std::vector<InputFacts> followerFacts;
     // The result's header: its layout, and the patches of the bytes before its samples (never
     // empty: an output that needs an inserted ds64 is written another way).
     OutputHeader header;

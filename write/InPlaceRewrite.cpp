@@ -25,7 +25,7 @@ private:
 };
 
 // Whether every byte before the samples stays where it is in the source.
-bool KeepsHeaderPlaces(const OutputPlan& plan, const WaveFacts& facts) {
+bool KeepsHeaderPlaces(const OutputPlan& plan, const InputFacts& facts) {
     const OutputHeader& header = plan.header;
     if (header.shift != 0 || header.layout.dataOffset != facts.dataOffset) return false;
     for (const OutputSpan& span : plan.spans) {
@@ -34,7 +34,7 @@ bool KeepsHeaderPlaces(const OutputPlan& plan, const WaveFacts& facts) {
     return true;
 }
 
-bool ChangesTrailing(const FixedPlan& fixed, const WaveFacts& facts) {
+bool ChangesTrailing(const FixedPlan& fixed, const InputFacts& facts) {
     const OutputPlan& plan = fixed.plan;
     const uint64_t trailingAt = plan.header.layout.TrailingAt();
     if (plan.header.layout.trailingBytes != facts.TrailingBytes()) return true;
@@ -82,7 +82,7 @@ int DigestSamples(const OutputPlan& plan, const std::vector<PlanInput>& inputs, 
     return 1;
 }
 
-WriteOutcome DescribeRewrite(const FixedPlan& fixed, const File& source, const WaveFacts& facts,
+WriteOutcome DescribeRewrite(const FixedPlan& fixed, const File& source, const InputFacts& facts,
                              const Md5Digest& md5, const char* path, InPlaceRewrite* rewrite) {
     const OutputPlan& plan = fixed.plan;
     if (!KeepsHeaderPlaces(plan, facts)) return Outcome(WriteResult::NeedsNewFiles, path);

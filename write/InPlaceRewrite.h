@@ -28,5 +28,5 @@ int DigestSamples(const OutputPlan& plan, const std::vector<PlanInput>& inputs, 
 // `facts`), into what the change writes, with `md5` the digest of the result's samples.
 // NeedsNewFiles (about `path`) when a byte before the samples would move or the new trailing
 // bytes pass what is held in memory; InputFailure when the source cannot be read.
-WriteOutcome DescribeRewrite(const FixedPlan& fixed, const File& source, const WaveFacts& facts,
+WriteOutcome DescribeRewrite(const FixedPlan& fixed, const File& source, const InputFacts& facts,
                              const Md5Digest& md5, const char* path, InPlaceRewrite* rewrite);

@@ -5,7 +5,7 @@
 
 #include "platform/PathText.h"
 #include "write/InPlaceChange.h"
-#include "write/SpanCopy.h"
+#include "write/WriteResult.h"
 
 namespace {
 

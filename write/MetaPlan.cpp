@@ -105,7 +105,7 @@ uint64_t OutputPlace(const OutputPlan& plan, uint64_t from) {
 }
 
 // A JUNK chunk of `bytes` bytes, header included, put just before the data chunk.
-Edit JunkBeforeData(const WaveFacts& source, uint64_t bytes) {
+Edit JunkBeforeData(const InputFacts& source, uint64_t bytes) {
     const Chunk junk = MakeChunk("JUNK", std::vector<uint8_t>(bytes - 8, 0));
     const uint64_t at = source.dataOffset - 8;
     return Edit{at, at, ChunkBytes(junk)};
@@ -114,7 +114,7 @@ Edit JunkBeforeData(const WaveFacts& source, uint64_t bytes) {
 // The plan of an output of `source`'s chunks fixed into `fixed`, around `samples` (spans whose
 // `at` is counted from the data's first byte), with a JUNK chunk of `junkBytes` before the data
 // chunk when that is not 0.
-OutputPlan Lay(const WaveFacts& source, const InputChunks& input, const FixedChunks& fixed,
+OutputPlan Lay(const InputFacts& source, const InputChunks& input, const FixedChunks& fixed,
                const std::vector<OutputSpan>& samples, uint64_t dataBytes,
                uint64_t junkBytes = 0) {
     std::vector<size_t> madeFrom;
@@ -125,7 +125,7 @@ OutputPlan Lay(const WaveFacts& source, const InputChunks& input, const FixedChu
                          [](const Edit& a, const Edit& b) { return a.from < b.from; });
     }
     // The source as if it had the fixed chunks, for the sizes and the container.
-    WaveFacts laid = source;
+    InputFacts laid = source;
     laid.dataOffset = RegionBytes(0, source.dataOffset, false, edits);
     laid.trailingFrom = 0;
     laid.fileSize = RegionBytes(source.trailingFrom, source.fileSize, true, edits);
@@ -185,7 +185,7 @@ int ReadInputChunks(const File& file, InputChunks* chunks) {
 namespace {
 
 // A part laid out with its fix-ups, in 64-bit sizes when it needs them.
-FixedPlan LayPart(const WaveFacts& source, const InputChunks& chunks, uint64_t firstFrame,
+FixedPlan LayPart(const InputFacts& source, const InputChunks& chunks, uint64_t firstFrame,
                   uint64_t endFrame, uint64_t junkBytes) {
     const uint64_t align = source.format.nBlockAlign;
     const uint64_t bytes = (endFrame - firstFrame) * align;
@@ -204,12 +204,12 @@ FixedPlan LayPart(const WaveFacts& source, const InputChunks& chunks, uint64_t f
 
 }  // namespace
 
-FixedPlan DescribeFixedPart(const WaveFacts& source, const InputChunks& chunks,
+FixedPlan DescribeFixedPart(const InputFacts& source, const InputChunks& chunks,
                             uint64_t firstFrame, uint64_t endFrame) {
     return LayPart(source, chunks, firstFrame, endFrame, 0);
 }
 
-FixedPlan DescribeAlignedFixedPart(const WaveFacts& source, const InputChunks& chunks,
+FixedPlan DescribeAlignedFixedPart(const InputFacts& source, const InputChunks& chunks,
                                    uint64_t firstFrame, uint64_t endFrame, uint64_t blockBytes,
                                    bool* aligned) {
     FixedPlan fixed = LayPart(source, chunks, firstFrame, endFrame, 0);
@@ -297,7 +297,7 @@ void AddStepLines(ReportLines& report, ReportLines&& step) {
                   std::make_move_iterator(added.end()));
 }
 
-FixedChunks FixAll(const std::vector<WaveFacts>& inputs, const std::vector<InputChunks>& chunks,
+FixedChunks FixAll(const std::vector<InputFacts>& inputs, const std::vector<InputChunks>& chunks,
                    bool rf64) {
     const uint64_t align = std::max<uint64_t>(inputs.front().format.nBlockAlign, 1);
     FixedChunks fixed;
@@ -321,7 +321,7 @@ FixedChunks FixAll(const std::vector<WaveFacts>& inputs, const std::vector<Input
 
 }  // namespace
 
-FixedPlan DescribeFixedJoin(const std::vector<WaveFacts>& inputs,
+FixedPlan DescribeFixedJoin(const std::vector<InputFacts>& inputs,
                             const std::vector<InputChunks>& chunks) {
     std::vector<OutputSpan> samples;
     uint64_t bytes = 0;

@@ -28,17 +28,17 @@ struct FixedPlan {
 
 // A part of a split with its chunks fixed: the frames [firstFrame, endFrame) of `source`
 // (input 0), which the caller has checked.
-FixedPlan DescribeFixedPart(const WaveFacts& source, const InputChunks& chunks,
+FixedPlan DescribeFixedPart(const InputFacts& source, const InputChunks& chunks,
                             uint64_t firstFrame, uint64_t endFrame);
 // DescribeFixedPart with a JUNK chunk before the data chunk that puts the samples at the offset
 // within a block of `blockBytes` they have in the source, so that they can be cloned; *aligned
 // as DescribeAlignedPart (write/OutputPlan.h) says.
-FixedPlan DescribeAlignedFixedPart(const WaveFacts& source, const InputChunks& chunks,
+FixedPlan DescribeAlignedFixedPart(const InputFacts& source, const InputChunks& chunks,
                                    uint64_t firstFrame, uint64_t endFrame, uint64_t blockBytes,
                                    bool* aligned);
 // The join of `inputs` in order with their chunks fixed: the first one's chunks, with the cue
 // points and their entries of every input.
-FixedPlan DescribeFixedJoin(const std::vector<WaveFacts>& inputs,
+FixedPlan DescribeFixedJoin(const std::vector<InputFacts>& inputs,
                             const std::vector<InputChunks>& chunks);
 // Adds the report lines of the MD5 chunks once the output's digest is known (the plan's
 // md5Out after writing it).

@@ -27,12 +27,12 @@ std::vector<uint8_t> Ds64Values(const OutputLayout& layout, uint16_t blockAlign)
     return bytes;
 }
 
-bool LeadIs(const WaveFacts& source, const char* id) {
+bool LeadIs(const InputFacts& source, const char* id) {
     return std::memcmp(source.leadId, id, 4) == 0;
 }
 
 // "RIFF" and the real size, the ds64 (if any) renamed JUNK with its body zeroed.
-void PlanRiff(const WaveFacts& source, OutputHeader* h) {
+void PlanRiff(const InputFacts& source, OutputHeader* h) {
     HeaderPatch magic = Patch(0);
     PutId(magic.bytes, "RIFF");
     Put32(magic.bytes, uint32_t(h->layout.Total() - 8));
@@ -49,7 +49,7 @@ void PlanRiff(const WaveFacts& source, OutputHeader* h) {
 }
 
 // The magic with 0xFFFFFFFF, the 64-bit values in the ds64 chunk, 0xFFFFFFFF in the data size.
-void PlanRf64(const WaveFacts& source, bool insert, OutputHeader* h) {
+void PlanRf64(const InputFacts& source, bool insert, OutputHeader* h) {
     HeaderPatch magic = Patch(0);
     PutId(magic.bytes, source.container == Container::Bw64 ? "BW64" : "RF64");
     Put32(magic.bytes, kSizeInDs64);
@@ -85,7 +85,7 @@ bool FitsIn32Bits(const OutputLayout& layout) {
     return layout.dataBytes <= 0xFFFFFFFFu && layout.Total() - 8 <= 0xFFFFFFFFu;
 }
 
-OutputHeader PlanOutputHeader(const WaveFacts& source, uint64_t dataBytes, bool mayInsert) {
+OutputHeader PlanOutputHeader(const InputFacts& source, uint64_t dataBytes, bool mayInsert) {
     OutputHeader h;
     h.layout = OutputLayout{source.dataOffset, dataBytes, source.TrailingBytes()};
     if (FitsIn32Bits(h.layout)) {
@@ -129,7 +129,7 @@ int WritePadAndHeader(File& out, const OutputLayout& layout,
     return 1;
 }
 
-int CopyHeaderBytes(const File& source, const WaveFacts& facts, const OutputHeader& header,
+int CopyHeaderBytes(const File& source, const InputFacts& facts, const OutputHeader& header,
                     File& out, ByteObserver* observer) {
     if (header.shift == 0) return CopyRange(source, 0, out, 0, facts.dataOffset, observer);
     return CopyRange(source, 0, out, 0, 12, observer) &&

@@ -7,7 +7,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "write/SpanCopy.h"
+#include "platform/File.h"
+#include "write/InputFacts.h"
+
+// Where the pieces of one output lie: header bytes, `dataBytes` sample bytes, a 0 pad byte when
+// they are odd, then the trailing chunks.
+struct OutputLayout {
+    uint64_t dataOffset = 0;
+    uint64_t dataBytes = 0;
+    uint64_t trailingBytes = 0;
+    uint64_t DataEnd() const { return dataOffset + dataBytes; }
+    uint64_t TrailingAt() const { return DataEnd() + (dataBytes & 1); }
+    uint64_t Total() const { return TrailingAt() + trailingBytes; }
+};
 
 // Bytes written over the output at `at`.
 struct HeaderPatch {
@@ -30,7 +42,7 @@ bool FitsIn32Bits(const OutputLayout& layout);
 // The header of an output of `source`'s header bytes, `dataBytes` sample bytes and its trailing
 // chunks. With `mayInsert` false, an output that would need a new ds64 gets no patches at all:
 // the caller must write it another way.
-OutputHeader PlanOutputHeader(const WaveFacts& source, uint64_t dataBytes, bool mayInsert = true);
+OutputHeader PlanOutputHeader(const InputFacts& source, uint64_t dataBytes, bool mayInsert = true);
 
 // The bytes the file holds now where `patches` would write (their "before" image).
 int ReadPatchedBytes(const File& file, const std::vector<HeaderPatch>& patches,
@@ -40,5 +52,5 @@ int WritePadAndHeader(File& out, const OutputLayout& layout,
                       const std::vector<HeaderPatch>& patches);
 // Copies the source's header bytes (before its samples) to the output, past an inserted ds64
 // when the header has one. The patches come later. 1 on success.
-int CopyHeaderBytes(const File& source, const WaveFacts& facts, const OutputHeader& header,
+int CopyHeaderBytes(const File& source, const InputFacts& facts, const OutputHeader& header,
                     File& out, ByteObserver* observer = nullptr);

@@ -1,9 +1,11 @@
 #include "write/OutputPlan.h"
 
+#include "write/SpanCopy.h"
+
 namespace {
 
 // The source's header bytes, past an inserted ds64 when there is one.
-void AddHeaderSpans(const WaveFacts& source, const OutputHeader& header, OutputPlan* plan) {
+void AddHeaderSpans(const InputFacts& source, const OutputHeader& header, OutputPlan* plan) {
     if (header.shift == 0) {
         plan->spans.push_back(OutputSpan{0, 0, 0, source.dataOffset, false});
         return;
@@ -12,7 +14,7 @@ void AddHeaderSpans(const WaveFacts& source, const OutputHeader& header, OutputP
     plan->spans.push_back(OutputSpan{0, 12, 12 + header.shift, source.dataOffset - 12, false});
 }
 
-void AddTrailingSpan(const WaveFacts& source, OutputPlan* plan) {
+void AddTrailingSpan(const InputFacts& source, OutputPlan* plan) {
     const OutputLayout& layout = plan->header.layout;
     plan->spans.push_back(
         OutputSpan{0, source.trailingFrom, layout.TrailingAt(), layout.trailingBytes, false});
@@ -43,7 +45,7 @@ int WriteDigest(const OutputPlan& plan, SampleDigest& digest, File& out) {
 
 // The source's header bytes up to its data chunk's header, the JUNK chunk of `junkBytes` (a
 // patch: its bytes are no input's), then the data chunk's header where the samples need it.
-void AddHeaderSpansAroundJunk(const WaveFacts& source, uint64_t junkBytes, OutputPlan* plan) {
+void AddHeaderSpansAroundJunk(const InputFacts& source, uint64_t junkBytes, OutputPlan* plan) {
     const OutputHeader& header = plan->header;
     const uint64_t dataHeaderAt = source.dataOffset - 8;
     const uint64_t outDataHeaderAt = header.layout.dataOffset - 8;
@@ -63,9 +65,9 @@ void AddHeaderSpansAroundJunk(const WaveFacts& source, uint64_t junkBytes, Outpu
 
 // The part with `junkBytes` more header bytes before its data chunk: the source as if its data
 // chunk lay that much further on gives the sizes.
-OutputPlan DescribePartWithJunk(const WaveFacts& source, uint64_t start, uint64_t bytes,
+OutputPlan DescribePartWithJunk(const InputFacts& source, uint64_t start, uint64_t bytes,
                                 uint64_t junkBytes) {
-    WaveFacts moved = source;
+    InputFacts moved = source;
     moved.dataOffset += junkBytes;
     moved.trailingFrom += junkBytes;
     moved.fileSize += junkBytes;
@@ -86,7 +88,7 @@ uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes) {
     return gap > 0 && gap < 8 ? gap + blockBytes : gap;
 }
 
-OutputPlan DescribePart(const WaveFacts& source, uint64_t start, uint64_t bytes) {
+OutputPlan DescribePart(const InputFacts& source, uint64_t start, uint64_t bytes) {
     OutputPlan plan;
     plan.header = PlanOutputHeader(source, bytes);
     AddHeaderSpans(source, plan.header, &plan);
@@ -96,7 +98,7 @@ OutputPlan DescribePart(const WaveFacts& source, uint64_t start, uint64_t bytes)
     return plan;
 }
 
-OutputPlan DescribeAlignedPart(const WaveFacts& source, uint64_t start, uint64_t bytes,
+OutputPlan DescribeAlignedPart(const InputFacts& source, uint64_t start, uint64_t bytes,
                                uint64_t blockBytes, bool* aligned) {
     OutputPlan plan = DescribePart(source, start, bytes);
     const uint64_t sourceAt = source.dataOffset + start;
@@ -119,10 +121,10 @@ OutputPlan DescribeAlignedPart(const WaveFacts& source, uint64_t start, uint64_t
     return plan;
 }
 
-OutputPlan DescribeJoin(const std::vector<WaveFacts>& inputs) {
+OutputPlan DescribeJoin(const std::vector<InputFacts>& inputs) {
     OutputPlan plan;
     uint64_t samples = 0;
-    for (const WaveFacts& input : inputs) samples += input.dataSize;
+    for (const InputFacts& input : inputs) samples += input.dataSize;
     plan.header = PlanOutputHeader(inputs.front(), samples);
     AddHeaderSpans(inputs.front(), plan.header, &plan);
     uint64_t at = plan.header.layout.dataOffset;

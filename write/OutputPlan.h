@@ -11,7 +11,6 @@
 #include "platform/File.h"
 #include "platform/Progress.h"
 #include "write/OutputHeader.h"
-#include "write/SpanCopy.h"
 
 struct OutputSpan {
     size_t input = 0;     // index into the inputs of the write
@@ -34,20 +33,20 @@ struct OutputPlan {
 
 // A part of `source` (input 0): its header, `bytes` sample bytes from sample byte `start`, its
 // trailing chunks.
-OutputPlan DescribePart(const WaveFacts& source, uint64_t start, uint64_t bytes);
+OutputPlan DescribePart(const InputFacts& source, uint64_t start, uint64_t bytes);
 // DescribePart with a JUNK chunk before the data chunk, sized so that the samples begin at the
 // same offset within a block of `blockBytes` as they do in the source, so that they can be
 // cloned. With *aligned false, the part as DescribePart gives it: the samples cannot be moved
 // there (an odd distance, which no whole chunk spans, or no block size). *aligned is true
 // without a JUNK chunk when they are there already.
-OutputPlan DescribeAlignedPart(const WaveFacts& source, uint64_t start, uint64_t bytes,
+OutputPlan DescribeAlignedPart(const InputFacts& source, uint64_t start, uint64_t bytes,
                                uint64_t blockBytes, bool* aligned);
 // The bytes of a JUNK chunk (header included, at least 8) that move samples written at `dataAt`
 // to the offset within a block of `blockBytes` that `sourceAt` has; 0 when none is needed or
 // none can do it (an odd distance: chunks take even numbers of bytes).
 uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes);
 // The join of `inputs` in order: the first one's header and trailing chunks around all samples.
-OutputPlan DescribeJoin(const std::vector<WaveFacts>& inputs);
+OutputPlan DescribeJoin(const std::vector<InputFacts>& inputs);
 
 struct PlanInput {
     const File* file;

@@ -18,7 +18,7 @@ namespace {
 struct JoinPlan {
     const char *firstPath, *secondPath;
     File firstFile, secondFile;
-    WaveFacts first, second;
+    InputFacts first, second;
     OutputHeader header;
     OutputLayout layout;
     bool sameInput = false;  // both inputs are one file (a fresh join only)
@@ -69,7 +69,7 @@ WriteOutcome CopySecondSamples(const JoinPlan& plan, File& out, const char* outP
 // pieces go in file order, so that the holes of sparse inputs stay holes.
 WriteOutcome JoinFresh(const char* outputPath, const JoinPlan& plan,
                        const WriteProgress& progress) {
-    const WaveFacts& first = plan.first;
+    const InputFacts& first = plan.first;
     const uint64_t dataOffset = plan.layout.dataOffset;
     return WriteFreshOutput(outputPath, [&](File& file) {
         if (!CopyHeaderBytes(plan.firstFile, first, plan.header, file))

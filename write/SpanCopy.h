@@ -1,60 +1,12 @@
 #pragma once
-// Byte copying shared by the split and join writers. Nothing here looks at a sample: spans of
-// bytes go from an open source file to a position in another file, in the pieces that progress
-// counts, and every output is laid out in one place (OutputLayout).
+// Byte copying shared by the writers. Nothing here looks at a sample: spans of bytes go from an
+// open source file to a position in another file, in the pieces that progress counts.
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/Clone.h"
 #include "platform/File.h"
 #include "platform/Progress.h"
-#include "wave/WaveInfo.h"
-#include "wave/WaveLayout.h"
-#include "write/WriteResult.h"
-
-// What a writer knows of one input, read from its own open handle.
-struct WaveFacts {
-    WaveFormat format{};
-    Container container = Container::Riff;
-    uint64_t dataSize = 0, dataOffset = 0, fileSize = 0;
-    uint64_t trailingFrom = 0;  // first byte of the chunks after the samples, past a pad byte
-    // The first chunk after "WAVE" (ds64 in RF64/BW64; a JUNK there can become one): its id and
-    // body size.
-    char leadId[4] = {};
-    uint64_t leadBody = 0;
-    // File offset of the first byte after the samples.
-    uint64_t SamplesEnd() const { return dataOffset + dataSize; }
-    uint64_t TrailingBytes() const { return fileSize - trailingFrom; }
-};
-
-// Reads the layout of an open file through the 64-bit reader: Written, NotWave, or
-// SourceDamaged for a data chunk the file does not hold as it claims (or an unusable ds64).
-WriteResult ReadWaveFacts(const File& file, WaveFacts* facts);
-
-// Where the pieces of an output lie: header bytes, `dataBytes` sample bytes, a 0 pad byte when
-// they are odd, then the source's trailing chunks.
-struct OutputLayout {
-    uint64_t dataOffset = 0;
-    uint64_t dataBytes = 0;
-    uint64_t trailingBytes = 0;
-    uint64_t DataEnd() const { return dataOffset + dataBytes; }
-    uint64_t TrailingAt() const { return DataEnd() + (dataBytes & 1); }
-    uint64_t Total() const { return TrailingAt() + trailingBytes; }
-};
-
-// The cause of a failed file operation on an input, from its errno.
-WriteResult InputCauseOf(int error);
-// The outcome of a failed file operation on an input or an output, from LastFileError().
-WriteOutcome InputFailure(const char* path);
-WriteOutcome OutputFailure(const char* path);
-// A failed copy: the source's fault when it ended early, else the output's.
-WriteOutcome CopyFailure(const char* sourcePath, const char* outputPath);
-inline WriteOutcome Outcome(WriteResult result, const char* path = nullptr) {
-    WriteOutcome outcome;
-    outcome.result = result;
-    if (path && result != WriteResult::Written) outcome.path = path;
-    return outcome;
-}
 
 // Reports positions within an output of `total` bytes as 0…256. An output under 256 bytes has
 // no whole 1/256th, so it counts single bytes and the values are held at 256. A null target

@@ -48,3 +48,13 @@ struct WriteOutcome {
     std::string pendingPath;  // the file whose next open recovers (Undoing, Finishing, Settling)
     bool Ok() const { return result == WriteResult::Written; }
 };
+
+// The outcome `result`, about `path` when it failed.
+WriteOutcome Outcome(WriteResult result, const char* path = nullptr);
+// The cause of a failed file operation on an input, from its errno.
+WriteResult InputCauseOf(int error);
+// The outcome of a failed file operation on an input or an output, from LastFileError().
+WriteOutcome InputFailure(const char* path);
+WriteOutcome OutputFailure(const char* path);
+// A failed copy: the source's fault when it ended early, else the output's.
+WriteOutcome CopyFailure(const char* sourcePath, const char* outputPath);

@@ -3,7 +3,7 @@
 #include "write/InPlaceChange.h"
 
 WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* expected, File* file,
-                             WaveFacts* facts) {
+                             InputFacts* facts) {
     if (!path) return Outcome(WriteResult::BadRequest);
     const RecoveryReport recovered = RecoverInterruptedWrite(path);
     if (recovered.Blocks()) {
@@ -19,5 +19,5 @@ WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* e
     FileStamp now;
     if (expected && (!file->Stamp(&now) || !(now == *expected)))
         return Outcome(WriteResult::SourceChanged, path);
-    return Outcome(ReadWaveFacts(*file, facts), path);
+    return Outcome(ReadInputFacts(*file, facts), path);
 }

@@ -5,8 +5,8 @@
 // input that is only read, exclusive for one changed in place (`writable`); then the stamp the
 // caller expects and the layout, both read from that very handle.
 #include "platform/File.h"
-#include "write/SpanCopy.h"
+#include "write/InputFacts.h"
 #include "write/WriteResult.h"
 
 WriteOutcome OpenWriterInput(const char* path, bool writable, const FileStamp* expected, File* file,
-                             WaveFacts* facts);
+                             InputFacts* facts);

@@ -3,7 +3,8 @@
 target_sources(marrowcleft_core PRIVATE
   write/ReservedNames.cpp
   write/TempOutput.cpp
-  write/SpanCopy.cpp
+  write/WriteResult.cpp
+  write/InputFacts.cpp
   write/InPlaceJournal.cpp
   write/JournalFormat.cpp
   write/JournalFile.cpp

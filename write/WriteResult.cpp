@@ -1,31 +1,8 @@
-#include "write/SpanCopy.h"
+#include "write/WriteResult.h"
 
 #include <cerrno>
 
-WriteResult ReadWaveFacts(const File& file, WaveFacts* facts) {
-    WaveInfo info;
-    switch (ReadWaveInfoOf(file, &info)) {
-        case WaveReadResult::Read: break;
-        case WaveReadResult::BadDs64: return WriteResult::SourceDamaged;
-        default: return WriteResult::NotWave;
-    }
-    if (info.damage != DataDamage::None) return WriteResult::SourceDamaged;
-    facts->format = info.format;
-    facts->container = info.container;
-    facts->dataSize = info.dataSize;
-    facts->dataOffset = info.dataOffset;
-    facts->fileSize = info.fileSize;
-    const bool padded = info.chunks[info.dataChunk].padded;
-    facts->trailingFrom = info.dataOffset + info.dataSize + (padded ? 1 : 0);
-    const ChunkInfo& lead = info.chunks.front();
-    std::copy(lead.id, lead.id + 4, facts->leadId);
-    facts->leadBody = lead.offset == 12 ? lead.size : 0;
-    return WriteResult::Written;
-}
-
-namespace {
-
-}  // namespace
+#include "platform/File.h"
 
 WriteResult InputCauseOf(int error) {
     switch (error) {
@@ -66,6 +43,13 @@ WriteResult OutputCause(int error) {
 }
 
 }  // namespace
+
+WriteOutcome Outcome(WriteResult result, const char* path) {
+    WriteOutcome outcome;
+    outcome.result = result;
+    if (path && result != WriteResult::Written) outcome.path = path;
+    return outcome;
+}
 
 WriteOutcome InputFailure(const char* path) { return Outcome(InputCauseOf(LastFileError()), path); }
 
