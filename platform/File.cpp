@@ -380,6 +380,11 @@ int PathExists(const char* path) {
     return path != nullptr && stat(path, &st) == 0;
 }
 
+int NameTaken(const char* path) {
+    struct stat st;
+    return path != nullptr && lstat(path, &st) == 0;
+}
+
 int MovePath(const char* from, const char* to) {
     if (from == nullptr || to == nullptr) return Failed(EINVAL);
     return rename(from, to) == 0 ? 1 : Failed();

@@ -147,6 +147,8 @@ int LockHolderOf(const char* path);
 int StampOfPath(const char* path, FileStamp* stamp);
 // 1 when the path names an existing file or folder.
 int PathExists(const char* path);
+// 1 when anything has the name `path`, a dangling symbolic link too.
+int NameTaken(const char* path);
 // 1 when the path names an existing folder.
 int IsFolder(const char* path);
 // Renames `from` to `to`, replacing a file at `to`.

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "platform/Clone.h"
 #include "platform/PathText.h"
-#include "write/TempOutput.h"
 #include "write/BatchOutputs.h"
 #include "write/InPlaceChange.h"
 #include "write/InPlaceCut.h"
 #include "write/InPlaceRewrite.h"
-#include "write/MetaPlan.h"
-#include "write/OutputPlan.h"
+#include "write/OutputNames.h"
+#include "write/Planner.h"
 #include "write/WriterInput.h"
 
 namespace {
@@ -20,39 +18,62 @@ namespace {
 // How many written parts may wait for their sync (each holds a file open).
 constexpr size_t kPartsPerSync = 64;
 
-// Finishes the outputs written since the last batch, the first `written` of `staged`.
-WriteOutcome FinishBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
-                         bool verify, std::vector<StagedOutput>& staged, size_t written) {
-    const size_t from = (written - 1) / kPartsPerSync * kPartsPerSync;
-    return FinishStagedBatch(inputs, format, verify, &staged[from], written - from);
-}
+// One split under way: its request, its source open, and what is known of the source.
+struct Split {
+    const char* sourcePath;
+    const std::vector<PartSpec>& parts;
+    const BatchOptions& options;
+    File source;
+    InputFacts facts;
+    InputChunks chunks;  // read only for the fix-ups
+    // The first part written as a new file: in place, part 1 stays in the source.
+    size_t FirstNew() const { return options.inPlace ? 1 : 0; }
+    std::vector<PlanInput> Inputs() const { return {{&source, sourcePath}}; }
+};
 
-// Frames out of order, past the end, or two parts with one name.
-WriteOutcome CheckPartFrames(const std::vector<PartSpec>& parts, uint64_t frames) {
+// Frames out of order or past the end; in place, a first part that does not start the source.
+WriteOutcome CheckPartFrames(const Split& split, uint64_t frames) {
+    const std::vector<PartSpec>& parts = split.parts;
     for (size_t i = 0; i < parts.size(); ++i) {
         const PartSpec& part = parts[i];
         const bool ordered = part.firstFrame <= part.endFrame && part.endFrame <= frames &&
                              (i == 0 || part.firstFrame >= parts[i - 1].endFrame);
         if (part.path.empty() || !ordered)
             return Outcome(WriteResult::BadRequest, part.path.c_str());
-        for (size_t j = 0; j < i; ++j) {
-            if (SamePath(parts[j].path.c_str(), part.path.c_str()))
-                return Outcome(WriteResult::BadRequest, part.path.c_str());
-        }
     }
+    if (split.options.inPlace && parts[0].firstFrame != 0)
+        return Outcome(WriteResult::BadRequest, parts[0].path.c_str());
     return Outcome(WriteResult::Written);
 }
 
-WriteOutcome CheckSplit(const char* sourcePath, const std::vector<PartSpec>& parts,
-                        const BatchOptions& options, uint64_t frames) {
-    WriteOutcome outcome = CheckPartFrames(parts, frames);
+// The names the split gives: the first part's in place, when it is not the source's, then the
+// new parts'.
+WriteOutcome CheckSplitNames(const Split& split) {
+    std::vector<std::string> names;
+    if (split.options.inPlace && !SamePath(split.parts[0].path.c_str(), split.sourcePath))
+        names.push_back(split.parts[0].path);
+    for (size_t i = split.FirstNew(); i < split.parts.size(); ++i)
+        names.push_back(split.parts[i].path);
+    const NameCheck check =
+        CheckOutputNames(names, {split.sourcePath}, split.options.replaceExisting);
+    return OutcomeOf(check, names);
+}
+
+// Opens the source (for writing when the split changes it) and checks the request against it,
+// as the split and its preview both do; reads the chunks for the fix-ups.
+WriteOutcome OpenSplit(Split& split, bool writable) {
+    const BatchOptions& options = split.options;
+    if (!split.sourcePath || (options.inPlace && (split.parts.empty() || options.removeSource)))
+        return Outcome(WriteResult::BadRequest);
+    WriteOutcome outcome = OpenWriterInput(split.sourcePath, writable, options.expectedSource,
+                                           &split.source, &split.facts);
     if (!outcome.Ok()) return outcome;
-    const bool keepsSource =
-        parts[0].firstFrame == 0 && SamePath(parts[0].path.c_str(), sourcePath);
-    if (options.inPlace && !keepsSource)
-        return Outcome(WriteResult::BadRequest, parts[0].path.c_str());
-    for (size_t i = options.inPlace ? 1 : 0; i < parts.size() && outcome.Ok(); ++i)
-        outcome = CheckOutputName(parts[i].path, {sourcePath}, options.replaceExisting);
+    const uint64_t align = split.facts.format.nBlockAlign;
+    if (align == 0) return Outcome(WriteResult::NotWave, split.sourcePath);
+    outcome = CheckPartFrames(split, split.facts.dataSize / align);
+    if (outcome.Ok()) outcome = CheckSplitNames(split);
+    if (outcome.Ok() && options.fixMetadata && !ReadInputChunks(split.source, &split.chunks))
+        outcome = InputFailure(split.sourcePath);
     return outcome;
 }
 
@@ -62,19 +83,30 @@ bool SameChunks(const std::vector<Chunk>& a, const std::vector<Chunk>& b) {
     });
 }
 
-// Whether an output keeps true metadata as it is: the fix-ups change none of its chunks and it
-// has no checksum of the samples.
-bool TrueInPlace(const std::vector<Chunk>& input, const FixedChunks& fixed) {
-    return fixed.md5Chunks.empty() && SameChunks(input, fixed.chunks);
+// Whether the fix-ups change a part, so that its chunks are rewritten: they change one of its
+// chunks, or it has a checksum of the samples to fill.
+bool FixupsChange(const Split& split, const PartSpec& part) {
+    if (!split.options.fixMetadata) return false;
+    const std::vector<Chunk>& chunks = split.chunks.chunks;
+    const FixedChunks fixed = FixSplitPart(
+        chunks, {part.firstFrame, part.endFrame, split.facts.container != Container::Riff});
+    return !fixed.md5Chunks.empty() || !SameChunks(chunks, fixed.chunks);
 }
 
-// Whether the fix-ups change a part, so that it is written from a fixed plan.
-bool FixesPart(const InputChunks& chunks, const InputFacts& facts, const PartSpec& part,
-               const BatchOptions& options) {
-    return options.fixMetadata &&
-           !TrueInPlace(chunks.chunks, FixSplitPart(chunks.chunks,
-                                                    {part.firstFrame, part.endFrame,
-                                                     facts.container != Container::Riff}));
+// A part's plan: described from the source, then edited by the options that apply to it: the
+// fix-ups where they change it, and for a new file the alignment of its samples with the
+// blocks of its folder's filesystem.
+PlannedOutput PlanPart(const Split& split, const PartSpec& part, bool newFile) {
+    PlanEdits edits;
+    if (FixupsChange(split, part)) {
+        edits.chunks = &split.chunks;
+        edits.fixups = [&](bool wide) {
+            return FixSplitPart(split.chunks.chunks, {part.firstFrame, part.endFrame, wide});
+        };
+    }
+    if (newFile && split.options.align)
+        edits.alignBlock = CloneBlockBytesAt(FolderToOpen(part.path).c_str());
+    return PlanOutput(DraftPart(split.facts, part.firstFrame, part.endFrame), edits);
 }
 
 // What the source becomes in an in-place split: part 1's header and trailing bytes, the digest
@@ -85,222 +117,170 @@ struct KeptPart {
     ReportLines patches;
 };
 
-// Refuses (NeedsNewFiles) a part 1 whose fix-ups would move a byte before its samples.
-WriteOutcome DescribeKeptPart(const File& source, const char* sourcePath, const InputFacts& facts,
-                              const InputChunks& chunks, uint64_t endFrame,
-                              const BatchOptions& options, KeptPart* kept) {
-    const uint64_t keptBytes = endFrame * facts.format.nBlockAlign;
-    if (!FixesPart(chunks, facts, {0, endFrame, sourcePath}, options)) {
-        kept->rewrite.header = PlanOutputHeader(facts, keptBytes, false);
-        if (options.verify && !HashRange(source, facts.dataOffset, keptBytes, &kept->digest))
-            return InputFailure(sourcePath);
-        return Outcome(WriteResult::Written);
-    }
-    FixedPlan fixed = DescribeFixedPart(facts, chunks, 0, endFrame);
+// Part 1 of an in-place split, with its samples read (`readSamples`) for the reread and an MD5
+// chunk, or, for a preview, not (its report then lacks the new MD5). NeedsNewFiles when its
+// fix-ups would move a byte before the samples.
+WriteOutcome PlanKeptPart(const Split& split, bool readSamples, KeptPart* kept) {
+    PlannedOutput planned = PlanPart(split, split.parts[0], false);
+    const bool md5Wanted = !planned.plan.md5At.empty();
     Md5Digest md5{};
-    if (!DigestSamples(fixed.plan, {{&source, sourcePath}}, &kept->digest, &md5))
-        return InputFailure(sourcePath);
-    const WriteOutcome outcome =
-        DescribeRewrite(fixed, source, facts, md5, sourcePath, &kept->rewrite);
+    if (readSamples && (split.options.verify || md5Wanted) &&
+        !DigestSamples(planned.plan, split.Inputs(), &kept->digest, md5Wanted ? &md5 : nullptr))
+        return InputFailure(split.sourcePath);
+    const WriteOutcome outcome = DescribeRewrite(planned.plan, split.source, split.facts, md5,
+                                                 split.sourcePath, &kept->rewrite);
     if (!outcome.Ok()) return outcome;
-    ReportDigest(fixed, md5);
-    kept->patches = std::move(fixed.report);
+    if (readSamples) ReportDigest(planned, md5);
+    kept->patches = std::move(planned.report);
     return outcome;
 }
 
+// The parts as written, for the outcome: the new ones from `staged`, in request order.
+BatchOutcome Written(const Split& split, std::vector<StagedOutput>& staged,
+                     std::vector<ReportLines>& patches, std::vector<bool>& aligned) {
+    BatchOutcome done{Outcome(WriteResult::Written), {}};
+    for (size_t i = 0; i < staged.size(); ++i) {
+        const PartSpec& part = split.parts[split.FirstNew() + i];
+        done.parts.push_back(
+            WrittenPartOf(staged[i], part.firstFrame, part.endFrame, std::move(patches[i])));
+        done.parts.back().aligned = aligned[i];
+    }
+    return done;
+}
+
 // The in-place split, after every other part is staged and verified: the source is cut under
-// the journal and the parts take their names.
-BatchOutcome CutAndPlace(File& source, const char* sourcePath, const InputFacts& facts,
-                         const std::vector<PartSpec>& parts, const BatchOptions& options,
-                         KeptPart& kept, InPlaceCut& cut, std::vector<StagedOutput>& staged,
-                         std::vector<ReportLines>& patches) {
-    const uint64_t keptBytes = kept.rewrite.header.layout.dataBytes;
+// the journal and all take their names; part 1 is read back under its own.
+BatchOutcome CutAndPlace(Split& split, KeptPart& kept, InPlaceCut& cut,
+                         std::vector<StagedOutput>& staged, BatchOutcome written) {
     std::vector<TempOutput*> temps;
     for (StagedOutput& output : staged) temps.push_back(output.temp.get());
     const WriteOutcome done = cut.Finish(temps);
     if (!done.Ok()) return FailedBatch(done);
-    source.Close();
-    WrittenPart first{parts[0].path, 0, parts[0].endFrame, Container::Riff, false,
-                      std::move(kept.patches)};
+    split.source.Close();
+    const std::string& path = split.parts[0].path;
+    // Part 1 is the source itself: its samples stay where they are.
+    WrittenPart first{path, 0, split.parts[0].endFrame, Container::Riff, false,
+                      std::move(kept.patches), split.options.align};
     WaveInfo info;
-    if (ReadWaveInfo(sourcePath, &info) == WaveReadResult::Read) first.container = info.container;
-    if (options.verify) {
-        if (!RereadMatches(sourcePath, facts.format, keptBytes, first.container, kept.digest))
-            return FailedBatch(Outcome(WriteResult::VerifyFailed, sourcePath));
+    if (ReadWaveInfo(path.c_str(), &info) == WaveReadResult::Read) first.container = info.container;
+    if (split.options.verify) {
+        if (!RereadMatches(path.c_str(), split.facts.format, kept.rewrite.header.layout.dataBytes,
+                           first.container, kept.digest))
+            return FailedBatch(Outcome(WriteResult::VerifyFailed, path.c_str()));
         first.verified = true;
     }
-    BatchOutcome written{Outcome(WriteResult::Written), {first}};
-    for (size_t i = 0; i < staged.size(); ++i)
-        written.parts.push_back(WrittenPartOf(staged[i], parts[i + 1].firstFrame,
-                                              parts[i + 1].endFrame, std::move(patches[i])));
+    written.parts.insert(written.parts.begin(), std::move(first));
     return written;
-}
-
-// A part's description; with options.align, its samples moved to the source's offset within a
-// block of the output's filesystem where a JUNK chunk can do it.
-OutputPlan DescribeSplitPart(const InputFacts& facts, const PartSpec& part,
-                             const BatchOptions& options, bool* aligned) {
-    const uint64_t frameBytes = facts.format.nBlockAlign;
-    const uint64_t start = part.firstFrame * frameBytes;
-    const uint64_t bytes = (part.endFrame - part.firstFrame) * frameBytes;
-    if (!options.align) return DescribePart(facts, start, bytes);
-    const uint64_t block = CloneBlockBytesAt(FolderToOpen(part.path).c_str());
-    return DescribeAlignedPart(facts, start, bytes, block, aligned);
-}
-
-// A part with its chunks fixed, aligned as DescribeSplitPart aligns.
-FixedPlan DescribeFixedSplitPart(const InputFacts& facts, const InputChunks& chunks,
-                                 const PartSpec& part, const BatchOptions& options, bool* aligned) {
-    if (!options.align) return DescribeFixedPart(facts, chunks, part.firstFrame, part.endFrame);
-    const uint64_t block = CloneBlockBytesAt(FolderToOpen(part.path).c_str());
-    return DescribeAlignedFixedPart(facts, chunks, part.firstFrame, part.endFrame, block, aligned);
-}
-
-// Part 1 of an in-place split as the preview sees it: the fix-ups' report, and the refusal of
-// fix-ups that would move a byte before the samples. The MD5 digest fills bytes only; a
-// preview leaves it 0.
-WriteOutcome PreviewKeptPart(const File& source, const char* sourcePath, const InputFacts& facts,
-                             const InputChunks& chunks, const BatchOptions& options,
-                             WrittenPart* record) {
-    record->aligned = options.align;
-    if (!FixesPart(chunks, facts, {0, record->endFrame, sourcePath}, options))
-        return Outcome(WriteResult::Written);
-    const FixedPlan fixed = DescribeFixedPart(facts, chunks, 0, record->endFrame);
-    record->patches = fixed.report;
-    InPlaceRewrite rewrite;
-    return DescribeRewrite(fixed, source, facts, Md5Digest{}, sourcePath, &rewrite);
-}
-
-BatchOutcome PlaceSplit(JournaledRun& run, const std::vector<PartSpec>& parts,
-                        std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
-    const WriteOutcome placed = PlaceAll(run, staged);
-    if (!placed.Ok()) return FailedBatch(placed);
-    BatchOutcome done{placed, {}};
-    for (size_t i = 0; i < staged.size(); ++i)
-        done.parts.push_back(
-            WrittenPartOf(staged[i], parts[i].firstFrame, parts[i].endFrame, std::move(patches[i])));
-    return done;
 }
 
 // The journal of the split, before any part exists: the cut's beside the source in place, else
 // the placement's beside the first part. Each staged output learns its temporary name.
-WriteOutcome StartSplit(File& source, const char* sourcePath, const InputFacts& facts,
-                        const KeptPart& kept, const BatchOptions& options, InPlaceCut& cut,
-                        JournaledRun& run, std::vector<StagedOutput>& staged) {
+WriteOutcome StartSplit(Split& split, const KeptPart& kept, InPlaceCut& cut, JournaledRun& run,
+                        std::vector<StagedOutput>& staged) {
     for (const StagedOutput& output : staged) RecoverFolder(FolderToOpen(output.path));
-    if (!options.inPlace) return StartStaging(run, staged);
+    if (!split.options.inPlace)
+        return staged.empty() ? Outcome(WriteResult::Written) : StartStaging(run, staged);
+    const std::string& firstPath = split.parts[0].path;
+    RecoverFolder(FolderToOpen(firstPath));
     std::vector<std::string> paths;
     for (const StagedOutput& output : staged) paths.push_back(output.path);
-    const WriteOutcome started = cut.Begin(source, sourcePath, facts, kept.rewrite.header,
-                                           kept.rewrite.NewTrailing(), sourcePath, paths);
+    const WriteOutcome started =
+        cut.Begin(split.source, split.sourcePath, split.facts, kept.rewrite.header,
+                  kept.rewrite.NewTrailing(), firstPath.c_str(), paths);
     for (size_t i = 0; started.Ok() && i < staged.size(); ++i)
         staged[i].tempPath = cut.TempPathOf(i);
     return started;
 }
 
-// Writes and finishes each of `staged`, the part `specs[i]`, verified as the options say.
-WriteOutcome StageParts(const std::vector<PlanInput>& inputs, const InputFacts& facts,
-                        const InputChunks& chunks, const PartSpec* specs,
-                        const BatchOptions& options, std::vector<StagedOutput>& staged,
+// Writes and finishes each of `staged`, the new parts, verified as the options say.
+WriteOutcome StageParts(const Split& split, std::vector<StagedOutput>& staged,
                         std::vector<ReportLines>& patches, std::vector<bool>& aligned) {
+    const std::vector<PlanInput> inputs = split.Inputs();
+    const BatchOptions& options = split.options;
     for (size_t i = 0; i < staged.size(); ++i) {
-        const PartSpec& part = specs[i];
-        bool partAligned = false;
+        PlannedOutput planned = PlanPart(split, split.parts[split.FirstNew() + i], true);
+        aligned[i] = planned.aligned;
         const WriteOutcome written =
-            FixesPart(chunks, facts, part, options)
-                ? WriteFixed(DescribeFixedSplitPart(facts, chunks, part, options, &partAligned),
-                             inputs, options, &staged[i], &patches[i])
-                : WriteStaged(DescribeSplitPart(facts, part, options, &partAligned), inputs,
-                              options.verify, options.progress, &staged[i]);
+            WritePlanned(std::move(planned), inputs, options, &staged[i], &patches[i]);
         if (!written.Ok()) return written;
-        aligned[i] = partAligned;
         // Syncs wait for one another's bytes on most filesystems: they go in batches, after the
         // copies, so that the disk is drained once per batch rather than once per part.
         if ((i + 1) % kPartsPerSync == 0 || i + 1 == staged.size()) {
-            const WriteOutcome finished =
-                FinishBatch(inputs, facts.format, options.verify, staged, i + 1);
+            const size_t from = i / kPartsPerSync * kPartsPerSync;
+            const WriteOutcome finished = FinishStagedBatch(inputs, split.facts.format,
+                                                            options.verify, &staged[from], i + 1 - from);
             if (!finished.Ok()) return finished;
         }
     }
     return Outcome(WriteResult::Written);
 }
 
+// Once every part has its name: the source's name removed, as the window's divide in overwrite
+// mode asks when it keeps no first part.
+WriteOutcome RemoveSource(Split& split) {
+    split.source.Close();
+    if (!DeletePath(split.sourcePath) || !SyncParentFolder(split.sourcePath))
+        return InputFailure(split.sourcePath);
+    return Outcome(WriteResult::Written);
+}
+
+// The new parts written, the source cut or kept or removed, every part under its name.
+BatchOutcome WriteSplit(Split& split, KeptPart& kept) {
+    // Declared before the outputs, so that their temporaries are gone before the journal.
+    InPlaceCut cut;
+    const size_t firstNew = split.FirstNew();
+    // The placement's journal lies beside the first new part (a split into none has no use for it).
+    const std::string firstNewPath =
+        firstNew < split.parts.size() ? split.parts[firstNew].path : split.sourcePath;
+    JournaledRun run(JournalPathOf(firstNewPath), ChangeKind::Place);
+    std::vector<StagedOutput> staged(split.parts.size() - firstNew);
+    for (size_t i = 0; i < staged.size(); ++i) staged[i].path = split.parts[firstNew + i].path;
+    WriteOutcome outcome = StartSplit(split, kept, cut, run, staged);
+    std::vector<ReportLines> patches(staged.size());
+    std::vector<bool> aligned(staged.size());
+    if (outcome.Ok()) outcome = StageParts(split, staged, patches, aligned);
+    if (!outcome.Ok()) return FailedBatch(outcome);
+    BatchOutcome done = Written(split, staged, patches, aligned);
+    if (split.options.inPlace) return CutAndPlace(split, kept, cut, staged, std::move(done));
+    if (!staged.empty()) outcome = PlaceAll(run, staged);
+    if (outcome.Ok() && split.options.removeSource) outcome = RemoveSource(split);
+    return outcome.Ok() ? done : FailedBatch(outcome);
+}
+
 }  // namespace
 
 BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>& parts,
                             const BatchOptions& options) {
-    if (!sourcePath || parts.empty()) return FailedBatch(Outcome(WriteResult::BadRequest));
-    File source;
-    InputFacts facts;
-    WriteOutcome outcome = OpenWriterInput(sourcePath, options.inPlace, nullptr, &source, &facts);
+    Split split{sourcePath, parts, options, {}, {}, {}};
+    const bool changesSource = options.inPlace || options.removeSource;
+    WriteOutcome outcome = OpenSplit(split, changesSource);
     if (!outcome.Ok()) return FailedBatch(outcome);
-    const uint64_t align = facts.format.nBlockAlign;
-    if (align == 0) return FailedBatch(Outcome(WriteResult::NotWave, sourcePath));
-    outcome = CheckSplit(sourcePath, parts, options, facts.dataSize / align);
-    if (!outcome.Ok()) return FailedBatch(outcome);
-
-    InputChunks chunks;
-    if (options.fixMetadata && !ReadInputChunks(source, &chunks))
-        return FailedBatch(InputFailure(sourcePath));
     KeptPart kept;
-    if (options.inPlace) {
-        outcome = DescribeKeptPart(source, sourcePath, facts, chunks, parts[0].endFrame, options,
-                                   &kept);
-        if (!outcome.Ok()) return FailedBatch(outcome);
-    }
-    const size_t firstNew = options.inPlace ? 1 : 0;
-    // Declared before the outputs, so that their temporaries are gone before the journal.
-    InPlaceCut cut;
-    JournaledRun run(JournalPathOf(parts[std::min(firstNew, parts.size() - 1)].path),
-                     ChangeKind::Place);
-    std::vector<StagedOutput> staged(parts.size() - firstNew);
-    for (size_t i = 0; i < staged.size(); ++i) staged[i].path = parts[firstNew + i].path;
-    outcome = StartSplit(source, sourcePath, facts, kept, options, cut, run, staged);
+    if (options.inPlace) outcome = PlanKeptPart(split, true, &kept);
     if (!outcome.Ok()) return FailedBatch(outcome);
-    std::vector<ReportLines> patches(staged.size());
-    std::vector<bool> aligned(staged.size());
-    const std::vector<PlanInput> inputs{{&source, sourcePath}};
-    outcome = StageParts(inputs, facts, chunks, parts.data() + firstNew, options, staged, patches,
-                         aligned);
-    if (!outcome.Ok()) return FailedBatch(outcome);
-    BatchOutcome done = options.inPlace
-                            ? CutAndPlace(source, sourcePath, facts, parts, options, kept, cut,
-                                          staged, patches)
-                            : PlaceSplit(run, parts, staged, patches);
-    if (!done.outcome.Ok()) return done;
-    // In place, part 1 is the source itself: its samples stay where they are.
-    if (options.inPlace) done.parts[0].aligned = options.align;
-    for (size_t i = 0; i < aligned.size(); ++i)
-        done.parts[done.parts.size() - aligned.size() + i].aligned = aligned[i];
-    return done;
+    return WriteSplit(split, kept);
 }
 
 BatchOutcome PreviewSplit(const char* sourcePath, const std::vector<PartSpec>& parts,
                           const BatchOptions& options) {
-    if (!sourcePath || parts.empty()) return FailedBatch(Outcome(WriteResult::BadRequest));
-    File source;
-    InputFacts facts;
-    WriteOutcome outcome = OpenWriterInput(sourcePath, false, nullptr, &source, &facts);
+    Split split{sourcePath, parts, options, {}, {}, {}};
+    WriteOutcome outcome = OpenSplit(split, false);
     if (!outcome.Ok()) return FailedBatch(outcome);
-    const uint64_t align = facts.format.nBlockAlign;
-    if (align == 0) return FailedBatch(Outcome(WriteResult::NotWave, sourcePath));
-    outcome = CheckSplit(sourcePath, parts, options, facts.dataSize / align);
-    if (!outcome.Ok()) return FailedBatch(outcome);
-    InputChunks chunks;
-    if (options.fixMetadata && !ReadInputChunks(source, &chunks))
-        return FailedBatch(InputFailure(sourcePath));
     BatchOutcome preview{Outcome(WriteResult::Written), {}};
     for (size_t i = 0; i < parts.size(); ++i) {
         const PartSpec& part = parts[i];
-        WrittenPart record{part.path, part.firstFrame, part.endFrame, facts.container, false, {}};
-        if (i == 0 && options.inPlace) {
-            outcome = PreviewKeptPart(source, sourcePath, facts, chunks, options, &record);
+        WrittenPart record{part.path, part.firstFrame, part.endFrame, split.facts.container,
+                           false, {}};
+        if (i < split.FirstNew()) {
+            KeptPart kept;
+            outcome = PlanKeptPart(split, false, &kept);
             if (!outcome.Ok()) return FailedBatch(outcome);
-        } else if (FixesPart(chunks, facts, part, options)) {
-            record.patches =
-                DescribeFixedSplitPart(facts, chunks, part, options, &record.aligned).report;
+            record.patches = std::move(kept.patches);
+            record.aligned = options.align;
         } else {
-            DescribeSplitPart(facts, part, options, &record.aligned);
+            PlannedOutput planned = PlanPart(split, part, true);
+            record.patches = std::move(planned.report);
+            record.aligned = planned.aligned;
         }
         preview.parts.push_back(std::move(record));
     }

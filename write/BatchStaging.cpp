@@ -21,16 +21,6 @@ int HashRange(const File& file, uint64_t from, uint64_t bytes, uint64_t* digest)
     return 1;
 }
 
-int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<InputFacts>& facts,
-                  uint64_t* digest) {
-    SampleHash hash;
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        if (!ScanRange(*inputs[i].file, facts[i].dataOffset, facts[i].dataSize, hash)) return 0;
-    }
-    *digest = hash.Digest();
-    return 1;
-}
-
 namespace {
 
 // 1 when the file at `path` reads as an undamaged wave of `container` and `format` with
@@ -105,15 +95,6 @@ bool HeaderAndClonesMatch(const char* path, const OutputPlan& plan, const WaveFo
 }
 
 }  // namespace
-
-bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& format,
-                   const std::vector<PlanInput>& inputs, const std::vector<OutputSpan>& cloned,
-                   const std::vector<uint64_t>& digests) {
-    File file;
-    SegmentedRange copied;
-    return HeaderAndClonesMatch(path, plan, format, inputs, cloned, digests, &file, &copied) &&
-           (!copied.file || FirstMismatch({copied}) == 1);
-}
 
 WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
                          ProgressTarget* progress, StagedOutput* output) {

@@ -13,6 +13,7 @@
 #include "write/JournaledRun.h"
 #include "wave/WaveInfo.h"
 #include "write/OutputPlan.h"
+#include "write/PlanWrite.h"
 
 struct StagedOutput {
     std::string path;      // the final name
@@ -34,8 +35,8 @@ WriteOutcome StartStaging(JournaledRun& run, std::vector<StagedOutput>& staged);
 WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
                          ProgressTarget* progress, StagedOutput* output);
 // Syncs and closes a written output; with `verify`, compares it, read back through the reader,
-// with what was written (VerifyFailed when they differ); cloned samples are proven by the
-// filesystem instead (OutputMatches).
+// with what was written (VerifyFailed when they differ): the header as planned, the copied
+// samples by their segment digests, the cloned ones by the filesystem's extents.
 WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                           bool verify, StagedOutput* output);
 // FinishStaged for `count` written outputs from `first`: their filesystem written to disk at
@@ -49,21 +50,10 @@ WriteOutcome PlaceAll(JournaledRun& run, std::vector<StagedOutput>& staged);
 
 // XXH3-64 of `bytes` bytes of `file` from `from`. 1 on success.
 int HashRange(const File& file, uint64_t from, uint64_t bytes, uint64_t* digest);
-// XXH3-64 of the samples of the inputs one after another.
-int HashSamplesOf(const std::vector<PlanInput>& inputs, const std::vector<InputFacts>& facts,
-                  uint64_t* digest);
 // 1 when the file at `path` reads as an undamaged wave of `container` and `format` whose
 // `dataBytes` sample bytes hash to `digest`.
 bool RereadMatches(const char* path, const WaveFormat& format, uint64_t dataBytes,
                    Container container, uint64_t digest);
-
-// 1 when the file at `path` reads as `plan` describes, with `format`: the samples copied from
-// the inputs have the segment `digests` (SegmentedHash) as read back, on a few threads when
-// nothing was cloned, and each of the `cloned` spans (in output order) sits on its input's own
-// blocks, or, where the filesystem cannot show that, reads as the input.
-bool OutputMatches(const char* path, const OutputPlan& plan, const WaveFormat& format,
-                   const std::vector<PlanInput>& inputs, const std::vector<OutputSpan>& cloned,
-                   const std::vector<uint64_t>& digests);
 
 // A test may change a finished output just before it is read back.
 using BeforeReread = void (*)(const char* temporaryPath);

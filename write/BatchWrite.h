@@ -13,21 +13,25 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/File.h"      // FileStamp
 #include "platform/Progress.h"
 #include "wave/WaveInfo.h"      // Container
-#include "write/WriteResult.h"   // WriteOutcome
+#include "write/WriteResult.h"  // WriteOutcome
 
 struct PartSpec {
     uint64_t firstFrame = 0, endFrame = 0;  // frames of the source, end exclusive
     std::string path;                       // the part's final name
 };
 struct BatchOptions {
-    bool inPlace = false;          // split: parts[0] (first frame 0, path = the source) stays in the source, cut after every other part is durable; join: inputs[0] is extended in place and is the output
+    bool inPlace = false;          // split: parts[0] (from frame 0) stays in the source, cut after every other part is durable, and takes parts[0].path as its name when that names another file; join: inputs[0] is extended in place and takes the output's name when that names another file
+    bool removeSource = false;     // split (not in place): the source is removed once every part has its name
     bool verify = true;            // hash each output's sample bytes (XXH3-64) as read from the sources; after syncing, reread the output through the reader and compare
     bool align = false;            // split: a JUNK chunk before each part's data chunk puts its samples at the same offset within a block of the output's filesystem as in the source, so that they can be cloned
     bool replaceExisting = false;  // an existing file under an output's name may be replaced (never an input, whatever its spelling)
     bool fixMetadata = false;      // rewrite the chunks that describe the samples for each output (bext TimeReference, fact, MD5, cue points and their labels, smpl loops; meta/MetaFixups.h), each fix-up in WrittenPart::patches; false: byte copies
     ProgressTarget* progress = nullptr;  // Post(output path, 0…256) per output
+    const FileStamp* expectedSource = nullptr;  // refused (SourceChanged) when the source, a join's first input, is no longer the file of this stamp; null: any
 };
 struct WrittenPart {
     std::string path;
@@ -41,7 +45,7 @@ struct BatchOutcome {
     WriteOutcome outcome;            // Written, or the cause and the path it concerns
     std::vector<WrittenPart> parts;  // what was written, in request order (empty on failure)
 };
-// Refuses (before anything is written): parts out of order or past the end, two parts with one path, an output that is an input by identity, an existing output unless replaceExisting, a damaged source (WriteResult::SourceDamaged), formats that differ in a join (FormatsDiffer, path = the first input that differs).
+// Refuses (before anything is written): parts out of order or past the end, a name the output check refuses (write/OutputNames.h: two parts with one name, an output that is an input by identity, an existing output unless replaceExisting, …), a damaged source (WriteResult::SourceDamaged), formats that differ in a join (FormatsDiffer, path = the first input that differs). A split into no parts writes nothing (and with removeSource removes the source).
 BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>& parts, const BatchOptions& options);
 // What SplitIntoParts would write, and writes nothing: the same refusals, then a record per part
 // in request order with the fix-ups' report (less the new MD5 checksum, which needs the samples

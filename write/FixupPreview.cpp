@@ -5,7 +5,7 @@
 
 #include "meta/MetaFixups.h"
 #include "platform/File.h"
-#include "write/MetaPlan.h"
+#include "write/InputChunks.h"
 #include "wave/WaveInfo.h"
 
 namespace {

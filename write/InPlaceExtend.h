@@ -8,7 +8,7 @@
 
 #include "platform/File.h"
 #include "write/OutputHeader.h"
-#include "write/OutputPlan.h"  // PlanInput
+#include "write/PlanWrite.h"   // PlanInput
 #include "write/SpanCopy.h"    // WriteProgress
 
 struct Extension {

@@ -9,17 +9,20 @@ namespace {
 // New trailing chunks are held in memory: cue lists and labels, a few kilobytes as a rule.
 constexpr uint64_t kMostTrailingBytes = 64u << 20;
 
-// The verification's digest and the MD5 chunk's, from one read of the samples.
+// The verification's digest and the MD5 chunk's (when it is wanted), from one read of the
+// samples.
 class TwoDigests : public ByteObserver {
 public:
+    explicit TwoDigests(bool withMd5) : withMd5_(withMd5) {}
     void See(const uint8_t* bytes, uint32_t count) override {
         xxh3_.See(bytes, count);
-        md5_.Add(bytes, count);
+        if (withMd5_) md5_.Add(bytes, count);
     }
     uint64_t Xxh3() const { return xxh3_.Digest(); }
     Md5Digest Md5() { return md5_.Finish(); }
 
 private:
+    bool withMd5_;
     SampleHash xxh3_;
     Md5Stream md5_;
 };
@@ -34,8 +37,7 @@ bool KeepsHeaderPlaces(const OutputPlan& plan, const InputFacts& facts) {
     return true;
 }
 
-bool ChangesTrailing(const FixedPlan& fixed, const InputFacts& facts) {
-    const OutputPlan& plan = fixed.plan;
+bool ChangesTrailing(const OutputPlan& plan, const InputFacts& facts) {
     const uint64_t trailingAt = plan.header.layout.TrailingAt();
     if (plan.header.layout.trailingBytes != facts.TrailingBytes()) return true;
     for (const HeaderPatch& patch : plan.header.patches)
@@ -72,19 +74,18 @@ int MaterialiseTrailing(const OutputPlan& plan, const File& source, const Md5Dig
 
 int DigestSamples(const OutputPlan& plan, const std::vector<PlanInput>& inputs, uint64_t* xxh3,
                   Md5Digest* md5) {
-    TwoDigests digests;
+    TwoDigests digests(md5 != nullptr);
     for (const OutputSpan& span : plan.spans) {
         if (span.samples && !ScanRange(*inputs[span.input].file, span.from, span.bytes, digests))
             return 0;
     }
     *xxh3 = digests.Xxh3();
-    *md5 = digests.Md5();
+    if (md5) *md5 = digests.Md5();
     return 1;
 }
 
-WriteOutcome DescribeRewrite(const FixedPlan& fixed, const File& source, const InputFacts& facts,
+WriteOutcome DescribeRewrite(const OutputPlan& plan, const File& source, const InputFacts& facts,
                              const Md5Digest& md5, const char* path, InPlaceRewrite* rewrite) {
-    const OutputPlan& plan = fixed.plan;
     if (!KeepsHeaderPlaces(plan, facts)) return Outcome(WriteResult::NeedsNewFiles, path);
     rewrite->header = plan.header;
     std::vector<HeaderPatch>& patches = rewrite->header.patches;
@@ -94,7 +95,7 @@ WriteOutcome DescribeRewrite(const FixedPlan& fixed, const File& source, const I
         if (at < facts.dataOffset) patches.push_back({at, {md5.begin(), md5.end()}});
     for (const HeaderPatch& patch : plan.header.patches)
         if (patch.at < facts.dataOffset) patches.push_back(patch);
-    rewrite->replacesTrailing = ChangesTrailing(fixed, facts);
+    rewrite->replacesTrailing = ChangesTrailing(plan, facts);
     if (!rewrite->replacesTrailing) return Outcome(WriteResult::Written);
     if (plan.header.layout.trailingBytes > kMostTrailingBytes)
         return Outcome(WriteResult::NeedsNewFiles, path);

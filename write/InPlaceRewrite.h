@@ -8,7 +8,8 @@
 
 #include "meta/Md5Fixup.h"
 #include "platform/File.h"
-#include "write/MetaPlan.h"
+#include "write/OutputPlan.h"
+#include "write/PlanWrite.h"
 
 struct InPlaceRewrite {
     OutputHeader header;  // the result's layout; patches of the bytes before its samples only
@@ -19,14 +20,14 @@ struct InPlaceRewrite {
     }
 };
 
-// XXH3-64 and MD5 of the sample spans of `plan`, in output order, read from `inputs` in one
-// pass. 1 on success.
+// XXH3-64 and, when `md5` is not null, MD5 of the sample spans of `plan`, in output order, read
+// from `inputs` in one pass. 1 on success.
 int DigestSamples(const OutputPlan& plan, const std::vector<PlanInput>& inputs, uint64_t* xxh3,
                   Md5Digest* md5);
 
-// Turns `fixed`, the result of an in-place change of `source` (input 0 of its plan, with
+// Turns `plan`, the result of an in-place change of `source` (input 0 of the plan, with
 // `facts`), into what the change writes, with `md5` the digest of the result's samples.
 // NeedsNewFiles (about `path`) when a byte before the samples would move or the new trailing
 // bytes pass what is held in memory; InputFailure when the source cannot be read.
-WriteOutcome DescribeRewrite(const FixedPlan& fixed, const File& source, const InputFacts& facts,
+WriteOutcome DescribeRewrite(const OutputPlan& plan, const File& source, const InputFacts& facts,
                              const Md5Digest& md5, const char* path, InPlaceRewrite* rewrite);

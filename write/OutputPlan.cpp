@@ -1,166 +1,117 @@
 #include "write/OutputPlan.h"
 
-#include "write/SpanCopy.h"
+#include <algorithm>
 
 namespace {
 
-// The source's header bytes, past an inserted ds64 when there is one.
-void AddHeaderSpans(const InputFacts& source, const OutputHeader& header, OutputPlan* plan) {
-    if (header.shift == 0) {
-        plan->spans.push_back(OutputSpan{0, 0, 0, source.dataOffset, false});
-        return;
+bool InRegion(const ByteEdit& edit, uint64_t begin, uint64_t end, bool lastRegion) {
+    return edit.from >= begin && (edit.from < end || (lastRegion && edit.from == end));
+}
+
+// The bytes input 0's [begin, end) takes in the output once the edits there are made.
+uint64_t RegionBytes(uint64_t begin, uint64_t end, bool lastRegion,
+                     const std::vector<ByteEdit>& edits) {
+    uint64_t bytes = end - begin;
+    for (const ByteEdit& edit : edits)
+        if (InRegion(edit, begin, end, lastRegion))
+            bytes = bytes + edit.bytes.size() - (edit.to - edit.from);
+    return bytes;
+}
+
+// Lays input 0's bytes [begin, end) out from output position `at`: spans between the edits,
+// literal bytes for them. The last region (the trailing chunks) also takes the edits at its end:
+// chunks added after the last one.
+void LayRegion(uint64_t begin, uint64_t end, bool lastRegion, const std::vector<ByteEdit>& edits,
+               uint64_t at, OutputPlan* plan, std::vector<HeaderPatch>* literals) {
+    uint64_t from = begin;
+    for (const ByteEdit& edit : edits) {
+        if (!InRegion(edit, begin, end, lastRegion)) continue;
+        if (edit.from > from) plan->spans.push_back({0, from, at, edit.from - from, false});
+        at += edit.from - from;
+        if (!edit.bytes.empty()) literals->push_back({at, edit.bytes});
+        at += edit.bytes.size();
+        from = edit.to;
     }
-    plan->spans.push_back(OutputSpan{0, 0, 0, 12, false});
-    plan->spans.push_back(OutputSpan{0, 12, 12 + header.shift, source.dataOffset - 12, false});
+    if (end > from) plan->spans.push_back({0, from, at, end - from, false});
 }
 
-void AddTrailingSpan(const InputFacts& source, OutputPlan* plan) {
-    const OutputLayout& layout = plan->header.layout;
-    plan->spans.push_back(
-        OutputSpan{0, source.trailingFrom, layout.TrailingAt(), layout.trailingBytes, false});
+// Where input 0's byte `from` lands in the output, through the plan's spans.
+uint64_t OutputPlace(const OutputPlan& plan, uint64_t from) {
+    for (const OutputSpan& span : plan.spans)
+        if (span.input == 0 && !span.samples && from >= span.from && from < span.from + span.bytes)
+            return span.at + (from - span.from);
+    return 0;
 }
 
-// Shows the sample bytes to an MD5 and to the caller's observer.
-class SampleDigest : public ByteObserver {
-public:
-    explicit SampleDigest(ByteObserver* next) : next_(next) {}
-    void See(const uint8_t* bytes, uint32_t count) override {
-        md5_.Add(bytes, count);
-        if (next_) next_->See(bytes, count);
-    }
-    Md5Digest Finish() { return md5_.Finish(); }
-
-private:
-    Md5Stream md5_;
-    ByteObserver* next_;
-};
-
-int WriteDigest(const OutputPlan& plan, SampleDigest& digest, File& out) {
-    const Md5Digest md5 = digest.Finish();
-    for (uint64_t at : plan.md5At)
-        if (!out.WriteAt(at, md5.data(), uint32_t(md5.size()))) return 0;
-    if (plan.md5Out) *plan.md5Out = md5;
-    return 1;
-}
-
-// The source's header bytes up to its data chunk's header, the JUNK chunk of `junkBytes` (a
-// patch: its bytes are no input's), then the data chunk's header where the samples need it.
-void AddHeaderSpansAroundJunk(const InputFacts& source, uint64_t junkBytes, OutputPlan* plan) {
-    const OutputHeader& header = plan->header;
-    const uint64_t dataHeaderAt = source.dataOffset - 8;
-    const uint64_t outDataHeaderAt = header.layout.dataOffset - 8;
-    if (header.shift == 0) {
-        plan->spans.push_back(OutputSpan{0, 0, 0, dataHeaderAt, false});
-    } else {
-        plan->spans.push_back(OutputSpan{0, 0, 0, 12, false});
-        plan->spans.push_back(OutputSpan{0, 12, 12 + header.shift, dataHeaderAt - 12, false});
-    }
-    HeaderPatch junk{outDataHeaderAt - junkBytes, {'J', 'U', 'N', 'K'}};
-    const uint64_t body = junkBytes - 8;
-    for (int i = 0; i < 4; ++i) junk.bytes.push_back(uint8_t(body >> (8 * i)));
-    junk.bytes.resize(junkBytes, 0);
-    plan->header.patches.push_back(std::move(junk));
-    plan->spans.push_back(OutputSpan{0, dataHeaderAt, outDataHeaderAt, 8, false});
-}
-
-// The part with `junkBytes` more header bytes before its data chunk: the source as if its data
-// chunk lay that much further on gives the sizes.
-OutputPlan DescribePartWithJunk(const InputFacts& source, uint64_t start, uint64_t bytes,
-                                uint64_t junkBytes) {
-    InputFacts moved = source;
-    moved.dataOffset += junkBytes;
-    moved.trailingFrom += junkBytes;
-    moved.fileSize += junkBytes;
-    OutputPlan plan;
-    plan.header = PlanOutputHeader(moved, bytes);
-    AddHeaderSpansAroundJunk(source, junkBytes, &plan);
-    plan.spans.push_back(
-        OutputSpan{0, source.dataOffset + start, plan.header.layout.dataOffset, bytes, true});
-    AddTrailingSpan(source, &plan);
-    return plan;
+// The header of the output: input 0 as if it held the edited header and trailing chunks gives
+// its sizes and container.
+OutputHeader HeaderOf(const OutputDraft& draft) {
+    const InputFacts& source = draft.head;
+    InputFacts laid = source;
+    laid.dataOffset = RegionBytes(0, source.dataOffset, false, draft.edits);
+    laid.trailingFrom = 0;
+    laid.fileSize = RegionBytes(source.trailingFrom, source.fileSize, true, draft.edits);
+    return PlanOutputHeader(laid, draft.dataBytes);
 }
 
 }  // namespace
 
-uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes) {
-    const uint64_t gap = (sourceAt % blockBytes + blockBytes - dataAt % blockBytes) % blockBytes;
-    if (gap % 2 == 1) return 0;
-    return gap > 0 && gap < 8 ? gap + blockBytes : gap;
+OutputDraft DraftPart(const InputFacts& source, uint64_t firstFrame, uint64_t endFrame) {
+    const uint64_t align = source.format.nBlockAlign;
+    const uint64_t bytes = (endFrame - firstFrame) * align;
+    return OutputDraft{source, {{0, source.dataOffset + firstFrame * align, 0, bytes, true}},
+                       bytes, {}, {}};
 }
 
-OutputPlan DescribePart(const InputFacts& source, uint64_t start, uint64_t bytes) {
-    OutputPlan plan;
-    plan.header = PlanOutputHeader(source, bytes);
-    AddHeaderSpans(source, plan.header, &plan);
-    plan.spans.push_back(
-        OutputSpan{0, source.dataOffset + start, plan.header.layout.dataOffset, bytes, true});
-    AddTrailingSpan(source, &plan);
-    return plan;
-}
-
-OutputPlan DescribeAlignedPart(const InputFacts& source, uint64_t start, uint64_t bytes,
-                               uint64_t blockBytes, bool* aligned) {
-    OutputPlan plan = DescribePart(source, start, bytes);
-    const uint64_t sourceAt = source.dataOffset + start;
-    *aligned =
-        blockBytes > 0 && sourceAt % blockBytes == plan.header.layout.dataOffset % blockBytes;
-    if (blockBytes == 0 || *aligned) return plan;
-    // A JUNK chunk can make the output need 64-bit sizes and so a ds64 that moves the samples
-    // again; the second round starts from there.
-    uint64_t dataAt = plan.header.layout.dataOffset;
-    for (int round = 0; round < 2; ++round) {
-        const uint64_t junk = JunkBytesFor(sourceAt, dataAt, blockBytes);
-        if (junk == 0) return plan;
-        OutputPlan moved = DescribePartWithJunk(source, start, bytes, junk);
-        if (moved.header.layout.dataOffset % blockBytes == sourceAt % blockBytes) {
-            *aligned = true;
-            return moved;
-        }
-        dataAt = moved.header.layout.dataOffset - junk;
-    }
-    return plan;
-}
-
-OutputPlan DescribeJoin(const std::vector<InputFacts>& inputs) {
-    OutputPlan plan;
-    uint64_t samples = 0;
-    for (const InputFacts& input : inputs) samples += input.dataSize;
-    plan.header = PlanOutputHeader(inputs.front(), samples);
-    AddHeaderSpans(inputs.front(), plan.header, &plan);
-    uint64_t at = plan.header.layout.dataOffset;
+OutputDraft DraftJoin(const std::vector<InputFacts>& inputs) {
+    OutputDraft draft{inputs.front(), {}, 0, {}, {}};
     for (size_t i = 0; i < inputs.size(); ++i) {
-        plan.spans.push_back(OutputSpan{i, inputs[i].dataOffset, at, inputs[i].dataSize, true});
-        at += inputs[i].dataSize;
+        draft.samples.push_back({i, inputs[i].dataOffset, draft.dataBytes, inputs[i].dataSize, true});
+        draft.dataBytes += inputs[i].dataSize;
     }
-    AddTrailingSpan(inputs.front(), &plan);
+    return draft;
+}
+
+void AddEdit(OutputDraft& draft, ByteEdit edit) {
+    const auto after = std::upper_bound(
+        draft.edits.begin(), draft.edits.end(), edit.from,
+        [](uint64_t from, const ByteEdit& other) { return from < other.from; });
+    draft.edits.insert(after, std::move(edit));
+}
+
+std::vector<uint8_t> ChunkBytes(const char* id, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> bytes(id, id + 4);
+    const uint32_t size = uint32_t(body.size());
+    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(size >> (8 * i)));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    if (size & 1) bytes.push_back(0);
+    return bytes;
+}
+
+OutputPlan LayOut(const OutputDraft& draft) {
+    const InputFacts& source = draft.head;
+    OutputPlan plan;
+    plan.header = HeaderOf(draft);
+    const OutputLayout& layout = plan.header.layout;
+    std::vector<HeaderPatch> literals;
+    // An inserted ds64 goes between "WAVE" and the first chunk.
+    if (plan.header.shift == 0) {
+        LayRegion(0, source.dataOffset, false, draft.edits, 0, &plan, &literals);
+    } else {
+        LayRegion(0, 12, false, draft.edits, 0, &plan, &literals);
+        LayRegion(12, source.dataOffset, false, draft.edits, 12 + plan.header.shift, &plan,
+                  &literals);
+    }
+    for (OutputSpan span : draft.samples) {
+        span.at += layout.dataOffset;
+        plan.spans.push_back(span);
+    }
+    LayRegion(source.trailingFrom, source.fileSize, true, draft.edits, layout.TrailingAt(), &plan,
+              &literals);
+    // Literal chunks first: the size patches come after them.
+    plan.header.patches.insert(plan.header.patches.begin(), literals.begin(), literals.end());
+    for (uint64_t from : draft.md5From) plan.md5At.push_back(OutputPlace(plan, from));
     return plan;
 }
 
-WriteOutcome WritePlan(const OutputPlan& plan, const std::vector<PlanInput>& inputs, File& out,
-                       const char* outputPath, ProgressTarget* target,
-                       ByteObserver* samplesSeen, std::vector<OutputSpan>* clonedSamples) {
-    const WriteProgress progress(target, outputPath, plan.Total());
-    progress.At(0);
-    SampleDigest digest(samplesSeen);
-    if (!plan.md5At.empty()) samplesSeen = &digest;
-    for (const OutputSpan& span : plan.spans) {
-        const PlanInput& input = inputs[span.input];
-        const auto afterPiece = [&](uint64_t p) { progress.At(span.at + p); };
-        CloneOutcome cloned;
-        const int copied =
-            span.samples ? CopySpanInPieces(*input.file, span.from, span.bytes, out, span.at,
-                                            afterPiece, samplesSeen, &cloned)
-                         : CloneOrCopySpan(*input.file, span.from, out, span.at, span.bytes);
-        if (!copied) return CopyFailure(input.path, outputPath);
-        if (clonedSamples && cloned.clonedBytes > 0)
-            clonedSamples->push_back(OutputSpan{span.input, span.from + cloned.cloneStart,
-                                                span.at + cloned.cloneStart, cloned.clonedBytes,
-                                                true});
-        progress.At(span.at + span.bytes);
-    }
-    if (!plan.md5At.empty() && !WriteDigest(plan, digest, out)) return OutputFailure(outputPath);
-    if (!WritePadAndHeader(out, plan.header.layout, plan.header.patches))
-        return OutputFailure(outputPath);
-    progress.Done();
-    return Outcome(WriteResult::Written);
-}
+uint64_t LaidDataOffset(const OutputDraft& draft) { return HeaderOf(draft).layout.dataOffset; }

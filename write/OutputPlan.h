@@ -1,15 +1,16 @@
 #pragma once
-// An output described as its pieces: spans of bytes taken from the inputs (the header bytes, the
-// samples, the trailing chunks), then the header's patches and the pad byte. Options that change
-// an output (rewritten chunks, alignment, clones) change this description, not the loop that
-// writes it.
+// An output described as its pieces, and the layout that makes those pieces from a draft. A
+// draft is what an output is made of: the bytes of its first input (the header before the
+// samples and the chunks after them) with some ranges written otherwise, around spans of sample
+// bytes from any input. The options edit the draft (write/Planner.h); LayOut then gives every
+// piece its place once: spans of input bytes, literal bytes, and the patches of the header.
+// Pure: reads no file. Any thread.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "meta/Md5Fixup.h"
-#include "platform/File.h"
-#include "platform/Progress.h"
+#include "write/InputFacts.h"
 #include "write/OutputHeader.h"
 
 struct OutputSpan {
@@ -21,43 +22,43 @@ struct OutputSpan {
 };
 
 struct OutputPlan {
-    OutputHeader header;
+    OutputHeader header;  // patches: literal bytes first (rewritten chunks, a JUNK), then sizes
     std::vector<OutputSpan> spans;  // in output order
     // Output positions of 16-byte "MD5 " bodies that get the MD5 of the output's sample bytes,
-    // computed as they are copied and written before the patches; the digest also goes to
-    // *md5Out when that is set.
+    // written before the patches once the samples are written; the digest also goes to *md5Out
+    // when that is set.
     std::vector<uint64_t> md5At;
     Md5Digest* md5Out = nullptr;
     uint64_t Total() const { return header.layout.Total(); }
 };
 
-// A part of `source` (input 0): its header, `bytes` sample bytes from sample byte `start`, its
-// trailing chunks.
-OutputPlan DescribePart(const InputFacts& source, uint64_t start, uint64_t bytes);
-// DescribePart with a JUNK chunk before the data chunk, sized so that the samples begin at the
-// same offset within a block of `blockBytes` as they do in the source, so that they can be
-// cloned. With *aligned false, the part as DescribePart gives it: the samples cannot be moved
-// there (an odd distance, which no whole chunk spans, or no block size). *aligned is true
-// without a JUNK chunk when they are there already.
-OutputPlan DescribeAlignedPart(const InputFacts& source, uint64_t start, uint64_t bytes,
-                               uint64_t blockBytes, bool* aligned);
-// The bytes of a JUNK chunk (header included, at least 8) that move samples written at `dataAt`
-// to the offset within a block of `blockBytes` that `sourceAt` has; 0 when none is needed or
-// none can do it (an odd distance: chunks take even numbers of bytes).
-uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes);
-// The join of `inputs` in order: the first one's header and trailing chunks around all samples.
-OutputPlan DescribeJoin(const std::vector<InputFacts>& inputs);
-
-struct PlanInput {
-    const File* file;
-    const char* path;
+// A range of input 0's bytes that the output holds otherwise: a chunk rewritten (its new bytes
+// in its place), taken out (no bytes), or added (from == to).
+struct ByteEdit {
+    uint64_t from = 0, to = 0;
+    std::vector<uint8_t> bytes;
 };
-// Writes `plan` into the empty file `out`: the spans in order, then the pad byte and the patches.
-// Whole blocks at the same offset within a block in input and output are cloned where the
-// filesystem can, the rest copied. Progress goes through the output's bytes; `samplesSeen` (may
-// be null) sees the sample bytes copied from the inputs, and `clonedSamples` (may be null) gets
-// the pieces of sample spans that were cloned instead, in output order.
-WriteOutcome WritePlan(const OutputPlan& plan, const std::vector<PlanInput>& inputs, File& out,
-                       const char* outputPath, ProgressTarget* progress,
-                       ByteObserver* samplesSeen,
-                       std::vector<OutputSpan>* clonedSamples = nullptr);
+
+struct OutputDraft {
+    InputFacts head;                  // input 0: its header and trailing chunks frame the samples
+    std::vector<OutputSpan> samples;  // in output order; `at` counted from the first sample byte
+    uint64_t dataBytes = 0;
+    std::vector<ByteEdit> edits;      // in input order (AddEdit)
+    std::vector<uint64_t> md5From;    // input 0 positions of 16-byte bodies to fill with the MD5
+};
+
+// A part of a split: input 0's frames [firstFrame, endFrame), which the caller has checked.
+OutputDraft DraftPart(const InputFacts& source, uint64_t firstFrame, uint64_t endFrame);
+// A join: the samples of every input in order, framed by the first one's chunks.
+OutputDraft DraftJoin(const std::vector<InputFacts>& inputs);
+// Adds an edit, after those that begin where it begins.
+void AddEdit(OutputDraft& draft, ByteEdit edit);
+// The bytes of a chunk as a file holds them: id, size, body, and a pad byte when it is odd.
+std::vector<uint8_t> ChunkBytes(const char* id, const std::vector<uint8_t>& body);
+
+// The plan of `draft`: its header in the container its sizes need (write/OutputHeader.h), input
+// 0's bytes between the edits as spans, the edits' bytes as literal patches, the sample spans
+// after the header, and the MD5 bodies where the layout puts them.
+OutputPlan LayOut(const OutputDraft& draft);
+// Where the samples of `draft` begin in the output LayOut gives it.
+uint64_t LaidDataOffset(const OutputDraft& draft);

@@ -16,7 +16,12 @@ target_sources(marrowcleft_core PRIVATE
   write/WriterInput.cpp
   write/OutputHeader.cpp
   write/OutputPlan.cpp
+  write/InputChunks.cpp
   write/MetaPlan.cpp
+  write/SampleAlignment.cpp
+  write/Planner.cpp
+  write/PlanWrite.cpp
+  write/OutputNames.cpp
   write/FixupPreview.cpp
   write/BatchSplit.cpp
   write/BatchJoin.cpp
