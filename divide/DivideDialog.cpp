@@ -158,10 +158,8 @@ ProgressWorker SplitWorker(const char* sourcePath, const SplitOutput outputs[2],
     return SavingWorker([job](ProgressTarget* progress) mutable {
         job.outputs[0].path = job.first.data();
         job.outputs[1].path = job.second.data();
-        // job.fixMetadata stops here: SplitWaveChecked writes byte copies until it runs on the
-        // batch engine, whose BatchOptions::fixMetadata takes it.
         return SplitWaveChecked(progress, job.source.data(), job.outputs, 2, job.overwrite,
-                                job.stamp ? &*job.stamp : nullptr);
+                                job.stamp ? &*job.stamp : nullptr, job.fixMetadata);
     });
 }
 

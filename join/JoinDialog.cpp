@@ -161,10 +161,8 @@ ProgressWorker JoinWorker(const char* outputPath, const char* firstPath, const c
     const Job job{PathCopy(outputPath), PathCopy(firstPath), PathCopy(secondPath), overwrite,
                   expectedFirst ? std::optional(*expectedFirst) : std::nullopt, fixMetadata};
     return SavingWorker([job](ProgressTarget* progress) {
-        // job.fixMetadata stops here: JoinWaveChecked writes byte copies until it runs on the
-        // batch engine, whose BatchOptions::fixMetadata takes it.
         return JoinWaveChecked(progress, job.output.data(), job.first.data(), job.second.data(),
-                               job.overwrite, job.stamp ? &*job.stamp : nullptr);
+                               job.overwrite, job.stamp ? &*job.stamp : nullptr, job.fixMetadata);
     });
 }
 

@@ -1,10 +1,20 @@
 #include "join/JoinWriter.h"
 
-#include "write/PairJoin.h"
+#include "write/BatchWrite.h"
 
 WriteOutcome JoinWaveChecked(ProgressTarget* progressWindow, const char* output, const char* first,
-                             const char* second, bool overwrite, const FileStamp* expectedFirst) {
-    return JoinPair(progressWindow, output, first, second, overwrite, expectedFirst);
+                             const char* second, bool overwrite, const FileStamp* expectedFirst,
+                             bool fixMetadata) {
+    if (!first || !second) return Outcome(WriteResult::BadRequest);
+    // In place with no other name, the first file keeps its own.
+    if (overwrite && !output) output = first;
+    const BatchOptions options{.inPlace = overwrite,
+                               .verify = false,
+                               .replaceExisting = true,
+                               .fixMetadata = fixMetadata,
+                               .progress = progressWindow,
+                               .expectedSource = expectedFirst};
+    return JoinFiles(output, {first, second}, options).outcome;
 }
 
 int JoinWave(ProgressTarget* progressWindow, const char* outputPath, const char* firstPath,

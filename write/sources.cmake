@@ -31,7 +31,6 @@ target_sources(marrowcleft_core PRIVATE
   write/InPlaceCut.cpp
   write/InPlaceExtend.cpp
   write/InPlaceRewrite.cpp
-  write/PairJoin.cpp
   write/Repair.cpp)
 # The in-place journal's checksum and the verification's hashes.
 target_link_libraries(marrowcleft_core PUBLIC xxhash)

@@ -63,18 +63,19 @@ TEST(SplitWriter, SoxDecodesThePartsToTheSourceSamples) {
     }
 }
 
-// Progress: 0 after the header, the start of each whole piece but the last, then 256; the
-// output's own path buffer goes with every post.
+// Progress in 256ths of the output's bytes: 0 at the start, then after the header, at the start
+// of each whole piece of samples but the last, after the samples and at the end (an output under
+// 256 bytes counts single bytes); the output's path goes with every post.
 TEST(SplitWriter, PostsProgressPerPiece) {
     const struct {
         uint32_t spanBytes;
         std::vector<uint32_t> values;
     } cases[] = {
-        {0, {0, 256}},
-        {0x40000, {0, 256}},
-        {0x40001, {0, 0, 256}},
-        {0x80001, {0, 0, 128, 256}},
-        {0xC0000, {0, 0, 85, 256}},
+        {0, {0, 44, 44, 256}},
+        {0x40000, {0, 0, 256, 256}},
+        {0x40001, {0, 0, 0, 256, 256}},
+        {0x80001, {0, 0, 0, 128, 256, 256}},
+        {0xC0000, {0, 0, 0, 85, 256, 256}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spanBytes);

@@ -126,7 +126,7 @@ TEST(JoinWriter, PostsProgressThroughTheJoinedFile) {
                                                    ? std::vector<uint32_t>{0, 170, 256, 256}
                                                    : std::vector<uint32_t>{0, 0, 0, 170, 256, 256};
         EXPECT_EQ(progress.Values(), expected);
-        for (const auto& post : progress.posts) EXPECT_EQ(post.first, f.Target(overwrite).c_str());
+        for (const auto& post : progress.posts) EXPECT_EQ(post.first, f.Target(overwrite));
     }
 }
 

@@ -33,9 +33,9 @@ bool Contains(const std::vector<uint8_t>& haystack, const std::vector<uint8_t>& 
 // Names of the entries of a folder, sorted (hidden ones too, so temporary files show).
 std::vector<std::string> ListFolder(const std::string& folder);
 
-// Records every progress post in order.
+// Records every progress post in order, with a copy of its path.
 struct RecordingProgress : ProgressTarget {
-    std::vector<std::pair<const char*, uint32_t>> posts;
+    std::vector<std::pair<std::string, uint32_t>> posts;
     void Post(const char* path, uint32_t value) override { posts.emplace_back(path, value); }
     std::vector<uint32_t> Values() const;
 };
