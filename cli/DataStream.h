@@ -15,8 +15,6 @@ public:
     // file cannot be read or ends before the span does.
     bool Next(std::vector<uint8_t>* block);
 
-    uint64_t Remaining() const { return remaining_; }
-
     static constexpr uint64_t kBlockBytes = 4u << 20;
 
 private:

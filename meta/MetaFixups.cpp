@@ -43,13 +43,6 @@ FixedChunks Fix(const std::vector<Chunk>& input, const Output& output,
     return fixed;
 }
 
-// The index of the data chunk, or chunks.size().
-size_t DataIndex(const std::vector<Chunk>& chunks) {
-    size_t i = 0;
-    while (i < chunks.size() && !HasId(chunks[i], "data")) ++i;
-    return i;
-}
-
 }  // namespace
 
 FixedChunks FixSplitPart(const std::vector<Chunk>& source, const SplitPart& part) {
@@ -65,14 +58,4 @@ FixedChunks FixJoin(const std::vector<Chunk>& first, const std::vector<Chunk>& s
     const SecondMarkers markers{second, {0, frames.secondFrames, frames.firstFrames},
                                 frames.secondName};
     return Fix(first, output, &markers);
-}
-
-bool KeepsLayoutBeforeData(const std::vector<Chunk>& input, const std::vector<Chunk>& output) {
-    const size_t data = DataIndex(input);
-    if (data == input.size() || DataIndex(output) != data) return false;
-    for (size_t i = 0; i < data; ++i)
-        if (!HasId(output[i], std::string_view(input[i].id, 4)) ||
-            output[i].body.size() != input[i].body.size())
-            return false;
-    return true;
 }

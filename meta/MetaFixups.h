@@ -45,9 +45,3 @@ FixedChunks FixSplitPart(const std::vector<Chunk>& source, const SplitPart& part
 // entries added after the first's.
 FixedChunks FixJoin(const std::vector<Chunk>& first, const std::vector<Chunk>& second,
                     const JoinFrames& frames);
-
-// Whether every chunk up to and including the data chunk keeps its id and body size in
-// `output`, so that the samples stay where they are: an in-place write may rewrite those chunks
-// where they lie and may only let chunks after the data change size. False when either list
-// has no data chunk.
-bool KeepsLayoutBeforeData(const std::vector<Chunk>& input, const std::vector<Chunk>& output);

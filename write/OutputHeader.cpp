@@ -79,13 +79,14 @@ void PlanRf64(const InputFacts& source, bool insert, OutputHeader* h) {
     h->patches.push_back(data);
 }
 
-}  // namespace
-
+// 1 when an output of this layout needs no 64-bit size.
 bool FitsIn32Bits(const OutputLayout& layout) {
     return layout.dataBytes <= 0xFFFFFFFFu && layout.Total() - 8 <= 0xFFFFFFFFu;
 }
 
-OutputHeader PlanOutputHeader(const InputFacts& source, uint64_t dataBytes, bool mayInsert) {
+}  // namespace
+
+OutputHeader PlanOutputHeader(const InputFacts& source, uint64_t dataBytes) {
     OutputHeader h;
     h.layout = OutputLayout{source.dataOffset, dataBytes, source.TrailingBytes()};
     if (FitsIn32Bits(h.layout)) {
@@ -95,7 +96,6 @@ OutputHeader PlanOutputHeader(const InputFacts& source, uint64_t dataBytes, bool
     h.container = source.container == Container::Bw64 ? Container::Bw64 : Container::Rf64;
     const bool reusable = source.container != Container::Riff ||
                           (LeadIs(source, "JUNK") && source.leadBody >= kDs64FixedBytes);
-    if (!reusable && !mayInsert) return h;
     if (!reusable) {
         h.shift = kInsertedDs64Bytes;
         h.layout.dataOffset += h.shift;
@@ -127,11 +127,4 @@ int WritePadAndHeader(File& out, const OutputLayout& layout,
             return 0;
     }
     return 1;
-}
-
-int CopyHeaderBytes(const File& source, const InputFacts& facts, const OutputHeader& header,
-                    File& out, ByteObserver* observer) {
-    if (header.shift == 0) return CopyRange(source, 0, out, 0, facts.dataOffset, observer);
-    return CopyRange(source, 0, out, 0, 12, observer) &&
-           CopyRange(source, 12, out, 12 + header.shift, facts.dataOffset - 12, observer);
 }

@@ -37,12 +37,9 @@ struct OutputHeader {
 // The bytes a ds64 chunk inserted after "WAVE" takes, header included.
 constexpr uint64_t kInsertedDs64Bytes = 36;
 
-// 1 when an output of this layout needs no 64-bit size.
-bool FitsIn32Bits(const OutputLayout& layout);
 // The header of an output of `source`'s header bytes, `dataBytes` sample bytes and its trailing
-// chunks. With `mayInsert` false, an output that would need a new ds64 gets no patches at all:
-// the caller must write it another way.
-OutputHeader PlanOutputHeader(const InputFacts& source, uint64_t dataBytes, bool mayInsert = true);
+// chunks.
+OutputHeader PlanOutputHeader(const InputFacts& source, uint64_t dataBytes);
 
 // The bytes the file holds now where `patches` would write (their "before" image).
 int ReadPatchedBytes(const File& file, const std::vector<HeaderPatch>& patches,
@@ -50,7 +47,3 @@ int ReadPatchedBytes(const File& file, const std::vector<HeaderPatch>& patches,
 // Writes the pad byte (when the data is odd) and the patches. 1 on success.
 int WritePadAndHeader(File& out, const OutputLayout& layout,
                       const std::vector<HeaderPatch>& patches);
-// Copies the source's header bytes (before its samples) to the output, past an inserted ds64
-// when the header has one. The patches come later. 1 on success.
-int CopyHeaderBytes(const File& source, const InputFacts& facts, const OutputHeader& header,
-                    File& out, ByteObserver* observer = nullptr);

@@ -8,13 +8,16 @@ ByteEdit JunkBeforeData(const InputFacts& source, uint64_t bytes) {
     return ByteEdit{at, at, ChunkBytes("JUNK", std::vector<uint8_t>(bytes - 8, 0))};
 }
 
-}  // namespace
-
+// The bytes of a JUNK chunk (header included, at least 8) that move samples written at `dataAt`
+// to the offset within a block of `blockBytes` that `sourceAt` has; 0 when none is needed or
+// none can do it (an odd distance: chunks take even numbers of bytes).
 uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes) {
     const uint64_t gap = (sourceAt % blockBytes + blockBytes - dataAt % blockBytes) % blockBytes;
     if (gap % 2 == 1) return 0;
     return gap > 0 && gap < 8 ? gap + blockBytes : gap;
 }
+
+}  // namespace
 
 bool AlignSamples(OutputDraft& draft, uint64_t blockBytes) {
     if (blockBytes == 0 || draft.samples.empty()) return false;

@@ -7,11 +7,6 @@
 
 #include "write/OutputPlan.h"
 
-// The bytes of a JUNK chunk (header included, at least 8) that move samples written at `dataAt`
-// to the offset within a block of `blockBytes` that `sourceAt` has; 0 when none is needed or
-// none can do it (an odd distance: chunks take even numbers of bytes).
-uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes);
-
 // Adds the JUNK chunk before the data chunk of `draft` that puts its first sample span at the
 // offset within a block of `blockBytes` it has in its input, where one can: true when the
 // samples are there then (without a JUNK when they were already). False, and `draft` as it was,

@@ -159,20 +159,4 @@ TEST(MetaFixups, Rf64FactSaysSeeDs64) {
     EXPECT_EQ(fixed.chunks[0].body, FactBody(0xFFFFFFFF));
 }
 
-// The in-place rule: the samples stay where they are only while every chunk before them keeps
-// its size.
-TEST(MetaFixups, LayoutBeforeDataKeptOnlyWhenNoChunkBeforeItChangesSize) {
-    const std::vector<Chunk> cueBefore = {
-        MakeChunk("bext", BextBody(1)), MakeChunk("cue ", CueBody({PointAt(1, 10), PointAt(2, 90)})),
-        MakeChunk("data", {})};
-    const std::vector<Chunk> cueAfter = {MakeChunk("bext", BextBody(1)), MakeChunk("data", {}),
-                                         MakeChunk("cue ", CueBody({PointAt(1, 10), PointAt(2, 90)}))};
-    EXPECT_FALSE(KeepsLayoutBeforeData(cueBefore, FixSplitPart(cueBefore, {50, 100}).chunks));
-    EXPECT_TRUE(KeepsLayoutBeforeData(cueAfter, FixSplitPart(cueAfter, {50, 100}).chunks));
-    EXPECT_TRUE(KeepsLayoutBeforeData(cueBefore, FixSplitPart(cueBefore, {0, 100}).chunks));
-    EXPECT_FALSE(KeepsLayoutBeforeData({MakeChunk("bext", BextBody(1))},
-                                       {MakeChunk("bext", BextBody(1))}))
-        << "no data chunk";
-}
-
 }  // namespace
