@@ -20,12 +20,32 @@ private:
     ByteObserver* next_;
 };
 
-int WriteDigest(const OutputPlan& plan, SampleDigest& digest, File& out) {
-    const Md5Digest md5 = digest.Finish();
+// The MD5 of the output's samples: from the stream that saw them copied, or, when some were
+// cloned (which no stream sees), from the inputs read again in output order.
+WriteOutcome DigestOf(const OutputPlan& plan, const std::vector<PlanInput>& inputs,
+                      bool anyCloned, SampleDigest& copied, Md5Digest* md5) {
+    if (!anyCloned) {
+        *md5 = copied.Finish();
+        return Outcome(WriteResult::Written);
+    }
+    SampleDigest read(nullptr);
+    for (const OutputSpan& span : plan.spans)
+        if (span.samples && !ScanRange(*inputs[span.input].file, span.from, span.bytes, read))
+            return InputFailure(inputs[span.input].path);
+    *md5 = read.Finish();
+    return Outcome(WriteResult::Written);
+}
+
+// The MD5 bodies of the plan, written.
+WriteOutcome WriteDigest(const OutputPlan& plan, const std::vector<PlanInput>& inputs,
+                         bool anyCloned, SampleDigest& copied, File& out, const char* outputPath) {
+    Md5Digest md5{};
+    const WriteOutcome digested = DigestOf(plan, inputs, anyCloned, copied, &md5);
+    if (!digested.Ok()) return digested;
     for (uint64_t at : plan.md5At)
-        if (!out.WriteAt(at, md5.data(), uint32_t(md5.size()))) return 0;
+        if (!out.WriteAt(at, md5.data(), uint32_t(md5.size()))) return OutputFailure(outputPath);
     if (plan.md5Out) *plan.md5Out = md5;
-    return 1;
+    return digested;
 }
 
 }  // namespace
@@ -37,6 +57,7 @@ WriteOutcome WritePlan(const OutputPlan& plan, const std::vector<PlanInput>& inp
     progress.At(0);
     SampleDigest digest(samplesSeen);
     if (!plan.md5At.empty()) samplesSeen = &digest;
+    bool anyCloned = false;
     for (const OutputSpan& span : plan.spans) {
         const PlanInput& input = inputs[span.input];
         const auto afterPiece = [&](uint64_t p) { progress.At(span.at + p); };
@@ -46,13 +67,17 @@ WriteOutcome WritePlan(const OutputPlan& plan, const std::vector<PlanInput>& inp
                                             afterPiece, samplesSeen, &cloned)
                          : CloneOrCopySpan(*input.file, span.from, out, span.at, span.bytes);
         if (!copied) return CopyFailure(input.path, outputPath);
+        anyCloned = anyCloned || cloned.clonedBytes > 0;
         if (clonedSamples && cloned.clonedBytes > 0)
             clonedSamples->push_back(OutputSpan{span.input, span.from + cloned.cloneStart,
                                                 span.at + cloned.cloneStart, cloned.clonedBytes,
                                                 true});
         progress.At(span.at + span.bytes);
     }
-    if (!plan.md5At.empty() && !WriteDigest(plan, digest, out)) return OutputFailure(outputPath);
+    if (!plan.md5At.empty()) {
+        const WriteOutcome digested = WriteDigest(plan, inputs, anyCloned, digest, out, outputPath);
+        if (!digested.Ok()) return digested;
+    }
     if (!WritePadAndHeader(out, plan.header.layout, plan.header.patches))
         return OutputFailure(outputPath);
     progress.Done();

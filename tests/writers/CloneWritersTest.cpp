@@ -11,7 +11,9 @@
 
 #include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
+#include "meta/Md5Fixup.h"
 #include "platform/Clone.h"
+#include "platform/PathText.h"
 #include "tests/support/XfsImage.h"
 #include "tests/writers/WriterTestSupport.h"
 #include "write/BatchStaging.h"
@@ -259,6 +261,48 @@ TEST(CloneWriters, AChangedCloneFailsTheVerification) {
     SetBeforeRereadForTest(nullptr);
     EXPECT_EQ(WriteResult::VerifyFailed, outcome.outcome.result);
     EXPECT_FALSE(std::filesystem::exists(shared.File("whole.wav")));
+}
+
+// The MD5 of an aligned part's samples, most of them cloned and so never copied through the
+// writer, is the digest of those samples, as on a filesystem that copies them.
+TEST(CloneWriters, AnAlignedPartHoldsTheMd5OfItsSamples) {
+    const XfsImage& xfs = SharedXfsImage();
+    if (!xfs.Ready()) {
+        std::printf("note: no XFS image, clone cases skipped: %s\n", xfs.Note().c_str());
+        GTEST_SKIP() << xfs.Note();
+    }
+    const Scratch shared(xfs.Path(""));
+    const std::vector<uint8_t>& samples = SourceA().samples;
+    Md5Stream whole;
+    whole.Add(samples.data(), uint32_t(samples.size()));
+    const Md5Digest digest = whole.Finish();
+    const std::vector<uint8_t> source = RiffBuilder()
+                                            .Format(1, 2, 44100, 16)
+                                            .Data(samples)
+                                            .Chunk("MD5 ", {digest.begin(), digest.end()})
+                                            .Bytes();
+    ASSERT_EQ(1, WriteFileBytes(shared.File("md5.wav"), source));
+    BatchOptions options;
+    options.align = options.fixMetadata = true;
+    const std::vector<PartSpec> parts = {{0, kCut1, shared.File("p1.wav")},
+                                         {kCut1, kFrames, shared.File("p2.wav")}};
+    ASSERT_TRUE(SplitIntoParts(shared.File("md5.wav").c_str(), parts, options).outcome.Ok());
+    for (const PartSpec& part : parts) {
+        SCOPED_TRACE(part.path);
+        const std::vector<uint8_t> bytes = ReadFileBytes(part.path);
+        WaveInfo info;
+        ASSERT_EQ(WaveReadResult::Read, ReadWaveInfoFromMemory(bytes.data(), bytes.size(), &info));
+        Md5Stream expected;
+        expected.Add(samples.data() + part.firstFrame * 4,
+                     uint32_t((part.endFrame - part.firstFrame) * 4));
+        const Md5Digest partDigest = expected.Finish();
+        const ChunkInfo& md5 = info.chunks.back();
+        ASSERT_EQ(std::string(md5.id, 4), "MD5 ");
+        EXPECT_TRUE(std::equal(partDigest.begin(), partDigest.end(), bytes.begin() + md5.offset + 8));
+        EXPECT_EQ(1, SegmentShares(shared, {NameOf(part.path), "md5.wav",
+                                            part.firstFrame * 4, 0,
+                                            (part.endFrame - part.firstFrame) * 4, true}));
+    }
 }
 
 }  // namespace
