@@ -4,7 +4,7 @@
 
 #include "cli/Errors.h"
 #include "cli/WriteCauses.h"
-#include "write/ReservedNames.h"
+#include "write/OutputNames.h"
 
 namespace fs = std::filesystem;
 
@@ -15,22 +15,15 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 int CheckOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& sources,
                  bool force) {
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        if (IsReservedName(fs::path(outputs[i]).filename().string()))
-            return FailOn(kExitFailure, outputs[i], WriteCauseText(WriteResult::ReservedName));
-        for (const std::string& source : sources)
-            if (SameFile(outputs[i], source))
-                return FailOn(kExitFailure, outputs[i], "is a source of this run; refused");
-        const fs::path name = fs::path(outputs[i]).lexically_normal();
-        for (size_t j = 0; j < i; ++j)
-            if (name == fs::path(outputs[j]).lexically_normal() || SameFile(outputs[i], outputs[j]))
-                return FailOn(kExitFailure, outputs[i], "two parts with one name; refused");
+    const NameCheck check = CheckOutputNames(outputs, sources, force);
+    if (check.fault == NameFault::None) return kExitOk;
+    const std::string& output = outputs[check.output];
+    switch (check.fault) {
+    case NameFault::Twice: return FailOn(kExitFailure, output, "two parts with one name; refused");
+    case NameFault::Reserved:
+    case NameFault::IsInput:
+    case NameFault::Exists:
+        return FailOn(kExitFailure, output, WriteCauseText(OutcomeOf(check, outputs).result));
+    default: return FailOnWrite(OutcomeOf(check, outputs), output);
     }
-    if (force) return kExitOk;
-    for (const std::string& output : outputs) {
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(output, error)))
-            return FailOn(kExitFailure, output, "exists; --force replaces it");
-    }
-    return kExitOk;
 }

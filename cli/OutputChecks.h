@@ -8,10 +8,11 @@
 // another path, a symlink, a hard link.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Checks the new files a command is about to write against each other and its sources:
-// refuses (exit 1, one line) an output that is a source by identity, even with `force`; an
-// output whose name has the form of a journal or a temporary (write/ReservedNames.h); two
-// outputs with one name; and, without `force`, an output that exists (a dangling symlink
-// counts). Returns 0 when all may be written.
+// Checks the new files a command is about to write against each other and its sources, as the
+// writers check them (write/OutputNames.h): refuses (exit 1, one line) an output that is a
+// source by identity, even with `force`; an output whose name has the form of a journal or a
+// temporary; two outputs with one name; a folder, or a name in a folder that does not exist;
+// and, without `force`, an output that exists (a dangling symlink counts). Returns 0 when all
+// may be written.
 int CheckOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& sources,
                  bool force);
