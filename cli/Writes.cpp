@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/Errors.h"
+#include "cli/FixupText.h"
 #include "cli/Formats.h"
 #include "cli/Progress.h"
 #include "cli/Summary.h"
@@ -51,7 +52,7 @@ bool AllVerified(const BatchOutcome& outcome, bool asked) {
 std::vector<PartSummary> Summaries(const BatchOutcome& outcome, bool aligning = false) {
     std::vector<PartSummary> parts;
     for (const WrittenPart& part : outcome.parts) {
-        parts.push_back({part.path, part.firstFrame, part.endFrame, part.patches, {}});
+        parts.push_back({part.path, part.firstFrame, part.endFrame, FixupLines(part.patches), {}});
         if (aligning) parts.back().aligned = part.aligned;
     }
     return parts;

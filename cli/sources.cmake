@@ -18,6 +18,7 @@ add_library(marrowcleft_cli STATIC
   cli/OpenFaults.cpp
   cli/JournalNotes.cpp
   cli/OutputChecks.cpp
+  cli/FixupText.cpp
   cli/Progress.cpp
   cli/DataStream.cpp
   cli/DataHash.cpp

@@ -41,14 +41,15 @@ bool SplitEntries(const std::vector<uint8_t>& listBody, std::vector<Entry>* entr
 // Clips the ltxt region at `at` in `bytes` of the point at `frame` so that it ends by
 // `outputEnd`.
 bool ClipRegion(std::vector<uint8_t>& bytes, size_t at, uint32_t bodySize, uint64_t frame,
-                uint64_t outputEnd, uint32_t pointId, ReportLines& report) {
+                uint64_t outputEnd, uint32_t pointId, FixupReport& report) {
     if (!IdIs(bytes, at, "ltxt") || bodySize < 8) return false;
     const uint32_t length = Get32(bytes, at + 12);
     if (frame + length <= outputEnd) return false;
     const uint32_t clipped = static_cast<uint32_t>(outputEnd - frame);
     Set32(bytes, at + 12, clipped);
-    report.push_back("ltxt of cue point " + std::to_string(pointId) + ": " +
-                     std::to_string(length) + " → " + std::to_string(clipped) + " frames");
+    report.push_back({.note = FixupNote::Clipped, .chunk = "ltxt",
+                      .field = "cue point " + std::to_string(pointId),
+                      .before = std::to_string(length), .after = std::to_string(clipped)});
     return true;
 }
 
@@ -60,7 +61,7 @@ bool IsAdtlList(const Chunk& chunk) {
 }
 
 CarriedAdtl CarryAdtl(const std::vector<uint8_t>& listBody, const CarriedCue& cue,
-                      uint64_t outputEnd, bool keepUnnamed, ReportLines& report) {
+                      uint64_t outputEnd, bool keepUnnamed, FixupReport& report) {
     CarriedAdtl carried;
     std::vector<Entry> entries;
     if (!SplitEntries(listBody, &entries)) return carried;

@@ -24,7 +24,7 @@ struct CarriedAdtl {
 // that name no point of `cue`, and sub-chunks of other kinds, stay as they are when
 // `keepUnnamed`, and go otherwise (the second file of a join has nothing to keep them for).
 CarriedAdtl CarryAdtl(const std::vector<uint8_t>& listBody, const CarriedCue& cue,
-                      uint64_t outputEnd, bool keepUnnamed, ReportLines& report);
+                      uint64_t outputEnd, bool keepUnnamed, FixupReport& report);
 
 // A LIST body of type "adtl" holding `entries`.
 std::vector<uint8_t> AdtlListBody(const std::vector<uint8_t>& entries);

@@ -13,7 +13,7 @@ constexpr uint16_t kLoudnessUnused = 0x7FFF;
 const char* const kLoudnessNames[] = {"LoudnessValue", "LoudnessRange", "MaxTruePeakLevel",
                                       "MaxMomentaryLoudness", "MaxShortTermLoudness"};
 
-void ReportStaleLoudness(const std::vector<uint8_t>& body, ReportLines& report) {
+void ReportStaleLoudness(const std::vector<uint8_t>& body, FixupReport& report) {
     if (body.size() < kLoudnessAt + 10 || Get16(body, kVersionAt) < 2) return;
     std::string names;
     for (size_t i = 0; i < 5; ++i) {
@@ -21,24 +21,25 @@ void ReportStaleLoudness(const std::vector<uint8_t>& body, ReportLines& report) 
         names += names.empty() ? "" : ", ";
         names += kLoudnessNames[i];
     }
-    if (!names.empty()) report.push_back("bext " + names + " kept, no longer measured");
+    if (!names.empty())
+        report.push_back({.note = FixupNote::NoLongerMeasured, .chunk = "bext", .field = names});
 }
 
 }  // namespace
 
-void FixBext(Chunk& bext, uint64_t startShift, ReportLines& report) {
+void FixBext(Chunk& bext, uint64_t startShift, FixupReport& report) {
     std::vector<uint8_t>& body = bext.body;
     if (body.size() < kTimeReferenceAt + 8) {
-        report.push_back("bext of " + std::to_string(body.size()) +
-                         " bytes holds no TimeReference: kept as it was");
+        report.push_back({.note = FixupNote::Unreadable, .chunk = "bext",
+                          .field = "TimeReference", .bytes = body.size()});
         return;
     }
     const uint64_t before = Get64(body, kTimeReferenceAt);
     if (startShift != 0 && before <= UINT64_MAX - startShift) {
         const uint64_t after = before + startShift;
         Set64(body, kTimeReferenceAt, after);
-        report.push_back("bext TimeReference " + std::to_string(before) + " → " +
-                         std::to_string(after));
+        report.push_back({.chunk = "bext", .field = "TimeReference",
+                          .before = std::to_string(before), .after = std::to_string(after)});
     }
     ReportStaleLoudness(body, report);
 }

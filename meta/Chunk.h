@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "meta/FixupReport.h"
+
 struct Chunk {
     char id[4];                 // as stored, blanks kept ("cue ")
     std::vector<uint8_t> body;  // the body without its pad byte; empty for the data chunk
@@ -34,8 +36,6 @@ struct FrameWindow {
     uint64_t OutputEnd() const { return end - begin + outputStart; }
 };
 
-// One line of the report of an output, "fact samples 441000 → 220500".
-using ReportLines = std::vector<std::string>;
 
 // Little-endian fields inside a body; the caller has checked that the bytes are there.
 inline uint16_t Get16(const std::vector<uint8_t>& b, size_t at) {

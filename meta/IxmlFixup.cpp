@@ -60,7 +60,7 @@ uint64_t ShiftAtTimestampRate(std::string_view xml, uint64_t startShift, uint32_
 
 }  // namespace
 
-bool FixIxml(Chunk& ixml, uint64_t startShift, uint32_t rate, ReportLines& report) {
+bool FixIxml(Chunk& ixml, uint64_t startShift, uint32_t rate, FixupReport& report) {
     if (startShift == 0) return true;
     const std::string_view xml = Text(ixml);
     const std::optional<Number> high = ElementNumber(xml, kHigh), low = ElementNumber(xml, kLow);
@@ -79,6 +79,7 @@ bool FixIxml(Chunk& ixml, uint64_t startShift, uint32_t rate, ReportLines& repor
     for (const Rewrite& r : rewrites)
         text.replace(r.number.at, r.number.digits, Written(r.value, r.number));
     ixml.body.assign(text.begin(), text.end());
-    report.push_back("iXML timestamp " + std::to_string(before) + " → " + std::to_string(after));
+    report.push_back({.chunk = "iXML", .field = "timestamp", .before = std::to_string(before),
+                      .after = std::to_string(after)});
     return true;
 }

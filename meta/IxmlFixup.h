@@ -12,4 +12,4 @@
 // when it was); every other byte stays. Nothing to do when `startShift` is 0 (the first part of
 // a split; a join keeps the first file's). False, with the chunk as it was, when the document
 // holds no timestamp whose numbers both read, or the moved one would not fit.
-bool FixIxml(Chunk& ixml, uint64_t startShift, uint32_t rate, ReportLines& report);
+bool FixIxml(Chunk& ixml, uint64_t startShift, uint32_t rate, FixupReport& report);

@@ -16,30 +16,34 @@ const Chunk* FirstCue(const std::vector<Chunk>& chunks) {
 // The points of the second file, renumbered against the first's; none when it has no
 // readable cue.
 CarriedCue CarrySecondCue(const SecondMarkers& second, const CarriedCue& first,
-                          ReportLines& report) {
+                          FixupReport& report) {
     const Chunk* cue = FirstCue(second.chunks);
     if (!cue) return {};
     CarriedCue carried = CarryCue(*cue, second.window);
     if (!carried.readable) {
-        report.push_back("cue of " + second.name + " is shorter than its count: its points left out");
+        report.push_back(
+            {.note = FixupNote::LeftOut, .chunk = "cue", .field = "points", .file = second.name});
         return {};
     }
     RenumberAgainst(carried, OutputIds(first));
     for (const CarriedPoint& point : carried.kept)
         if (point.outputId != point.inputId)
-            report.push_back("cue point " + std::to_string(point.inputId) +
-                             " of " + second.name + " → " + std::to_string(point.outputId));
+            report.push_back({.note = FixupNote::Renumbered, .chunk = "cue", .field = "point",
+                              .before = std::to_string(point.inputId),
+                              .after = std::to_string(point.outputId), .file = second.name});
     return carried;
 }
 
 // The adtl entries of the second file's kept points, renamed and clipped.
 std::vector<uint8_t> SecondEntries(const SecondMarkers& second, const CarriedCue& cue,
-                                   ReportLines& report) {
+                                   FixupReport& report) {
     std::vector<uint8_t> entries;
     for (const Chunk& chunk : second.chunks) {
         if (!IsAdtlList(chunk)) continue;
         CarriedAdtl carried = CarryAdtl(chunk.body, cue, second.window.OutputEnd(), false, report);
-        if (!carried.readable) report.push_back("adtl of " + second.name + " is damaged: left out");
+        if (!carried.readable)
+            report.push_back({.note = FixupNote::LeftOut, .chunk = "adtl", .field = "entries",
+                              .file = second.name});
         entries.insert(entries.end(), carried.entries.begin(), carried.entries.end());
     }
     return entries;
@@ -49,15 +53,15 @@ std::vector<uint8_t> SecondEntries(const SecondMarkers& second, const CarriedCue
 // file's entries join the first list. Returns false when there was no list to take them.
 bool FixAdtlLists(std::vector<Chunk>& chunks, const CarriedCue& cue, uint64_t outputEnd,
                   const std::vector<uint8_t>& added, std::vector<bool>& remove,
-                  ReportLines& report) {
+                  FixupReport& report) {
     bool addedPlaced = false;
     for (size_t i = 0; i < chunks.size(); ++i) {
         Chunk& chunk = chunks[i];
         if (!IsAdtlList(chunk)) continue;
         CarriedAdtl carried = CarryAdtl(chunk.body, cue, outputEnd, true, report);
         if (!carried.readable) {
-            report.push_back("adtl of " + std::to_string(chunk.body.size()) +
-                             " bytes is damaged: kept as it was");
+            report.push_back({.note = FixupNote::Unreadable, .chunk = "adtl", .field = "entries",
+                              .bytes = chunk.body.size()});
             continue;
         }
         if (!addedPlaced && !added.empty()) {
@@ -66,29 +70,25 @@ bool FixAdtlLists(std::vector<Chunk>& chunks, const CarriedCue& cue, uint64_t ou
         }
         if (!carried.changed) continue;
         remove[i] = carried.entries.empty();
-        if (remove[i])
-            report.push_back("adtl: 0 of " + std::to_string(carried.total) +
-                             " entries kept, list left out");
-        else if (carried.kept < carried.total)
-            report.push_back("adtl: " + std::to_string(carried.kept) + " of " +
-                             std::to_string(carried.total) + " entries kept");
+        if (remove[i] || carried.kept < carried.total)
+            report.push_back({.note = FixupNote::Kept, .chunk = "adtl", .field = "entries",
+                              .before = std::to_string(carried.total),
+                              .after = std::to_string(carried.kept)});
         chunk.body = AdtlListBody(carried.entries);
     }
     return addedPlaced || added.empty();
 }
 
 void ReportPoints(const CarriedCue& first, const CarriedCue& second, const std::string& secondName,
-                  bool moved, ReportLines& report) {
+                  bool moved, FixupReport& report) {
     if (!first.readable && !second.readable) return;
     const size_t kept = first.kept.size() + second.kept.size();
     const size_t total = size_t{first.total} + second.total;
     if (kept == total && !moved && second.total == 0) return;
-    std::string line = "cue: " + std::to_string(kept) + " of " + std::to_string(total) +
-                       " points kept";
-    if (second.total > 0)
-        line += ", " + std::to_string(second.kept.size()) + " from " + secondName;
-    if (kept == 0) line += ", chunk left out";
-    report.push_back(line);
+    report.push_back({.note = FixupNote::Kept, .chunk = "cue", .field = "points",
+                      .before = std::to_string(total), .after = std::to_string(kept),
+                      .file = second.total > 0 ? secondName : "",
+                      .added = second.kept.size()});
 }
 
 std::vector<Chunk> WithoutRemoved(std::vector<Chunk>& chunks, const std::vector<bool>& remove) {
@@ -101,7 +101,7 @@ std::vector<Chunk> WithoutRemoved(std::vector<Chunk>& chunks, const std::vector<
 }  // namespace
 
 void FixMarkers(std::vector<Chunk>& chunks, const FrameWindow& window,
-                const SecondMarkers* second, ReportLines& report) {
+                const SecondMarkers* second, FixupReport& report) {
     const auto cueAt = std::find_if(chunks.begin(), chunks.end(),
                                     [](const Chunk& c) { return HasId(c, "cue "); });
     const size_t cueIndex = size_t(cueAt - chunks.begin());
@@ -109,8 +109,8 @@ void FixMarkers(std::vector<Chunk>& chunks, const FrameWindow& window,
     if (cueAt != chunks.end()) {
         first = CarryCue(*cueAt, window);
         if (!first.readable) {
-            report.push_back("cue of " + std::to_string(cueAt->body.size()) +
-                             " bytes is shorter than its count: kept as it was, with its adtl");
+            report.push_back({.note = FixupNote::Unreadable, .chunk = "cue", .field = "points",
+                              .bytes = cueAt->body.size()});
             return;
         }
     }

@@ -17,6 +17,6 @@ struct SecondMarkers {
 // gone, ltxt regions clipped at the output's end. With `second`, its points and their entries
 // follow the first's under ids still free; a cue or adtl the output needs and `chunks` lacks is
 // added at the end. A cue or adtl left empty is taken out. A cue whose body is shorter than its
-// count says is kept as it was, with its adtl, and a line says so.
+// count says is kept as it was, with its adtl, and a record says so.
 void FixMarkers(std::vector<Chunk>& chunks, const FrameWindow& window,
-                const SecondMarkers* second, ReportLines& report);
+                const SecondMarkers* second, FixupReport& report);

@@ -16,15 +16,15 @@ std::string HexDigest(const uint8_t* bytes) {
     return hex;
 }
 
-void PutDataDigest(Chunk& md5, const Md5Digest& digest, ReportLines& report) {
+void PutDataDigest(Chunk& md5, const Md5Digest& digest, FixupReport& report) {
     if (md5.body.size() != digest.size()) {
-        report.push_back("MD5 of " + std::to_string(md5.body.size()) +
-                         " bytes is no 16-byte digest: kept as it was");
+        report.push_back({.note = FixupNote::Unreadable, .chunk = "MD5", .field = "digest",
+                          .bytes = md5.body.size()});
         return;
     }
     const std::string before = HexDigest(md5.body.data());
     const std::string after = HexDigest(digest.data());
     if (before == after) return;
     md5.body.assign(digest.begin(), digest.end());
-    report.push_back("MD5 " + before + " → " + after);
+    report.push_back({.chunk = "MD5", .before = before, .after = after});
 }

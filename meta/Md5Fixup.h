@@ -24,9 +24,9 @@ private:
 };
 
 // Puts `digest` in a 16-byte MD5 chunk body and reports old → new in hex when it changed. A
-// body of another size is left as it was, with a line saying so. The size never changes, so
+// body of another size is left as it was, with a record saying so. The size never changes, so
 // the writer may rewrite the 16 bytes where they already are.
-void PutDataDigest(Chunk& md5, const Md5Digest& digest, ReportLines& report);
+void PutDataDigest(Chunk& md5, const Md5Digest& digest, FixupReport& report);
 
 // The 32 lowercase hex digits of 16 bytes.
 std::string HexDigest(const uint8_t* bytes);

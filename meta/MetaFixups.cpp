@@ -24,7 +24,7 @@ uint32_t RateOf(const std::vector<Chunk>& chunks) {
     return 0;
 }
 
-void FixChunk(Chunk& chunk, const Output& output, uint32_t rate, ReportLines& report) {
+void FixChunk(Chunk& chunk, const Output& output, uint32_t rate, FixupReport& report) {
     if (HasId(chunk, "bext")) FixBext(chunk, output.startShift, report);
     else if (HasId(chunk, "fact")) FixFact(chunk, output.frames, output.rf64, report);
     else if (HasId(chunk, "smpl")) FixSmpl(chunk, output.window, report);

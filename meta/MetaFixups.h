@@ -32,7 +32,7 @@ struct JoinFrames {
 
 struct FixedChunks {
     std::vector<Chunk> chunks;      // the output's chunks, in the input's order
-    ReportLines report;             // each fix-up, before → after, in chunk order, markers last
+    FixupReport report;             // each fix-up and note, in chunk order, markers last
     std::vector<size_t> md5Chunks;  // indexes in `chunks` of "MD5 " chunks to fill with the
                                     // digest of the output's data bytes (PutDataDigest)
 };

@@ -15,13 +15,13 @@ bool Carry(const FrameWindow& window, uint32_t start, uint32_t end) {
 
 }  // namespace
 
-void FixSmpl(Chunk& smpl, const FrameWindow& window, ReportLines& report) {
+void FixSmpl(Chunk& smpl, const FrameWindow& window, FixupReport& report) {
     const std::vector<uint8_t>& body = smpl.body;
     const uint64_t loops = body.size() >= kLoopsAt ? Get32(body, kLoopCountAt) : 0;
     const uint64_t loopsEnd = kLoopsAt + loops * kLoopBytes;
     if (body.size() < kLoopsAt || loopsEnd > body.size()) {
-        report.push_back("smpl of " + std::to_string(body.size()) +
-                         " bytes is shorter than its loops: kept as it was");
+        report.push_back({.note = FixupNote::Unreadable, .chunk = "smpl", .field = "loops",
+                          .bytes = body.size()});
         return;
     }
     std::vector<uint8_t> out(body.begin(), body.begin() + kLoopsAt);
@@ -40,9 +40,9 @@ void FixSmpl(Chunk& smpl, const FrameWindow& window, ReportLines& report) {
 
     const bool moved = window.begin != window.outputStart;
     if (kept != loops || (moved && kept > 0))
-        report.push_back("smpl: " + std::to_string(kept) + " of " + std::to_string(loops) +
-                         " loops kept");
+        report.push_back({.note = FixupNote::Kept, .chunk = "smpl", .field = "loops",
+                          .before = std::to_string(loops), .after = std::to_string(kept)});
     if (moved && Get32(body, kSmpteOffsetAt) != 0)
-        report.push_back("smpl SMPTE offset kept, no longer matches the part");
+        report.push_back({.note = FixupNote::Stale, .chunk = "smpl", .field = "SMPTE offset"});
     smpl.body = std::move(out);
 }

@@ -26,22 +26,16 @@ std::optional<uint64_t> ElementNumber(std::string_view xml, std::string_view nam
     return value;
 }
 
-std::string Later(uint64_t startShift) {
-    return ", no longer matches the part (it starts " + std::to_string(startShift) +
-           " frames later)";
-}
-
-void NoteIxml(std::string_view xml, uint64_t startShift, ReportLines& report) {
+void NoteIxml(std::string_view xml, uint64_t startShift, FixupReport& report) {
     const auto high = ElementNumber(xml, "TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI");
     const auto low = ElementNumber(xml, "TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO");
-    if (high && low) {
-        report.push_back("iXML timecode " + std::to_string(*high << 32 | *low) + " kept" +
-                         Later(startShift));
-    } else if (xml.find("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_") != std::string_view::npos ||
-               xml.find("<BWF_TIME_REFERENCE_") != std::string_view::npos ||
-               xml.find("<TIMECODE_") != std::string_view::npos) {
-        report.push_back("iXML timecode kept" + Later(startShift));
-    }
+    const bool mentioned = xml.find("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_") != std::string_view::npos ||
+                           xml.find("<BWF_TIME_REFERENCE_") != std::string_view::npos ||
+                           xml.find("<TIMECODE_") != std::string_view::npos;
+    if (!(high && low) && !mentioned) return;
+    report.push_back({.note = FixupNote::Stale, .chunk = "iXML", .field = "timecode",
+                      .before = high && low ? std::to_string(*high << 32 | *low) : "",
+                      .shiftFrames = startShift});
 }
 
 // The time value of an XMP start timecode, written as an attribute or as an element.
@@ -57,17 +51,17 @@ std::string_view XmpTimeValue(std::string_view xmp, size_t from) {
     return xmp.substr(open + 1, end - open - 1);
 }
 
-void NoteXmp(std::string_view xmp, uint64_t startShift, ReportLines& report) {
+void NoteXmp(std::string_view xmp, uint64_t startShift, FixupReport& report) {
     const size_t at = xmp.find("xmpDM:startTimecode");
     if (at == std::string_view::npos) return;
     const std::string_view value = XmpTimeValue(xmp, at);
-    report.push_back("XMP startTimecode " + (value.empty() ? "" : std::string(value) + " ") +
-                     "kept" + Later(startShift));
+    report.push_back({.note = FixupNote::Stale, .chunk = "XMP", .field = "startTimecode",
+                      .before = std::string(value), .shiftFrames = startShift});
 }
 
 }  // namespace
 
-void NoteStaleTimecode(const Chunk& chunk, uint64_t startShift, ReportLines& report) {
+void NoteStaleTimecode(const Chunk& chunk, uint64_t startShift, FixupReport& report) {
     if (startShift == 0) return;
     const std::string_view text(reinterpret_cast<const char*>(chunk.body.data()),
                                 chunk.body.size());

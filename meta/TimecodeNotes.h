@@ -6,6 +6,6 @@
 
 // When `startShift` (frames between the input's start and the output's) is not 0 and the
 // chunk carries a timecode — iXML TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI/LO, BWF_TIME_REFERENCE_…
-// or TIMECODE_… elements; XMP xmpDM:startTimecode — adds a line saying it no longer matches.
+// or TIMECODE_… elements; XMP xmpDM:startTimecode — adds a record saying it no longer matches.
 // Other chunks, and chunks without a timecode, add nothing.
-void NoteStaleTimecode(const Chunk& chunk, uint64_t startShift, ReportLines& report);
+void NoteStaleTimecode(const Chunk& chunk, uint64_t startShift, FixupReport& report);

@@ -5,3 +5,5 @@ marrowcleft_core_test(meta_tests
   meta/ChunkFixupTest.cpp
   wave/FixupPreviewTest.cpp
   support/MetaChunks.cpp)
+# The records are checked in the command line's words.
+target_link_libraries(meta_tests PRIVATE marrowcleft_cli)

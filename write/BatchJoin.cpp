@@ -102,7 +102,7 @@ BatchOutcome StageJoined(const Join& join, PlannedOutput planned) {
     JournaledRun run(JournalPathOf(path), ChangeKind::Place);
     std::vector<StagedOutput> staged(1);
     staged[0].path = path;
-    ReportLines patches;
+    FixupReport patches;
     WriteOutcome outcome = StartStaging(run, staged);
     if (outcome.Ok()) outcome = WritePlanned(std::move(planned), join.plan, join.options, &staged[0], &patches);
     if (outcome.Ok())
@@ -129,7 +129,7 @@ BatchOutcome JoinBeside(Join& join, PlannedOutput planned) {
 struct JoinedFirst {
     InPlaceRewrite rewrite;
     uint64_t digest = 0;
-    ReportLines patches;
+    FixupReport patches;
 };
 
 // NeedsNewFiles when the fix-ups would move a byte before the samples.

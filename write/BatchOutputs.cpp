@@ -3,13 +3,13 @@
 BatchOutcome FailedBatch(WriteOutcome outcome) { return BatchOutcome{std::move(outcome), {}}; }
 
 WrittenPart WrittenPartOf(const StagedOutput& output, uint64_t firstFrame, uint64_t endFrame,
-                          std::vector<std::string> patches) {
+                          FixupReport patches) {
     return WrittenPart{output.path,      firstFrame,      endFrame,
                        output.container, output.verified, std::move(patches)};
 }
 
 WriteOutcome WritePlanned(PlannedOutput planned, const std::vector<PlanInput>& inputs,
-                          const BatchOptions& options, StagedOutput* output, ReportLines* report) {
+                          const BatchOptions& options, StagedOutput* output, FixupReport* report) {
     Md5Digest digest{};
     planned.plan.md5Out = &digest;
     const WriteOutcome outcome = WriteStaged(std::move(planned.plan), inputs, options.verify,

@@ -10,8 +10,8 @@
 
 BatchOutcome FailedBatch(WriteOutcome outcome);
 WrittenPart WrittenPartOf(const StagedOutput& output, uint64_t firstFrame, uint64_t endFrame,
-                          std::vector<std::string> patches);
+                          FixupReport patches);
 // Writes a planned output under output->tempPath (not yet synced), verified as the options say,
 // and completes its report with the MD5 lines once the digest of its samples is known.
 WriteOutcome WritePlanned(PlannedOutput planned, const std::vector<PlanInput>& inputs,
-                          const BatchOptions& options, StagedOutput* output, ReportLines* report);
+                          const BatchOptions& options, StagedOutput* output, FixupReport* report);

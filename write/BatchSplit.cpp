@@ -114,7 +114,7 @@ PlannedOutput PlanPart(const Split& split, const PartSpec& part, bool newFile) {
 struct KeptPart {
     InPlaceRewrite rewrite;
     uint64_t digest = 0;
-    ReportLines patches;
+    FixupReport patches;
 };
 
 // Part 1 of an in-place split, with its samples read (`readSamples`) for the reread and an MD5
@@ -137,7 +137,7 @@ WriteOutcome PlanKeptPart(const Split& split, bool readSamples, KeptPart* kept) 
 
 // The parts as written, for the outcome: the new ones from `staged`, in request order.
 BatchOutcome Written(const Split& split, std::vector<StagedOutput>& staged,
-                     std::vector<ReportLines>& patches, std::vector<bool>& aligned) {
+                     std::vector<FixupReport>& patches, std::vector<bool>& aligned) {
     BatchOutcome done{Outcome(WriteResult::Written), {}};
     for (size_t i = 0; i < staged.size(); ++i) {
         const PartSpec& part = split.parts[split.FirstNew() + i];
@@ -194,7 +194,7 @@ WriteOutcome StartSplit(Split& split, const KeptPart& kept, InPlaceCut& cut, Jou
 
 // Writes and finishes each of `staged`, the new parts, verified as the options say.
 WriteOutcome StageParts(const Split& split, std::vector<StagedOutput>& staged,
-                        std::vector<ReportLines>& patches, std::vector<bool>& aligned) {
+                        std::vector<FixupReport>& patches, std::vector<bool>& aligned) {
     const std::vector<PlanInput> inputs = split.Inputs();
     const BatchOptions& options = split.options;
     for (size_t i = 0; i < staged.size(); ++i) {
@@ -236,7 +236,7 @@ BatchOutcome WriteSplit(Split& split, KeptPart& kept) {
     std::vector<StagedOutput> staged(split.parts.size() - firstNew);
     for (size_t i = 0; i < staged.size(); ++i) staged[i].path = split.parts[firstNew + i].path;
     WriteOutcome outcome = StartSplit(split, kept, cut, run, staged);
-    std::vector<ReportLines> patches(staged.size());
+    std::vector<FixupReport> patches(staged.size());
     std::vector<bool> aligned(staged.size());
     if (outcome.Ok()) outcome = StageParts(split, staged, patches, aligned);
     if (!outcome.Ok()) return FailedBatch(outcome);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "meta/FixupReport.h"
 #include "platform/File.h"      // FileStamp
 #include "platform/Progress.h"
 #include "wave/WaveInfo.h"      // Container
@@ -38,7 +39,7 @@ struct WrittenPart {
     uint64_t firstFrame = 0, endFrame = 0;  // for a join: 0 and the joined frames
     Container container = Container::Riff;
     bool verified = false;
-    std::vector<std::string> patches;       // with fixMetadata: each fix-up, before → after
+    FixupReport patches;                    // with fixMetadata: what each fix-up did or found
     bool aligned = false;  // with BatchOptions::align: the samples sit at the source's offset within a block
 };
 struct BatchOutcome {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <map>
 #include <string>
-#include <string_view>
-#include <unordered_map>
+#include <tuple>
 
 namespace {
 
@@ -52,61 +51,34 @@ void EditChunks(OutputDraft& draft, const InputChunks& input, const FixedChunks&
 
 namespace {
 
-constexpr std::string_view kArrow = " → ";
-
-// A report line "WHAT FROM → TO" cut where its changing value begins: `what` ends in a blank,
-// `from` holds none, `to` is the rest. Nothing for a line without such a value.
-struct Change {
-    std::string_view what, from, to;
-};
-std::optional<Change> CutChange(std::string_view line) {
-    const size_t arrow = line.find(kArrow);
-    if (arrow == std::string_view::npos || arrow == 0) return std::nullopt;
-    const size_t space = line.rfind(' ', arrow - 1);
-    if (space == std::string_view::npos) return std::nullopt;
-    return Change{line.substr(0, space + 1), line.substr(space + 1, arrow - space - 1),
-                  line.substr(arrow + kArrow.size())};
+// What a Changed record changed, and the value it left it at.
+using ChangeKey = std::tuple<std::string, std::string, std::string, std::string>;
+ChangeKey Leaving(const FixupRecord& record) {
+    return {record.chunk, record.field, record.file, record.after};
+}
+ChangeKey Entering(const FixupRecord& record) {
+    return {record.chunk, record.field, record.file, record.before};
 }
 
-struct ChangeKey {
-    std::string_view what, value;
-    bool operator==(const ChangeKey&) const = default;
-};
-struct ChangeKeyHash {
-    size_t operator()(const ChangeKey& key) const {
-        const std::hash<std::string_view> hash;
-        return hash(key.what) * 31 + hash(key.value);
-    }
-};
-
-// Adds the lines of one step of a join's fold to its report: a value an earlier step changed and
-// this one changes again is told once, from its first value to its last ("fact samples 1000 →
-// 3000", not a line through the count of a file that never was). The earlier lines are found by
-// what they changed and the value they left it at, so that a step costs its lines, not their
-// square; the keys look into the earlier lines, which stay where they are until the step ends.
-void AddStepLines(ReportLines& report, ReportLines&& step) {
-    std::unordered_map<ChangeKey, size_t, ChangeKeyHash> lineLeaving;
+// Adds the records of one step of a join's fold to its report: a value an earlier step changed
+// and this one changes again is told once, from its first value to its last ("fact samples 1000
+// → 3000", not a record through the count of a file that never was).
+void AddStep(FixupReport& report, FixupReport&& step) {
+    std::map<ChangeKey, size_t> leaving;
     for (size_t i = 0; i < report.size(); ++i)
-        if (const std::optional<Change> change = CutChange(report[i]))
-            lineLeaving.emplace(ChangeKey{change->what, change->to}, i);
-    ReportLines added;
-    for (std::string& line : step) {
-        const std::optional<Change> change =
-            lineLeaving.empty() ? std::nullopt : CutChange(line);
-        const auto earlier = change ? lineLeaving.find(ChangeKey{change->what, change->from})
-                                    : lineLeaving.end();
-        if (earlier == lineLeaving.end()) {
-            added.push_back(std::move(line));
+        if (report[i].note == FixupNote::Changed) leaving.emplace(Leaving(report[i]), i);
+    FixupReport added;
+    for (FixupRecord& record : step) {
+        const auto earlier = record.note == FixupNote::Changed ? leaving.find(Entering(record))
+                                                                : leaving.end();
+        if (earlier == leaving.end()) {
+            added.push_back(std::move(record));
             continue;
         }
-        // The earlier line ends in " → FROM": from its arrow on, it becomes this line's.
         const size_t at = earlier->second;
-        lineLeaving.erase(earlier);
-        std::string& merged = report[at];
-        merged.resize(merged.size() - kArrow.size() - change->from.size());
-        merged.append(line, line.size() - kArrow.size() - change->to.size());
-        const std::optional<Change> now = CutChange(merged);
-        lineLeaving.emplace(ChangeKey{now->what, now->to}, at);
+        leaving.erase(earlier);
+        report[at].after = std::move(record.after);
+        leaving.emplace(Leaving(report[at]), at);
     }
     report.insert(report.end(), std::make_move_iterator(added.begin()),
                   std::make_move_iterator(added.end()));
@@ -126,8 +98,8 @@ FixedChunks FixJoinedChunks(const std::vector<InputFacts>& inputs,
         const std::string name =
             inputs.size() == 2 ? "the second file" : "file " + std::to_string(i + 1);
         FixedChunks next = FixJoin(*joined, chunks[i].chunks, {frames, more, wide, name});
-        ReportLines report = std::move(fixed.report);
-        AddStepLines(report, std::move(next.report));
+        FixupReport report = std::move(fixed.report);
+        AddStep(report, std::move(next.report));
         next.report = std::move(report);
         fixed = std::move(next);
         joined = &fixed.chunks;

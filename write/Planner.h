@@ -25,7 +25,7 @@ struct PlanEdits {
 
 struct PlannedOutput {
     OutputPlan plan;
-    ReportLines report;      // the fix-ups' report, less the MD5 lines (ReportDigest)
+    FixupReport report;      // the fix-ups' report, less the MD5 lines (ReportDigest)
     std::vector<Chunk> md5;  // the "MD5 " chunks as they were, for ReportDigest
     bool aligned = false;    // with alignBlock: the samples sit at their input's offset in a block
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/FixupText.h"
 #include "meta/BextFixup.h"
 #include "meta/FactFixup.h"
 #include "meta/IxmlFixup.h"
@@ -15,10 +16,13 @@
 
 namespace {
 
+// The report as the command line words it.
+using Lines = std::vector<std::string>;
+
 struct LoudnessCase {
     uint16_t version;
     std::array<int16_t, 5> loudness;
-    ReportLines report;
+    Lines report;
 };
 
 // Loudness exists from version 2 on, 0x7FFF marking a field not measured; any other value, 0
@@ -39,29 +43,29 @@ TEST(Bext, LoudnessIsReportedOnlyWhereVersionTwoMeasuredIt) {
     for (const LoudnessCase& c : cases) {
         Chunk bext = MakeChunk("bext", BextBody(7, c.version, c.loudness));
         const std::vector<uint8_t> before = bext.body;
-        ReportLines report;
+        FixupReport report;
         FixBext(bext, 0, report);
-        EXPECT_EQ(report, c.report) << "version " << c.version;
+        EXPECT_EQ(FixupLines(report), c.report) << "version " << c.version;
         EXPECT_EQ(bext.body, before);
     }
 }
 
 TEST(Bext, TooShortForATimeReferenceIsKept) {
     Chunk bext = MakeChunk("bext", std::vector<uint8_t>(345, 1));
-    ReportLines report;
+    FixupReport report;
     FixBext(bext, 600, report);
     EXPECT_EQ(bext.body, std::vector<uint8_t>(345, 1));
-    EXPECT_EQ(report, ReportLines{"bext of 345 bytes holds no TimeReference: kept as it was"});
+    EXPECT_EQ(FixupLines(report), Lines{"bext of 345 bytes holds no TimeReference: kept as it was"});
 }
 
 TEST(Fact, ShortBodyIsKeptAndAnUnchangedCountSaysNothing) {
     Chunk fact = MakeChunk("fact", {1, 2, 3});
-    ReportLines report;
+    FixupReport report;
     FixFact(fact, 10, false, report);
     EXPECT_EQ(fact.body, (std::vector<uint8_t>{1, 2, 3}));
     fact = MakeChunk("fact", FactBody(10));
     FixFact(fact, 10, false, report);
-    EXPECT_EQ(report, ReportLines{"fact of 3 bytes holds no sample count: kept as it was"});
+    EXPECT_EQ(FixupLines(report), Lines{"fact of 3 bytes holds no sample count: kept as it was"});
 }
 
 // The digest of bytes given in pieces equals the known digest of the whole.
@@ -79,13 +83,13 @@ TEST(Md5, DigestGoesIntoA16ByteBodyOnly) {
     Md5Digest digest{};
     digest.fill(0xAB);
     Chunk md5 = MakeChunk("MD5 ", std::vector<uint8_t>(16, 0));
-    ReportLines report;
+    FixupReport report;
     PutDataDigest(md5, digest, report);
     EXPECT_EQ(md5.body, std::vector<uint8_t>(16, 0xAB));
     Chunk odd = MakeChunk("MD5 ", std::vector<uint8_t>(20, 0));
     PutDataDigest(odd, digest, report);
     EXPECT_EQ(odd.body, std::vector<uint8_t>(20, 0));
-    EXPECT_EQ(report, (ReportLines{"MD5 00000000000000000000000000000000 → "
+    EXPECT_EQ(FixupLines(report), (Lines{"MD5 00000000000000000000000000000000 → "
                                    "abababababababababababababababab",
                                    "MD5 of 20 bytes is no 16-byte digest: kept as it was"}));
 }
@@ -94,10 +98,10 @@ TEST(Md5, DigestGoesIntoA16ByteBodyOnly) {
 TEST(Smpl, LoopsAtTheWindowsEdges) {
     Chunk smpl = MakeChunk("smpl", SmplBody({{1, 99, 150}, {2, 100, 199}, {3, 150, 200},
                                              {4, 120, 110}}, SeededBytes(4, 7), 0x01020304));
-    ReportLines report;
+    FixupReport report;
     FixSmpl(smpl, {100, 200, 0}, report);
     EXPECT_EQ(smpl.body, SmplBody({{2, 0, 99}}, SeededBytes(4, 7), 0x01020304));
-    EXPECT_EQ(report, (ReportLines{"smpl: 1 of 4 loops kept",
+    EXPECT_EQ(FixupLines(report), (Lines{"smpl: 1 of 4 loops kept",
                                    "smpl SMPTE offset kept, no longer matches the part"}));
 }
 
@@ -105,10 +109,10 @@ TEST(Smpl, ShorterThanItsLoopsIsKept) {
     std::vector<uint8_t> body = SmplBody({{1, 0, 10}});
     body[28] = 3;  // three loops claimed, one there
     Chunk smpl = MakeChunk("smpl", body);
-    ReportLines report;
+    FixupReport report;
     FixSmpl(smpl, {5, 50, 0}, report);
     EXPECT_EQ(smpl.body, body);
-    EXPECT_EQ(report, ReportLines{"smpl of 60 bytes is shorter than its loops: kept as it was"});
+    EXPECT_EQ(FixupLines(report), Lines{"smpl of 60 bytes is shorter than its loops: kept as it was"});
 }
 
 // An iXML document holding `speed` in its SPEED element.
@@ -132,7 +136,7 @@ struct IxmlCase {
     uint32_t rate;
     bool moved;
     std::vector<uint8_t> after;  // the body the chunk must hold
-    ReportLines report;
+    Lines report;
 };
 
 // The timestamp moves with the part's first frame as text of the same form; nothing else of
@@ -169,11 +173,11 @@ TEST(Ixml, TheTimestampMovesAsTextOfTheSameForm) {
     for (const IxmlCase& c : cases) {
         SCOPED_TRACE(c.what);
         Chunk ixml = MakeChunk("iXML", c.body);
-        ReportLines report;
+        FixupReport report;
         EXPECT_EQ(FixIxml(ixml, c.startShift, c.rate, report), c.moved);
         EXPECT_EQ(std::string(ixml.body.begin(), ixml.body.end()),
                   std::string(c.after.begin(), c.after.end()));
-        EXPECT_EQ(report, c.report);
+        EXPECT_EQ(FixupLines(report), c.report);
     }
 }
 
@@ -181,7 +185,7 @@ struct TimecodeCase {
     const char* what;
     Chunk chunk;
     uint64_t startShift;
-    ReportLines report;
+    Lines report;
 };
 
 TEST(Timecode, StaleTimecodesAreReported) {
@@ -201,9 +205,9 @@ TEST(Timecode, StaleTimecodesAreReported) {
         {"other chunk", MakeChunk("LIST", IxmlBody(7)), 48000, {}},
     };
     for (const TimecodeCase& c : cases) {
-        ReportLines report;
+        FixupReport report;
         NoteStaleTimecode(c.chunk, c.startShift, report);
-        EXPECT_EQ(report, c.report) << c.what;
+        EXPECT_EQ(FixupLines(report), c.report) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 // Cue points and their adtl entries at the edges: which position field moves, ids a join must
 // change, frames past 32 bits, damaged chunks, entries that name no point.
+#include "cli/FixupText.h"
 #include "meta/MarkerFixup.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include "tests/support/MetaChunks.h"
 
 namespace {
+
+// The report as the command line words it.
+using Lines = std::vector<std::string>;
 
 struct PositionCase {
     const char* what;
@@ -27,7 +31,7 @@ const PositionCase kPositions[] = {
 TEST(CuePoints, PositionMovesOnlyWhenItCountsDataFrames) {
     for (const PositionCase& c : kPositions) {
         std::vector<Chunk> chunks = {MakeChunk("cue ", CueBody({c.in}))};
-        ReportLines report;
+        FixupReport report;
         FixMarkers(chunks, {100, 200, 0}, nullptr, report);
         EXPECT_EQ(CueRecordsOf(chunks[0].body), std::vector<CueRecord>{c.out}) << c.what;
     }
@@ -39,7 +43,7 @@ TEST(CuePoints, KeptExactlyInsideTheWindowAndWithin32Bits) {
     std::vector<Chunk> chunks = {
         MakeChunk("cue ", CueBody({PointAt(1, 99), PointAt(2, 100), PointAt(3, 199),
                                    PointAt(4, 200)}))};
-    ReportLines report;
+    FixupReport report;
     FixMarkers(chunks, {100, 200, 0}, nullptr, report);
     EXPECT_EQ(CueRecordsOf(chunks[0].body),
               (std::vector<CueRecord>{PointAt(2, 0), PointAt(3, 99)}));
@@ -51,7 +55,7 @@ TEST(CuePoints, KeptExactlyInsideTheWindowAndWithin32Bits) {
     FixMarkers(joined, {0, 0xFFFFFFF0u, 0}, &markers, report);
     ASSERT_EQ(joined.size(), 2u);
     EXPECT_EQ(CueRecordsOf(joined[1].body), std::vector<CueRecord>{PointAt(1, 0xFFFFFFF5u)});
-    EXPECT_EQ(report, ReportLines{"cue: 1 of 2 points kept, 1 from the second file"});
+    EXPECT_EQ(FixupLines(report), Lines{"cue: 1 of 2 points kept, 1 from the second file"});
 }
 
 // The second file's points keep their ids while free; taken ones get the lowest free id, and
@@ -65,7 +69,7 @@ TEST(CuePoints, JoinGivesTheSecondFilesPointsFreeIds) {
         MakeChunk("LIST", AdtlBody({Labl(3, "b3"), Labl(2, "b2"), Labl(4, "b4"), Labl(1, "b1"),
                                     Labl(9, "nobody's")}))};
     const SecondMarkers markers{second, {0, 10, 10}, "the second file"};
-    ReportLines report;
+    FixupReport report;
     FixMarkers(chunks, {0, 10, 0}, &markers, report);
 
     // 2 and 4 are free and stay; 3 and 1 are taken and get 5 and 6.
@@ -84,13 +88,13 @@ TEST(CuePoints, ShortCueIsKeptWithItsAdtl) {
     const std::vector<Chunk> source = {MakeChunk("cue ", shortCue),
                                        MakeChunk("LIST", AdtlBody({Labl(1, "a"), Labl(2, "b")}))};
     std::vector<Chunk> chunks = source;
-    ReportLines report;
+    FixupReport report;
     FixMarkers(chunks, {15, 100, 0}, nullptr, report);
     ASSERT_EQ(chunks.size(), 2u);
     EXPECT_EQ(chunks[0].body, source[0].body);
     EXPECT_EQ(chunks[1].body, source[1].body);
-    EXPECT_EQ(report,
-              ReportLines{"cue of 52 bytes is shorter than its count: kept as it was, with its adtl"});
+    EXPECT_EQ(FixupLines(report),
+              Lines{"cue of 52 bytes is shorter than its count: kept as it was, with its adtl"});
 }
 
 // Entries that name no point, sub-chunks of other kinds, odd text lengths with their pad
@@ -101,7 +105,7 @@ TEST(AdtlEntries, UnknownEntriesStayAndDamageKeepsTheList) {
         MakeChunk("cue ", CueBody({PointAt(1, 10), PointAt(2, 150)})),
         MakeChunk("LIST", AdtlBody({Labl(1, "odd"), Labl(8, "no point"), other, Labl(2, "ab")}))};
     std::vector<Chunk> chunks = source;
-    ReportLines report;
+    FixupReport report;
     FixMarkers(chunks, {100, 200, 0}, nullptr, report);
     EXPECT_EQ(chunks[1].body, AdtlBody({Labl(8, "no point"), other, Labl(2, "ab")}));
 
@@ -111,7 +115,7 @@ TEST(AdtlEntries, UnknownEntriesStayAndDamageKeepsTheList) {
     report.clear();
     FixMarkers(chunks, {100, 200, 0}, nullptr, report);
     EXPECT_EQ(chunks[1].body, damaged);
-    EXPECT_EQ(report, (ReportLines{"cue: 1 of 2 points kept",
+    EXPECT_EQ(FixupLines(report), (Lines{"cue: 1 of 2 points kept",
                                    "adtl of 32 bytes is damaged: kept as it was"}));
 }
 
@@ -123,7 +127,7 @@ TEST(AdtlEntries, UntouchedMarkersStayByteForByte) {
     const std::vector<Chunk> source = {MakeChunk("cue ", CueBody({PointAt(1, 10)})),
                                        MakeChunk("LIST", list)};
     std::vector<Chunk> chunks = source;
-    ReportLines report;
+    FixupReport report;
     FixMarkers(chunks, {0, 100, 0}, nullptr, report);
     EXPECT_EQ(chunks[0].body, source[0].body);
     EXPECT_EQ(chunks[1].body, source[1].body);

@@ -1,5 +1,6 @@
 // The fix-ups of whole outputs: a broadcast wave with every kind of metadata, divided at a
 // frame and joined to a second file, checked field by field and byte by byte.
+#include "cli/FixupText.h"
 #include "meta/MetaFixups.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include "tests/support/RiffBuilder.h"
 
 namespace {
+
+// The report as the command line words it.
+using Lines = std::vector<std::string>;
 
 constexpr uint64_t kTimeReference = (1ull << 32) - 100;  // the second part crosses 2^32
 constexpr uint32_t kFrames = 1000, kCut = 600, kSecondFrames = 500;
@@ -58,7 +62,7 @@ struct OutputCase {
     std::vector<CueRecord> points;
     std::vector<std::vector<uint8_t>> entries;
     std::vector<Loop> loops;
-    ReportLines report;
+    Lines report;
 };
 
 const std::string kLoudness = "bext LoudnessValue, LoudnessRange, MaxTruePeakLevel kept, "
@@ -95,7 +99,7 @@ TEST_P(Outputs, FixFieldsAndKeepEveryOtherByte) {
     const std::vector<Chunk> source = BroadcastSource();
     const FixedChunks fixed = c.fix();
     ASSERT_EQ(fixed.chunks.size(), source.size()) << "no chunk added or left out";
-    EXPECT_EQ(fixed.report, c.report);
+    EXPECT_EQ(FixupLines(fixed.report), c.report);
     EXPECT_EQ(fixed.md5Chunks, std::vector<size_t>{3});
 
     for (size_t i = 0; i < source.size(); ++i) {
@@ -139,7 +143,7 @@ TEST(MetaFixups, EmptiedCueAndAdtlAreLeftOut) {
     ASSERT_EQ(fixed.chunks.size(), 2u);
     EXPECT_TRUE(HasId(fixed.chunks[0], "data"));
     EXPECT_TRUE(HasId(fixed.chunks[1], "JUNK"));
-    EXPECT_EQ(fixed.report, (ReportLines{"cue: 0 of 2 points kept, chunk left out",
+    EXPECT_EQ(FixupLines(fixed.report), (Lines{"cue: 0 of 2 points kept, chunk left out",
                                          "adtl: 0 of 2 entries kept, list left out"}));
 }
 

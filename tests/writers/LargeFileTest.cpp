@@ -240,10 +240,10 @@ TEST(LargeFiles, AnInPlaceJoinWithFixUpsPast4GiBIsWrittenBeside) {
     ASSERT_EQ(done.parts.size(), 1u);
     EXPECT_TRUE(done.parts[0].verified);
     EXPECT_EQ(done.parts[0].container, Container::Rf64);
-    EXPECT_NE(std::find(done.parts[0].patches.begin(), done.parts[0].patches.end(),
-                        "fact samples " + std::to_string(half / kFrameBytes) + " → 4294967295"),
-              done.parts[0].patches.end())
-        << ::testing::PrintToString(done.parts[0].patches);
+    const FixupRecord factRecord{.chunk = "fact", .field = "samples",
+                                 .before = std::to_string(half / kFrameBytes), .after = "4294967295"};
+    EXPECT_NE(std::find(done.parts[0].patches.begin(), done.parts[0].patches.end(), factRecord),
+              done.parts[0].patches.end());
     WaveInfo info;
     ASSERT_EQ(ReadWaveInfo(first.c_str(), &info), WaveReadResult::Read);
     EXPECT_EQ(info.dataSize, 2 * half);
