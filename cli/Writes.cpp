@@ -101,16 +101,16 @@ int WriteSplit(const SplitPlan& plan, const SplitOptions& o) {
     std::vector<uint64_t> bytes;
     const std::vector<PartSpec> specs = KeptSpecs(plan, &bytes);
     if (specs.empty()) return FailOn(kExitFailure, plan.source, "every part is wholly quiet; nothing was written");
-    BatchOutcome outcome;
+    BatchOutcome written;
     {
         ProgressBar bar(Sum(bytes), o.quiet);
         BarProgress progress(bar, bytes);
-        outcome = SplitIntoParts(plan.source.c_str(), specs, SplitBatchOptions(o, &progress));
+        written = SplitIntoParts(plan.source.c_str(), specs, SplitBatchOptions(o, &progress));
     }
-    if (!outcome.outcome.Ok()) return FailOnWrite(outcome.outcome, plan.source);
-    PrintSummary(plan.source, Summaries(outcome, o.align), plan.info.format.nSamplesPerSec,
-                 AllVerified(outcome, !o.noVerify), o.json, o.quiet, LeftOut(plan, o));
-    PrintSourceLine(o, plan, outcome.parts.size(), true);
+    if (!written.outcome.Ok()) return FailOnWrite(written.outcome, plan.source);
+    PrintSummary(plan.source, Summaries(written, o.align), plan.info.format.nSamplesPerSec,
+                 AllVerified(written, !o.noVerify), o.json, o.quiet, LeftOut(plan, o));
+    PrintSourceLine(o, plan, written.parts.size(), true);
     return kExitOk;
 }
 
@@ -118,12 +118,12 @@ int DryRunSplit(const SplitPlan& plan, const SplitOptions& o) {
     std::vector<uint64_t> bytes;
     const std::vector<PartSpec> specs = KeptSpecs(plan, &bytes);
     if (specs.empty()) return FailOn(kExitFailure, plan.source, "every part is wholly quiet; nothing was written");
-    const BatchOutcome outcome =
+    const BatchOutcome preview =
         PreviewSplit(plan.source.c_str(), specs, SplitBatchOptions(o, nullptr));
-    if (!outcome.outcome.Ok()) return FailOnWrite(outcome.outcome, plan.source);
-    PrintSummary(plan.source, Summaries(outcome, o.align), plan.info.format.nSamplesPerSec, false,
+    if (!preview.outcome.Ok()) return FailOnWrite(preview.outcome, plan.source);
+    PrintSummary(plan.source, Summaries(preview, o.align), plan.info.format.nSamplesPerSec, false,
                  o.json, o.quiet, LeftOut(plan, o));
-    PrintSourceLine(o, plan, outcome.parts.size(), false);
+    PrintSourceLine(o, plan, preview.parts.size(), false);
     return kExitOk;
 }
 
@@ -134,7 +134,7 @@ int WriteJoin(const JoinPlan& plan, const JoinOptions& o) {
         inputs.push_back(input.path);
         bytes += (input.endFrame - input.firstFrame) * input.info.format.nBlockAlign;
     }
-    BatchOutcome outcome;
+    BatchOutcome written;
     {
         ProgressBar bar(bytes, o.quiet);
         BarProgress progress(bar, {bytes});
@@ -143,13 +143,13 @@ int WriteJoin(const JoinPlan& plan, const JoinOptions& o) {
                                    .replaceExisting = o.force,
                                    .fixMetadata = !o.verbatim,
                                    .progress = &progress};
-        outcome = JoinFiles(plan.output.c_str(), inputs, options);
+        written = JoinFiles(plan.output.c_str(), inputs, options);
     }
-    if (!outcome.outcome.Ok())
-        return FailOnWrite(outcome.outcome, plan.output,
+    if (!written.outcome.Ok())
+        return FailOnWrite(written.outcome, plan.output,
                            plan.inPlace ? "the first file is as it was" : "nothing was written");
-    PrintSummary(inputs, Summaries(outcome), plan.inputs.front().info.format.nSamplesPerSec,
-                 AllVerified(outcome, !o.noVerify), o.json, o.quiet);
+    PrintSummary(inputs, Summaries(written), plan.inputs.front().info.format.nSamplesPerSec,
+                 AllVerified(written, !o.noVerify), o.json, o.quiet);
     return kExitOk;
 }
 

@@ -67,9 +67,9 @@ bool AlignedSplit(const std::string& dir) {
     }
     BatchOptions options;
     options.align = true;
-    const BatchOutcome outcome = SplitIntoParts((dir + "/source.wav").c_str(), parts, options);
-    return outcome.outcome.Ok() &&
-           std::all_of(outcome.parts.begin(), outcome.parts.end(),
+    const BatchOutcome done = SplitIntoParts((dir + "/source.wav").c_str(), parts, options);
+    return done.outcome.Ok() &&
+           std::all_of(done.parts.begin(), done.parts.end(),
                        [](const WrittenPart& p) { return p.aligned && p.verified; });
 }
 

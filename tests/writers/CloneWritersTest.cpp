@@ -116,9 +116,9 @@ void SplitBatch(const Scratch& dir, bool align) {
     const std::vector<PartSpec> parts{{0, kCut1, dir.File("part1.wav")},
                                       {kCut1, kCut2, dir.File("part2.wav")},
                                       {kCut2, kFrames, dir.File("part3.wav")}};
-    const BatchOutcome outcome = SplitIntoParts(dir.File("a.wav").c_str(), parts, options);
-    ASSERT_TRUE(outcome.outcome.Ok());
-    for (const WrittenPart& part : outcome.parts) {
+    const BatchOutcome done = SplitIntoParts(dir.File("a.wav").c_str(), parts, options);
+    ASSERT_TRUE(done.outcome.Ok());
+    for (const WrittenPart& part : done.parts) {
         EXPECT_TRUE(part.verified);
         EXPECT_EQ(align, part.aligned) << part.path;
     }
@@ -160,10 +160,10 @@ std::vector<WriterCase> Cases() {
          aligned},
         {"batch join",
          [](const Scratch& dir) {
-             const BatchOutcome outcome = JoinFiles(dir.File("joined.wav").c_str(),
+             const BatchOutcome done = JoinFiles(dir.File("joined.wav").c_str(),
                                                     {dir.File("a.wav"), dir.File("b.wav")}, {});
-             ASSERT_TRUE(outcome.outcome.Ok());
-             EXPECT_TRUE(outcome.parts.at(0).verified);
+             ASSERT_TRUE(done.outcome.Ok());
+             EXPECT_TRUE(done.parts.at(0).verified);
          },
          joined,
          {{"joined.wav", "a.wav", 0, 0, end, true}, {"joined.wav", "b.wav", 0, end, cut2, false}}},
@@ -256,10 +256,10 @@ TEST(CloneWriters, AChangedCloneFailsTheVerification) {
     SetBeforeRereadForTest(FlipSampleByte);
     BatchOptions options;
     options.align = true;
-    const BatchOutcome outcome = SplitIntoParts(
+    const BatchOutcome done = SplitIntoParts(
         shared.File("a.wav").c_str(), {{0, kFrames, shared.File("whole.wav")}}, options);
     SetBeforeRereadForTest(nullptr);
-    EXPECT_EQ(WriteResult::VerifyFailed, outcome.outcome.result);
+    EXPECT_EQ(WriteResult::VerifyFailed, done.outcome.result);
     EXPECT_FALSE(std::filesystem::exists(shared.File("whole.wav")));
 }
 
