@@ -3,7 +3,7 @@
 if(MARROWCLEFT_FUZZ)
   set(fuzz_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
   foreach(target wave_layout_fuzz wave_info_fuzz)
-    add_executable(${target} ${CMAKE_SOURCE_DIR}/wave/WaveLayout.cpp
+    add_executable(${target} ${CMAKE_SOURCE_DIR}/wave/WaveFormat.cpp ${CMAKE_SOURCE_DIR}/wave/WaveLayout.cpp
       ${CMAKE_SOURCE_DIR}/wave/WaveInfo.cpp ${CMAKE_SOURCE_DIR}/platform/File.cpp
       ${CMAKE_SOURCE_DIR}/platform/Interrupts.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})

@@ -13,10 +13,6 @@ using wave_bytes::ByteSource;
 using wave_bytes::FileSource;
 using wave_bytes::MemorySource;
 
-// A 32-bit size field of this value in RF64/BW64 says: the size is in ds64.
-constexpr uint32_t kSizeInDs64 = 0xFFFFFFFFu;
-// ds64 body: riff size, data size, sample count (64-bit each), table length (32-bit).
-constexpr uint32_t kDs64FixedBytes = 28;
 // A table entry: chunk id, 64-bit size.
 constexpr uint32_t kDs64EntryBytes = 12;
 // Writers name a chunk or two in the table; a longer one is refused rather than allocated.
@@ -237,20 +233,25 @@ WaveReadResult WalkChunks(Walk& walk, uint64_t at) {
 WaveReadResult ReadWave(ByteSource& source, WaveInfo* info) {
     if (info == nullptr) return WaveReadResult::NotWave;
     WaveInfo read;
-    read.fileSize = source.Size();
-    Ds64 ds64;
-    WaveReadResult result = ReadHeader(source, &read, &ds64);
-    if (result != WaveReadResult::Read) return result;
-    Walk walk{source, &read, ds64};
-    result = WalkChunks(walk, 12);
-    if (result != WaveReadResult::Read) return result;
-    // A ds64 data size past the end is refused even where the data chunk's own field is used.
-    if (read.hasDs64 && ds64.dataSize > source.Left(read.dataOffset)) return WaveReadResult::BadDs64;
-    *info = std::move(read);
-    return WaveReadResult::Read;
+    const WaveReadResult result = WalkWave(source, &read);
+    if (result == WaveReadResult::Read) *info = std::move(read);
+    return result;
 }
 
 }  // namespace
+
+WaveReadResult WalkWave(ByteSource& source, WaveInfo* read) {
+    read->fileSize = source.Size();
+    Ds64 ds64;
+    WaveReadResult result = ReadHeader(source, read, &ds64);
+    if (result != WaveReadResult::Read) return result;
+    Walk walk{source, read, ds64};
+    result = WalkChunks(walk, 12);
+    if (result != WaveReadResult::Read) return result;
+    // A ds64 data size past the end is refused even where the data chunk's own field is used.
+    if (read->hasDs64 && ds64.dataSize > source.Left(read->dataOffset)) return WaveReadResult::BadDs64;
+    return WaveReadResult::Read;
+}
 
 WaveReadResult ReadWaveInfo(const char* path, WaveInfo* info) {
     // Checked before the open, which would wait for a writer on a pipe.

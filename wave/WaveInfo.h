@@ -1,11 +1,12 @@
 #pragma once
-// Reads the layout of a RIFF, RF64 or BW64 wave file with 64-bit sizes: the container, the whole
-// fmt body, where the samples are, every chunk in file order, and damage a recorder may leave.
-// Keeps no state; safe on any thread.
+// The 64-bit reader of a RIFF, RF64 or BW64 wave file: everything it finds in the file, the
+// container, the whole fmt body, where the samples are, every chunk in file order, and damage a
+// recorder may leave. The 32-bit reader (wave/WaveLayout.h) is its narrowing; a writer narrows it
+// to what it copies (write/InputFacts.h). Keeps no state; safe on any thread.
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "wave/WaveLayout.h"   // WaveFormat
+#include "wave/WaveFormat.h"
 
 enum class Container { Riff, Rf64, Bw64 };
 enum class DataDamage {
@@ -54,5 +55,12 @@ WaveReadResult ReadWaveInfo(const char* path, WaveInfo* info);
 class File;
 WaveReadResult ReadWaveInfoOf(const File& file, WaveInfo* info);
 WaveReadResult ReadWaveInfoFromMemory(const uint8_t* data, uint64_t bytes, WaveInfo* info);
+// The walk behind both readers, for the 32-bit one (wave/WaveLayout.cpp): *read holds what was
+// found when it ended, whatever the result: the container once the header was read, the format
+// once the fmt chunk was.
+namespace wave_bytes {
+class ByteSource;
+}
+WaveReadResult WalkWave(wave_bytes::ByteSource& source, WaveInfo* read);
 // "RIFF", "RF64" or "BW64".
 const char* ContainerName(Container container);

@@ -1,4 +1,5 @@
 target_sources(marrowcleft_core PRIVATE
+  wave/WaveFormat.cpp
   wave/WaveLayout.cpp
   wave/WaveInfo.cpp
   wave/Document.cpp

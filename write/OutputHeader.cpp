@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "wave/WaveFormat.h"
+
 namespace {
 
-constexpr uint32_t kSizeInDs64 = 0xFFFFFFFFu;
-constexpr uint64_t kDs64FixedBytes = 28;  // riff size, data size, sample count, table length
 
 void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(value >> (8 * i)));

@@ -7,6 +7,7 @@
 
 #include "platform/File.h"
 #include "platform/PathText.h"
+#include "wave/WaveFormat.h"
 #include "write/InPlaceChange.h"
 #include "write/JournalBinding.h"
 #include "write/JournaledRun.h"
@@ -15,8 +16,7 @@
 namespace {
 
 constexpr uint64_t kLargest32 = 0xFFFFFFFFu;  // a RIFF size field cannot say this or more
-constexpr uint64_t kDs64Bytes = 28;           // riff size, data size, sample count, table length
-constexpr uint64_t kDs64ChunkBytes = 8 + kDs64Bytes;
+constexpr uint64_t kDs64ChunkBytes = 8 + kDs64FixedBytes;
 constexpr uint64_t kMagicBytes = 12;          // "RIFF" size "WAVE"
 
 void Append(std::vector<uint8_t>& bytes, uint64_t value, int width) {
@@ -34,7 +34,7 @@ std::vector<uint8_t> Text(const char* text) { return {text, text + std::strlen(t
 
 std::vector<uint8_t> Rf64Magic() {
     std::vector<uint8_t> bytes = Text("RF64");
-    Append(bytes, kLargest32, 4);
+    Append(bytes, kSizeInDs64, 4);
     return bytes;
 }
 
@@ -44,7 +44,7 @@ bool HasSpareLeadingChunk(const WaveInfo& info) {
     if (info.chunks.empty() || info.chunks[0].offset != kMagicBytes) return false;
     const ChunkInfo& first = info.chunks[0];
     const bool named = std::memcmp(first.id, "JUNK", 4) == 0 || std::memcmp(first.id, "ds64", 4) == 0;
-    return named && first.size >= kDs64Bytes && info.dataChunk != 0;
+    return named && first.size >= kDs64FixedBytes && info.dataChunk != 0;
 }
 
 WriteOutcome ReadSource(const char* path, bool inPlace, WaveInfo* info, FileStamp* stamp) {
@@ -197,18 +197,18 @@ std::vector<HeaderEdit> RepairEdits(const WaveInfo& info, const RepairLayout& la
     Append(sizes, layout.frames, 8);
     // Already RF64 or BW64: the ds64 and its table stay where they are, with the new sizes.
     if (info.container != Container::Riff)
-        return {{kMagicBytes + 8, sizes}, {dataField, Le32(kLargest32)}, {4, Le32(kLargest32)}};
+        return {{kMagicBytes + 8, sizes}, {dataField, Le32(kSizeInDs64)}, {4, Le32(kSizeInDs64)}};
     Append(sizes, 0, 4);  // no table
     // The magic goes last: until then the file still reads as the damaged RIFF it was.
     if (layout.convertJunk)
         return {{kMagicBytes + 8, sizes},
                 {kMagicBytes, Text("ds64")},
-                {dataField, Le32(kLargest32)},
+                {dataField, Le32(kSizeInDs64)},
                 {0, Rf64Magic()}};
     std::vector<uint8_t> chunk = Text("ds64");
-    Append(chunk, kDs64Bytes, 4);
+    Append(chunk, kDs64FixedBytes, 4);
     chunk.insert(chunk.end(), sizes.begin(), sizes.end());
-    return {{kMagicBytes, chunk}, {dataField, Le32(kLargest32)}, {0, Rf64Magic()}};
+    return {{kMagicBytes, chunk}, {dataField, Le32(kSizeInDs64)}, {0, Rf64Magic()}};
 }
 
 WriteOutcome RepairToCopy(const char* sourcePath, const char* outputPath) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "wave/WaveInfo.h"
+#include "wave/WaveLayout.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckSamples(info, size);
     Check(info.hasDs64 == (info.container != Container::Riff));
 
-    // The 32-bit reader walks RIFF files the same way, and accepts more.
+    // The 32-bit reader is the same walk narrowed to RIFF: it finds what this one finds.
     if (info.container != Container::Riff) return 0;
     WaveFormat format;
     uint32_t dataSize = 0, dataOffset = 0;
