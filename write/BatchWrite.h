@@ -1,15 +1,17 @@
 #pragma once
-// Writes the parts of a split (write/BatchSplit.cpp), or the join of several files
-// (write/BatchJoin.cpp), all or nothing: under a journal written first, every output is written
-// under a temporary name in its folder, synced, verified, and only then, once the journal
-// commits, are all put under their names. A failure before the commit leaves no output of the
-// call under its final name and every input as it was; one after it says so in the outcome
-// (Aftermath), and the next recovery of the first output's folder (or of the source, in place)
-// puts the rest under their names. Output folders are recovered before anything is written,
-// and no output may take a reserved name (write/ReservedNames.h). Outputs follow the
-// container rules (RIFF when it fits in 32 bits, else RF64, BW64 from a BW64 source) and the
-// pad-byte rule. Runs on the calling thread, which a few threads help to read outputs back;
-// shows nothing.
+// The one writer engine, behind the window's divide and join (divide/SplitWriter.h,
+// join/JoinWriter.h) and the command line alike. Writes the parts of a split
+// (write/BatchSplit.cpp), or the join of several files (write/BatchJoin.cpp), all or nothing:
+// under a journal written first, every output is written under a temporary name in its folder,
+// synced, verified, and only then, once the journal commits, are all put under their names. A
+// failure before the commit leaves no output of the call under its final name and every input
+// as it was; one after it says so in the outcome (Aftermath), and the next recovery of the first
+// output's folder (or of the source, in place) puts the rest under their names. Output folders
+// are recovered before anything is written, and no output may take a reserved name
+// (write/ReservedNames.h). Every output is planned by one pipeline (write/Planner.h) and
+// follows the container rules (RIFF when it fits in 32 bits, else RF64, BW64 from a BW64
+// source) and the pad-byte rule. Runs on the calling thread, which a few threads help to read
+// outputs back; shows nothing.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -10,8 +10,8 @@
 #include "platform/File.h"
 #include "write/InputFacts.h"
 
-// Where the pieces of one output lie: header bytes, `dataBytes` sample bytes, a 0 pad byte when
-// they are odd, then the trailing chunks.
+// Where the pieces of one output lie, as InputFacts says where an input's lie: header bytes,
+// `dataBytes` sample bytes, a 0 pad byte when they are odd, then the trailing chunks.
 struct OutputLayout {
     uint64_t dataOffset = 0;
     uint64_t dataBytes = 0;
