@@ -2,4 +2,4 @@
 marrowcleft_core_test(app_tests
   app/TypedTimeTest.cpp
   app/NavigationTest.cpp
-  app/PathTextTest.cpp)
+  platform/PathTextTest.cpp)

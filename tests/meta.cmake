@@ -3,7 +3,7 @@ marrowcleft_core_test(meta_tests
   meta/MetaFixupsTest.cpp
   meta/MarkerFixupTest.cpp
   meta/ChunkFixupTest.cpp
-  wave/FixupPreviewTest.cpp
+  write/FixupPreviewTest.cpp
   support/MetaChunks.cpp)
 # The records are checked in the command line's words.
 target_link_libraries(meta_tests PRIVATE marrowcleft_cli)

@@ -1,5 +1,5 @@
 # The file layer and the wave header readers.
-marrowcleft_core_test(file_tests platform/FileTest.cpp platform/ReservedNamesTest.cpp)
+marrowcleft_core_test(file_tests platform/FileTest.cpp)
 marrowcleft_core_test(wave_layout_tests wave/WaveLayoutTest.cpp)
 
 # What a fmt chunk means: which formats open, their format line and channel names, display

@@ -3,4 +3,4 @@ marrowcleft_ui_test(viewui_tests
   view/PaintingTest.cpp
   view/LanePaintingTest.cpp
   view/NavigationTest.cpp
-  region/PickupTest.cpp)
+  app/PickupTest.cpp)

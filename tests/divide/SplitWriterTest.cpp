@@ -5,7 +5,7 @@
 #include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
 #include "platform/File.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "join/JoinWriter.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 
 namespace {
 

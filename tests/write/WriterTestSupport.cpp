@@ -1,4 +1,4 @@
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 
 #include <dirent.h>
 #include <fcntl.h>

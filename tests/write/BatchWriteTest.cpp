@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "join/JoinWriter.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 #include "write/BatchStaging.h"
 #include "write/BatchWrite.h"
 

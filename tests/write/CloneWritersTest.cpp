@@ -15,7 +15,7 @@
 #include "platform/Clone.h"
 #include "platform/PathText.h"
 #include "tests/support/XfsImage.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 #include "write/BatchStaging.h"
 #include "write/BatchWrite.h"
 #include "write/Repair.h"

@@ -7,7 +7,7 @@
 
 #include "join/JoinWriter.h"
 #include "platform/Interrupts.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 #include "write/InPlaceChange.h"
 #include "wave/WaveInfo.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/MetaChunks.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 #include "write/BatchWrite.h"
 
 namespace {

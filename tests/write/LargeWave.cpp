@@ -1,4 +1,4 @@
-#include "tests/writers/LargeWave.h"
+#include "tests/write/LargeWave.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/CraftedJournals.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 #include "write/InPlaceChange.h"
 #include "write/JournalFormat.h"
 

@@ -7,7 +7,7 @@
 
 #include "divide/SplitWriter.h"
 #include "join/JoinWriter.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/WriterTestSupport.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "join/JoinWriter.h"
 #include "tests/support/MetaChunks.h"
 #include "tests/support/RiffBuilder.h"
-#include "tests/writers/LargeWave.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/LargeWave.h"
+#include "tests/write/WriterTestSupport.h"
 #include "write/BatchWrite.h"
 #include "write/Repair.h"
 

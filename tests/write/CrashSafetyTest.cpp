@@ -12,8 +12,8 @@
 #include <map>
 
 #include "write/ReservedNames.h"
-#include "tests/writers/KilledRun.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/KilledRun.h"
+#include "tests/write/WriterTestSupport.h"
 #include "write/InPlaceChange.h"
 
 namespace {

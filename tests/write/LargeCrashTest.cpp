@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "write/ReservedNames.h"
-#include "tests/writers/LargeWave.h"
-#include "tests/writers/KilledRun.h"
-#include "tests/writers/WriterTestSupport.h"
+#include "tests/write/LargeWave.h"
+#include "tests/write/KilledRun.h"
+#include "tests/write/WriterTestSupport.h"
 #include "write/InPlaceChange.h"
 
 namespace {

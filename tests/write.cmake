@@ -2,30 +2,31 @@
 marrowcleft_core_test(writer_tests
   divide/SplitWriterTest.cpp
   join/JoinWriterTest.cpp
-  writers/MemoryBoundTest.cpp
-  writers/RecoveryTest.cpp
-  writers/SampleHashTest.cpp
-  writers/CloneWritersTest.cpp
-  writers/WriterTestSupport.cpp)
+  write/MemoryBoundTest.cpp
+  write/RecoveryTest.cpp
+  write/SampleHashTest.cpp
+  write/CloneWritersTest.cpp
+  write/ReservedNamesTest.cpp
+  write/WriterTestSupport.cpp)
 
 # Files past 4 GiB, sparse, and the batch entry points.
 marrowcleft_core_test(large_writer_tests
-  writers/BatchWriteTest.cpp
-  writers/InPlaceMetaTest.cpp
+  write/BatchWriteTest.cpp
+  write/InPlaceMetaTest.cpp
   support/MetaChunks.cpp
-  writers/LargeFileTest.cpp
-  writers/LargeWave.cpp
-  writers/WriterTestSupport.cpp)
+  write/LargeFileTest.cpp
+  write/LargeWave.cpp
+  write/WriterTestSupport.cpp)
 
 # A writer in a process of its own, for the crash tests.
-add_executable(writer_cli writers/WriterCli.cpp)
+add_executable(writer_cli write/WriterCli.cpp)
 target_link_libraries(writer_cli PRIVATE marrowcleft_core)
 
 marrowcleft_core_test(writer_crash_tests
-  writers/CrashSafetyTest.cpp
-  writers/KilledRun.cpp
-  writers/LargeCrashTest.cpp
-  writers/LargeWave.cpp
-  writers/WriterTestSupport.cpp)
+  write/CrashSafetyTest.cpp
+  write/KilledRun.cpp
+  write/LargeCrashTest.cpp
+  write/LargeWave.cpp
+  write/WriterTestSupport.cpp)
 target_compile_definitions(writer_crash_tests PRIVATE WRITER_CLI="$<TARGET_FILE:writer_cli>")
 add_dependencies(writer_crash_tests writer_cli)

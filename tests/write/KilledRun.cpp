@@ -1,4 +1,4 @@
-#include "tests/writers/KilledRun.h"
+#include "tests/write/KilledRun.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
