@@ -15,6 +15,7 @@ marrowcleft_core_test(cli_program_tests
   cli/InfoTest.cpp
   cli/VerifyTest.cpp
   cli/MetadataTest.cpp
+  cli/FacesTest.cpp
   cli/WhereToCutTest.cpp
   cli/JournalTrustTest.cpp
   cli/SignalTest.cpp

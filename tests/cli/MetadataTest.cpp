@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+#include "divide/SplitWriter.h"
+#include "join/JoinWriter.h"
 #include "meta/Md5Fixup.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/MetaChunks.h"
@@ -105,8 +107,9 @@ std::vector<std::string> WithoutAlignment(std::vector<std::string> ids) {
     return ids;
 }
 
+// `report` is the command's output, null for the window, which prints none.
 void ExpectFields(const Chunks& source, const std::string& path, const Expected& e,
-                  const std::string& report, bool aligned = false) {
+                  const std::string* report, bool aligned = false) {
     SCOPED_TRACE(path);
     Chunks out = ReadChunks(path);
     if (aligned) out.ids = WithoutAlignment(out.ids);
@@ -128,10 +131,11 @@ void ExpectFields(const Chunks& source, const std::string& path, const Expected&
     for (const char* same : {"JUNK", "fmt ", "LISTINFO"})
         EXPECT_EQ(out.bodies.at(same), source.bodies.at(same)) << same;
     EXPECT_EQ(out.ids, source.ids);
+    if (!report) return;
     for (const std::string& line : e.reportLines)
-        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+        EXPECT_NE(report->find(line), std::string::npos) << line << "\n" << *report;
     if (e.timeShift) {
-        EXPECT_NE(report.find("MD5 eeee"), std::string::npos) << report;
+        EXPECT_NE(report->find("MD5 eeee"), std::string::npos) << *report;
     }
 }
 
@@ -208,7 +212,7 @@ TEST(Metadata, EachPartOfASplitTellsItsOwnTimeMarkersLoopsAndChecksum) {
             const uint64_t block = BlockBytesAt(dir.Path());
             const uint64_t sourceAt = DataOffsetOf(dir.File("bwf.wav"));
             for (const Expected& part : {kPart1, kPart2}) {
-                ExpectFields(source, dir.File(part.file), part, run.out, align);
+                ExpectFields(source, dir.File(part.file), part, &run.out, align);
                 EXPECT_EQ(ReadBySndfile(dir.File(part.file)), Moved(bySndfile, part)) << part.file;
                 if (align) {
                     EXPECT_EQ(DataOffsetOf(dir.File(part.file)) % block,
@@ -276,7 +280,7 @@ TEST(Metadata, AJoinKeepsTheFirstTimecodeAndAddsTheOtherMarkers) {
         args.insert(args.end(), {"-o", c.result.file});
         const CliRun run = RunCli(args, dir.Path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        ExpectFields(source, dir.File(c.result.file), c.result, run.out);
+        ExpectFields(source, dir.File(c.result.file), c.result, &run.out);
     }
 }
 
@@ -329,6 +333,106 @@ TEST(Metadata, InPlaceWritesWhatNewFilesHoldOrRefusesAMovedHeader) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadChunks(cuesFirst.File("bwf-01.wav")).data,
               ReadChunks(cuesFirst.File("bwf.wav")).data);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's divide of `source` at `point` into `first` and `second` (the source's own path
+// for `first` in overwrite mode), with the fix-ups on unless `verbatim`.
+WriteOutcome DivideInWindow(const std::string& source, uint32_t point, uint32_t end,
+                            const std::string& first, const std::string& second, bool overwrite,
+                            bool verbatim = false) {
+    char a[kPathBufferBytes] = {}, b[kPathBufferBytes] = {};
+    first.copy(a, kMaxPathChars);
+    second.copy(b, kMaxPathChars);
+    SplitOutput outputs[2] = {{0, point, a, 0}, {point, end, b, 0}};
+    return SplitWaveChecked(nullptr, source.c_str(), outputs, 2, overwrite, nullptr, !verbatim);
+}
+
+// The window's divide and join make the same fields true as the command line, in both of their
+// modes: timecode, sample count, checksum, markers and loops.
+TEST(Metadata, TheWindowsDivideAndJoinTellTheirOwnTimeMarkersLoopsAndChecksum) {
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "new files");
+        TempDir dir;
+        WriteFileBytes(dir.File("bwf.wav"), Source(false));
+        const Chunks source = ReadChunks(dir.File("bwf.wav"));
+        const std::string first = dir.File(overwrite ? "bwf.wav" : kPart1.file);
+        ASSERT_TRUE(DivideInWindow(dir.File("bwf.wav"), kCut, kFrames, first,
+                                   dir.File(kPart2.file), overwrite)
+                        .Ok());
+        ExpectFields(source, first, kPart1, nullptr);
+        ExpectFields(source, dir.File(kPart2.file), kPart2, nullptr);
+
+        Expected joined{"joined.wav", 0, 0, kFrames,
+                        {PointAt(1, 10000), PointAt(2, kCut), PointAt(3, 80000)},
+                        {{"labl", 1, 0, "Intro"}, {"ltxt", 1, 50000, "Across the cut"},
+                         {"labl", 2, 0, "Verse"}, {"note", 3, 0, "Late"}},
+                        {{3, 1000, 1999}},
+                        {}};
+        const std::string output = overwrite ? first : dir.File(joined.file);
+        ASSERT_TRUE(JoinWaveChecked(nullptr, output.c_str(), first.c_str(),
+                                    dir.File(kPart2.file).c_str(), overwrite, nullptr, true)
+                        .Ok());
+        ExpectFields(source, output, joined, nullptr);
+    }
+}
+
+// A file as SoX writes floating-point samples: a fact chunk after fmt, which each half of a
+// divide and the join of the halves in the other order must count true; with "keep metadata as
+// it is" the halves keep the source's count.
+TEST(Metadata, TheWindowKeepsASoxFactChunkTrue) {
+    constexpr uint32_t kSoxFrames = 8640, kSoxCut = 8436;
+    TempDir dir;
+    const Bytes file = RiffBuilder()
+                           .Format(3, 1, 48000, 32, 18)
+                           .Chunk("fact", FactBody(kSoxFrames))
+                           .DataFrames(kSoxFrames, Samples::Seeded(3))
+                           .Bytes();
+    WriteFileBytes(dir.File("sox.wav"), file);
+    const auto factOf = [&](const char* name) {
+        return Get32(ReadChunks(dir.File(name)).bodies.at("fact"), 0);
+    };
+    for (const bool verbatim : {true, false}) {
+        SCOPED_TRACE(verbatim ? "kept as it is" : "made true");
+        ASSERT_TRUE(DivideInWindow(dir.File("sox.wav"), kSoxCut, kSoxFrames, dir.File("a.wav"),
+                                   dir.File("b.wav"), false, verbatim)
+                        .Ok());
+        EXPECT_EQ(factOf("a.wav"), verbatim ? kSoxFrames : kSoxCut);
+        EXPECT_EQ(factOf("b.wav"), verbatim ? kSoxFrames : kSoxFrames - kSoxCut);
+    }
+    ASSERT_TRUE(JoinWaveChecked(nullptr, dir.File("ab.wav").c_str(), dir.File("b.wav").c_str(),
+                                dir.File("a.wav").c_str(), false, nullptr, true)
+                    .Ok());
+    EXPECT_EQ(factOf("ab.wav"), kSoxFrames);
+}
+
+// Where no chunk tells where things are in the samples, the window's fix-ups change nothing:
+// the parts and the join are the byte copies the window has always written.
+TEST(Metadata, TheWindowWritesByteCopiesOfFilesWithoutSuchChunks) {
+    const Bytes info = {'I', 'N', 'F', 'O', 'I', 'C', 'M', 'T', 2, 0, 0, 0, 'o', 'k'};
+    const Bytes files[] = {
+        RiffBuilder().Format(1, 2, kRate, 16).DataFrames(3000, Samples::Seeded(4)).Bytes(),
+        RiffBuilder().Chunk("JUNK", Bytes(28, 0)).Format(1, 1, kRate, 8)
+            .DataFrames(2999, Samples::Seeded(5)).Chunk("LIST", info).Bytes(),
+    };
+    for (const Bytes& file : files) {
+        TempDir fixed, copied;
+        for (const TempDir* dir : {&fixed, &copied}) {
+            WriteFileBytes(dir->File("src.wav"), file);
+            ASSERT_TRUE(DivideInWindow(dir->File("src.wav"), 1234, 2999, dir->File("a.wav"),
+                                       dir->File("b.wav"), false, dir == &copied)
+                            .Ok());
+            ASSERT_TRUE(JoinWaveChecked(nullptr, dir->File("ab.wav").c_str(),
+                                        dir->File("a.wav").c_str(), dir->File("b.wav").c_str(),
+                                        false, nullptr, dir == &fixed)
+                            .Ok());
+        }
+        for (const char* name : {"a.wav", "b.wav", "ab.wav"})
+            EXPECT_EQ(ReadFileBytes(fixed.File(name)), ReadFileBytes(copied.File(name))) << name;
+    }
 }
 
 }  // namespace

@@ -243,6 +243,36 @@ TEST_F(DivideTest, TheMetadataChoiceIsOffUntilCheckedAndGoesWithTheJob) {
     }
 }
 
+// The divide writes true timecode and sample counts into both parts, unless the user keeps the
+// metadata as it is: then both parts are byte copies.
+TEST_F(DivideTest, ThePartsTellTheirOwnTimecodeUnlessKeptAsTheyAre) {
+    constexpr uint64_t kTimeReference = 345600000;
+    RiffBuilder()
+        .Format(1, 2, 8000, 16)
+        .Chunk("bext", BextBody(kTimeReference))
+        .Chunk("fact", FactBody(kFrames))
+        .DataFrames(kFrames)
+        .WriteTo(Temp("bwf.wav"));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept as it is" : "made true");
+        ASSERT_EQ(OpenFileIn(Window(), Temp("bwf.wav")), 1);
+        Window().session().region.regionStart = 0;
+        Window().session().view.dividePoint = kDivide;
+        Divide([&](QDialog& dialog) {
+            if (keep) Item<QCheckBox>(dialog, 1038).click();
+            Item<QPushButton>(dialog, 1).click();
+        });
+        const std::string a = Temp("bwfa.wav"), b = Temp("bwfb.wav");
+        EXPECT_EQ(TimeReferenceOf(FirstBodyOf(a, "bext")), kTimeReference);
+        EXPECT_EQ(TimeReferenceOf(FirstBodyOf(b, "bext")), kTimeReference + (keep ? 0 : kDivide));
+        EXPECT_EQ(SampleCountOf(FirstBodyOf(a, "fact")), keep ? kFrames : kDivide);
+        EXPECT_EQ(SampleCountOf(FirstBodyOf(b, "fact")), keep ? kFrames : kFrames - kDivide);
+        dialogs.messageBoxes.clear();
+        DeletePath(a.c_str());
+        DeletePath(b.c_str());
+    }
+}
+
 // The names are used as typed: ".wav" always follows and no separator is put in.
 TEST_F(DivideTest, NamesAreComposedAsTyped) {
     struct Case {

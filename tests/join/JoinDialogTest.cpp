@@ -246,6 +246,28 @@ TEST_F(JoinTest, TheMetadataChoiceIsOffUntilCheckedAndGoesWithTheJob) {
     }
 }
 
+// The joined file counts all its samples in its fact chunk, unless the user keeps the metadata
+// as it is: then it is a byte copy of the first file's chunks around both files' samples.
+TEST_F(JoinTest, TheJoinedFileCountsItsSamplesUnlessKeptAsItIs) {
+    for (const char* name : {"first.wav", "second.wav"})
+        RiffBuilder()
+            .Format(1, 2, 8000, 16)
+            .Chunk("fact", FactBody(name[0] == 'f' ? kFirstFrames : kSecondFrames))
+            .DataFrames(name[0] == 'f' ? kFirstFrames : kSecondFrames)
+            .WriteTo(Temp(name));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept as it is" : "made true");
+        ASSERT_EQ(OpenFileIn(Window(), Temp("first.wav")), 1);
+        CtrlDrop(Temp("second.wav"), [&](QDialog& dialog) {
+            if (keep) Click(dialog, 1038);
+            Type(dialog, 1024, keep ? "kept" : "fixed");
+            Click(dialog, 1);
+        });
+        EXPECT_EQ(SampleCountOf(FirstBodyOf(Temp(keep ? "kept.wav" : "fixed.wav"), "fact")),
+                  keep ? kFirstFrames : kFirstFrames + kSecondFrames);
+    }
+}
+
 TEST_F(JoinTest, ExtensionIsAppendedOnlyWhenMissing) {
     std::string folder256 = Temp(std::string(251 - Temp("").size(), 'g') + "/");
     struct Case {

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "tests/support/RiffBuilder.h"
+#include "wave/WaveInfo.h"
+
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
@@ -179,3 +182,20 @@ std::vector<uint8_t> XmpBody(const std::string& timeValue, bool asElement) {
 std::vector<uint8_t> TextBytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
+
+std::vector<uint8_t> FirstBodyOf(const std::string& path, const char* id) {
+    WaveInfo info;
+    if (ReadWaveInfo(path.c_str(), &info) != WaveReadResult::Read) return {};
+    const std::vector<uint8_t> file = ReadFileBytes(path);
+    for (const ChunkInfo& chunk : info.chunks)
+        if (std::memcmp(chunk.id, id, 4) == 0)
+            return {file.begin() + long(chunk.offset + 8),
+                    file.begin() + long(chunk.offset + 8 + chunk.size)};
+    return {};
+}
+
+uint64_t TimeReferenceOf(const std::vector<uint8_t>& bextBody) {
+    return Read32(bextBody, 338) | uint64_t{Read32(bextBody, 342)} << 32;
+}
+
+uint32_t SampleCountOf(const std::vector<uint8_t>& factBody) { return Read32(factBody, 0); }

@@ -70,3 +70,9 @@ std::vector<uint8_t> IxmlBody(uint64_t samplesSinceMidnight);
 std::vector<uint8_t> XmpBody(const std::string& timeValue, bool asElement = false);
 
 std::vector<uint8_t> TextBytes(const std::string& text);
+
+// The body of the first chunk `id` (4 bytes) of the wave file at `path`; empty when it has none.
+std::vector<uint8_t> FirstBodyOf(const std::string& path, const char* id);
+// The bext TimeReference of a bext body and the sample count of a fact body.
+uint64_t TimeReferenceOf(const std::vector<uint8_t>& bextBody);
+uint32_t SampleCountOf(const std::vector<uint8_t>& factBody);
