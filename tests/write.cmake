@@ -7,6 +7,7 @@ marrowcleft_core_test(writer_tests
   write/SampleHashTest.cpp
   write/CloneWritersTest.cpp
   write/ReservedNamesTest.cpp
+  write/PlannerTest.cpp
   write/WriterTestSupport.cpp)
 
 # Files past 4 GiB, sparse, and the batch entry points.

@@ -16,7 +16,7 @@
 struct PlanEdits {
     // The fix-ups of the output for 64-bit sizes or not (they differ in the values they write,
     // never in their sizes), over `chunks`, input 0's; empty: the chunks as they are.
-    std::function<FixedChunks(bool wide)> fixups;
+    std::function<FixedChunks(bool wide)> fixups{};
     const InputChunks* chunks = nullptr;
     // The block of the output's filesystem to put the samples in line with their input's; 0:
     // where the header puts them.
