@@ -120,6 +120,30 @@ const char* TextOf(int id) {
     return "";
 }
 
+// A list without an edit field. The 100 pixels of its height are the dropped list's; the
+// closed box is as tall as the buttons beside it.
+QComboBox* MakeZoomBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::number(ID_ZOOMBOX));
+    box->setEditable(false);
+    box->setGeometry(kZoomBoxPlace);
+    box->setMaxVisibleItems(5);
+    // Without this the style drops the whole list over the view, past the box's 100 pixels.
+    box->setStyleSheet("QComboBox { combobox-popup: 0; }");
+    return box;
+}
+
+// The transport buttons are one group of push-like radio buttons: the pressed one tells what
+// plays.
+void GroupTransport(QWidget* parent, std::initializer_list<QPushButton*> buttons) {
+    auto* transport = new QButtonGroup(parent);
+    transport->setExclusive(true);
+    for (QPushButton* b : buttons) {
+        b->setCheckable(true);
+        transport->addButton(b);
+    }
+}
+
 }  // namespace
 
 void MainWindow::MakeControls() {
@@ -147,15 +171,7 @@ void MainWindow::MakeControls() {
     zoomSetButton = button(ID_ZOOMSET);
     zoomSetButton->hide();
 
-    // A list without an edit field. The 100 pixels of its height are the dropped list's; the
-    // closed box is as tall as the buttons beside it.
-    zoomBox = new QComboBox(this);
-    zoomBox->setObjectName(QString::number(ID_ZOOMBOX));
-    zoomBox->setEditable(false);
-    zoomBox->setGeometry(kZoomBoxPlace);
-    zoomBox->setMaxVisibleItems(5);
-    // Without this the style drops the whole list over the view, past the box's 100 pixels.
-    zoomBox->setStyleSheet("QComboBox { combobox-popup: 0; }");
+    zoomBox = MakeZoomBox(this);
     timeEdit->setText("00:00");
 
     divideButton = button(ID_DIVIDE);
@@ -167,14 +183,8 @@ void MainWindow::MakeControls() {
     view = new ViewWidget(this);
     view->setGeometry(0, kControlBandHeight, w, std::max(0, height() - kControlBandHeight));
 
-    // The transport buttons are one group of push-like radio buttons: the pressed one tells
-    // what plays. "S" is a push-like check box.
-    auto* transport = new QButtonGroup(this);
-    transport->setExclusive(true);
-    for (QPushButton* b : {fplayButton, eplayButton, stopButton}) {
-        b->setCheckable(true);
-        transport->addButton(b);
-    }
+    // "S" is a push-like check box.
+    GroupTransport(this, {fplayButton, eplayButton, stopButton});
     followButton->setCheckable(true);
 }
 
