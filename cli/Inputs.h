@@ -2,8 +2,8 @@
 // Reading the files a command was given, with the user's line for each refusal.
 #include <string>
 
-#include "write/InPlaceChange.h"
 #include "wave/WaveInfo.h"
+#include "write/InPlaceChange.h"
 
 // Recovers an interrupted change of `path` (warning of a journal left alone), then reads its
 // layout into *info; *recovered, when not null, gets what the recovery found. On a refusal

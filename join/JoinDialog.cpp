@@ -15,9 +15,9 @@
 #include "platform/PathText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Texts.h"
-#include "write/FixupPreview.h"
 #include "wave/SampleFormat.h"
 #include "wave/WaveInfo.h"
+#include "write/FixupPreview.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // ("エラー") with the message box. No Qt here: these are the Japanese source texts, and the
 // window shows each in its language (platform/ShownText.h). A new text needs its English in
 // context "Texts" of resources/i18n/marrowcleft_en.ts; a language test fails until it has one.
-#include "write/InPlaceChange.h"
 #include "wave/WaveInfo.h"
+#include "write/InPlaceChange.h"
 #include "write/WriteResult.h"
 
 namespace texts {

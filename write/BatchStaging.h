@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "write/TempOutput.h"
 #include "platform/Progress.h"
-#include "write/JournaledRun.h"
 #include "wave/WaveInfo.h"
+#include "write/JournaledRun.h"
 #include "write/OutputPlan.h"
 #include "write/PlanWrite.h"
+#include "write/TempOutput.h"
 
 struct StagedOutput {
     std::string path;      // the final name

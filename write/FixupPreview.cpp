@@ -5,8 +5,8 @@
 
 #include "meta/MetaFixups.h"
 #include "platform/File.h"
-#include "write/InputChunks.h"
 #include "wave/WaveInfo.h"
+#include "write/InputChunks.h"
 
 namespace {
 

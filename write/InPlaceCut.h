@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "write/TempOutput.h"
 #include "write/JournaledRun.h"
 #include "write/OutputHeader.h"
+#include "write/TempOutput.h"
 #include "write/WriteResult.h"
 
 class InPlaceCut {

@@ -6,9 +6,9 @@
 #include <cerrno>
 
 #include "platform/PathText.h"
+#include "write/JournalFormat.h"
 #include "write/ReservedNames.h"
 #include "write/TempOutput.h"
-#include "write/JournalFormat.h"
 
 namespace {
 

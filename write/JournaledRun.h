@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/Interrupts.h"
-#include "write/TempOutput.h"
 #include "write/JournalFile.h"
 #include "write/JournalNames.h"
+#include "write/TempOutput.h"
 #include "write/WriteResult.h"
 
 class JournaledRun {

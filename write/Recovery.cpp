@@ -8,12 +8,12 @@
 
 #include "platform/Interrupts.h"
 #include "platform/PathText.h"
-#include "write/ReservedNames.h"
-#include "write/TempOutput.h"
 #include "write/InPlaceChange.h"
 #include "write/JournalBinding.h"
 #include "write/JournalFile.h"
 #include "write/JournalNames.h"
+#include "write/ReservedNames.h"
+#include "write/TempOutput.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <map>
 #include <regex>
 
-#include "write/ReservedNames.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/RiffBuilder.h"
+#include "write/ReservedNames.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 
-#include "write/ReservedNames.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/RiffBuilder.h"
+#include "write/ReservedNames.h"
 
 namespace {
 

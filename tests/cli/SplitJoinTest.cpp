@@ -7,12 +7,12 @@
 #include <map>
 #include <regex>
 
-#include "write/ReservedNames.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/cli/CueChunks.h"
 #include "tests/cli/OtherReaders.h"
 #include "tests/support/RiffBuilder.h"
 #include "write/InPlaceChange.h"
+#include "write/ReservedNames.h"
 
 namespace {
 

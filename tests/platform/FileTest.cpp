@@ -8,9 +8,9 @@
 
 #include "platform/File.h"
 #include "platform/PathText.h"
-#include "write/TempOutput.h"
-#include "write/SpanCopy.h"
 #include "tests/support/RiffBuilder.h"
+#include "write/SpanCopy.h"
+#include "write/TempOutput.h"
 
 namespace {
 

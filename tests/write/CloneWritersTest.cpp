@@ -16,10 +16,10 @@
 #include "platform/PathText.h"
 #include "tests/support/XfsImage.h"
 #include "tests/write/WriterTestSupport.h"
+#include "wave/WaveInfo.h"
 #include "write/BatchStaging.h"
 #include "write/BatchWrite.h"
 #include "write/Repair.h"
-#include "wave/WaveInfo.h"
 
 namespace {
 

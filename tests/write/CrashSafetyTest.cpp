@@ -11,10 +11,10 @@
 #include <iostream>
 #include <map>
 
-#include "write/ReservedNames.h"
 #include "tests/write/KilledRun.h"
 #include "tests/write/WriterTestSupport.h"
 #include "write/InPlaceChange.h"
+#include "write/ReservedNames.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <iostream>
 
-#include "write/ReservedNames.h"
-#include "tests/write/LargeWave.h"
 #include "tests/write/KilledRun.h"
+#include "tests/write/LargeWave.h"
 #include "tests/write/WriterTestSupport.h"
 #include "write/InPlaceChange.h"
+#include "write/ReservedNames.h"
 
 namespace {
 

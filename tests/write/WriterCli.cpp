@@ -8,8 +8,8 @@
 #include "join/JoinWriter.h"
 #include "platform/Interrupts.h"
 #include "tests/write/WriterTestSupport.h"
-#include "write/InPlaceChange.h"
 #include "wave/WaveInfo.h"
+#include "write/InPlaceChange.h"
 
 namespace {
 
