@@ -36,16 +36,17 @@ WriteOutcome OpenInput(Join& join, size_t i) {
     for (size_t j = 0; j < i && same == i; ++j)
         if (SameFile(path, join.inputs[j].c_str())) same = j;
     // The first file grows while the others are read: none of them may be it.
-    if (same == 0 && i > 0 && join.options.inPlace) return Outcome(WriteResult::OutputIsInput, path);
+    if (same == 0 && i > 0 && join.options.inPlace)
+        return Outcome(WriteResult::OutputIsInput, path);
     if (same != i) {
         join.facts[i] = join.facts[same];
         join.plan.push_back(PlanInput{&join.files[same], join.inputs[same].c_str()});
         return Outcome(WriteResult::Written);
     }
     const bool first = i == 0;
-    const WriteOutcome opened =
-        OpenWriterInput(path, first && join.options.inPlace,
-                        first ? join.options.expectedSource : nullptr, &join.files[i], &join.facts[i]);
+    const FileStamp* expected = first ? join.options.expectedSource : nullptr;
+    const WriteOutcome opened = OpenWriterInput(path, first && join.options.inPlace, expected,
+                                                &join.files[i], &join.facts[i]);
     if (opened.Ok()) join.plan.push_back(PlanInput{&join.files[i], path});
     return opened;
 }
@@ -104,12 +105,14 @@ BatchOutcome StageJoined(const Join& join, PlannedOutput planned) {
     staged[0].path = path;
     FixupReport patches;
     WriteOutcome outcome = StartStaging(run, staged);
-    if (outcome.Ok()) outcome = WritePlanned(std::move(planned), join.plan, join.options, &staged[0], &patches);
+    if (outcome.Ok())
+        outcome = WritePlanned(std::move(planned), join.plan, join.options, &staged[0], &patches);
     if (outcome.Ok())
         outcome = FinishStaged(join.plan, join.facts[0].format, join.options.verify, &staged[0]);
     if (outcome.Ok()) outcome = PlaceAll(run, staged);
     if (!outcome.Ok()) return FailedBatch(outcome);
-    return BatchOutcome{outcome, {WrittenPartOf(staged[0], 0, FramesOf(join.facts), std::move(patches))}};
+    const uint64_t frames = FramesOf(join.facts);
+    return BatchOutcome{outcome, {WrittenPartOf(staged[0], 0, frames, std::move(patches))}};
 }
 
 // In place, a result that needs a ds64 the first file has no room for: written whole under the

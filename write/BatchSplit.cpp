@@ -207,8 +207,8 @@ WriteOutcome StageParts(const Split& split, std::vector<StagedOutput>& staged,
         // copies, so that the disk is drained once per batch rather than once per part.
         if ((i + 1) % kPartsPerSync == 0 || i + 1 == staged.size()) {
             const size_t from = i / kPartsPerSync * kPartsPerSync;
-            const WriteOutcome finished = FinishStagedBatch(inputs, split.facts.format,
-                                                            options.verify, &staged[from], i + 1 - from);
+            const WriteOutcome finished = FinishStagedBatch(
+                inputs, split.facts.format, options.verify, &staged[from], i + 1 - from);
             if (!finished.Ok()) return finished;
         }
     }
@@ -229,7 +229,7 @@ BatchOutcome WriteSplit(Split& split, KeptPart& kept) {
     // Declared before the outputs, so that their temporaries are gone before the journal.
     InPlaceCut cut;
     const size_t firstNew = split.FirstNew();
-    // The placement's journal lies beside the first new part (a split into none has no use for it).
+    // The placement's journal lies beside the first new part; a split into none starts none.
     const std::string firstNewPath =
         firstNew < split.parts.size() ? split.parts[firstNew].path : split.sourcePath;
     JournaledRun run(JournalPathOf(firstNewPath), ChangeKind::Place);

@@ -63,16 +63,24 @@ NameCheck CheckOutputNames(const std::vector<std::string>& outputs,
     return {};
 }
 
-WriteOutcome OutcomeOf(const NameCheck& check, const std::vector<std::string>& outputs) {
-    switch (check.fault) {
-    case NameFault::None: return Outcome(WriteResult::Written);
+namespace {
+
+WriteResult ResultOf(NameFault fault) {
+    switch (fault) {
+    case NameFault::None: return WriteResult::Written;
     case NameFault::NotAFile:
-    case NameFault::Twice: return Outcome(WriteResult::BadRequest, outputs[check.output].c_str());
-    case NameFault::Reserved: return Outcome(WriteResult::ReservedName, outputs[check.output].c_str());
-    case NameFault::FolderMissing:
-        return Outcome(WriteResult::FolderMissing, outputs[check.output].c_str());
-    case NameFault::IsInput: return Outcome(WriteResult::OutputIsInput, outputs[check.output].c_str());
-    case NameFault::Exists: return Outcome(WriteResult::OutputExists, outputs[check.output].c_str());
+    case NameFault::Twice: return WriteResult::BadRequest;
+    case NameFault::Reserved: return WriteResult::ReservedName;
+    case NameFault::FolderMissing: return WriteResult::FolderMissing;
+    case NameFault::IsInput: return WriteResult::OutputIsInput;
+    case NameFault::Exists: return WriteResult::OutputExists;
     }
-    return Outcome(WriteResult::BadRequest, outputs[check.output].c_str());
+    return WriteResult::BadRequest;
+}
+
+}  // namespace
+
+WriteOutcome OutcomeOf(const NameCheck& check, const std::vector<std::string>& outputs) {
+    if (check.fault == NameFault::None) return Outcome(WriteResult::Written);
+    return Outcome(ResultOf(check.fault), outputs[check.output].c_str());
 }

@@ -66,7 +66,8 @@ OutputDraft DraftPart(const InputFacts& source, uint64_t firstFrame, uint64_t en
 OutputDraft DraftJoin(const std::vector<InputFacts>& inputs) {
     OutputDraft draft{inputs.front(), {}, 0, {}, {}};
     for (size_t i = 0; i < inputs.size(); ++i) {
-        draft.samples.push_back({i, inputs[i].dataOffset, draft.dataBytes, inputs[i].dataSize, true});
+        draft.samples.push_back(
+            {i, inputs[i].dataOffset, draft.dataBytes, inputs[i].dataSize, true});
         draft.dataBytes += inputs[i].dataSize;
     }
     return draft;

@@ -22,7 +22,9 @@ uint64_t JunkBytesFor(uint64_t sourceAt, uint64_t dataAt, uint64_t blockBytes) {
 bool AlignSamples(OutputDraft& draft, uint64_t blockBytes) {
     if (blockBytes == 0 || draft.samples.empty()) return false;
     const uint64_t sourceAt = draft.samples.front().from;
-    const auto aligned = [&](uint64_t dataAt) { return dataAt % blockBytes == sourceAt % blockBytes; };
+    const auto aligned = [&](uint64_t dataAt) {
+        return dataAt % blockBytes == sourceAt % blockBytes;
+    };
     uint64_t dataAt = LaidDataOffset(draft);
     if (aligned(dataAt)) return true;
     // A JUNK chunk can make the output need 64-bit sizes and so a ds64 that moves the samples
