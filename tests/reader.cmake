@@ -3,10 +3,11 @@ marrowcleft_core_test(file_tests platform/FileTest.cpp)
 marrowcleft_core_test(wave_layout_tests wave/WaveLayoutTest.cpp)
 
 # What a fmt chunk means: which formats open, their format line, display samples and peaks,
-# and the bytes the players send to the device.
+# the bytes the players send to the device, and the fmt of a file of some of its channels.
 marrowcleft_core_test(sample_format_tests
   wave/SampleFormatTest.cpp
-  wave/SampleConversionTest.cpp)
+  wave/SampleConversionTest.cpp
+  wave/ChannelLayoutTest.cpp)
 
 # The same against files sox and ffmpeg write, with libsndfile as the second reader.
 find_package(PkgConfig REQUIRED)

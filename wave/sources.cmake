@@ -17,6 +17,7 @@ target_sources(marrowcleft_core PRIVATE
   wave/BatchJoin.cpp
   wave/BatchOutputs.cpp
   wave/BatchStaging.cpp
+  wave/ChannelLayout.cpp
   wave/SampleHash.cpp
   wave/InPlaceCut.cpp
   wave/InPlaceExtend.cpp
