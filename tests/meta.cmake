@@ -1,6 +1,8 @@
-# The metadata fix-ups of split and join outputs, over chunk bodies built in the tests.
+# The metadata fix-ups of split and join outputs, and the iXML track lists of the channel
+# writers, over chunk bodies built in the tests.
 marrowcleft_core_test(meta_tests
   meta/MetaFixupsTest.cpp
   meta/MarkerFixupTest.cpp
   meta/ChunkFixupTest.cpp
+  meta/IxmlTracksTest.cpp
   support/MetaChunks.cpp)

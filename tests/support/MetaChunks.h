@@ -63,6 +63,9 @@ std::vector<Loop> LoopsOf(const std::vector<uint8_t>& smplBody);
 
 // An iXML document whose timestamp is `samplesSinceMidnight`.
 std::vector<uint8_t> IxmlBody(uint64_t samplesSinceMidnight);
+// An iXML document with a track list of one track per name, as a recorder writes it: one element
+// a line, indented with tabs, each track's CHANNEL_INDEX and INTERLEAVE_INDEX its place from 1.
+std::vector<uint8_t> IxmlTracksBody(const std::vector<std::string>& names);
 // An XMP packet whose start timecode is `timeValue`, as an attribute or as an element.
 std::vector<uint8_t> XmpBody(const std::string& timeValue, bool asElement = false);
 
