@@ -23,8 +23,12 @@ struct StagedOutput {
     std::vector<OutputSpan> cloned;  // the sample spans cloned instead, in output order
 };
 
-// Writes `plan` under a temporary name beside output->path, not yet synced. With `verify`,
-// hashes the sample bytes as read from the inputs.
+// Creates the temporary file beside output->path that `plan` will be written into, and keeps the
+// plan for finishing, writing nothing: for a writer that fills the file itself (the channel
+// writers fill the samples of all their outputs in one pass) and sets output->digests.
+WriteOutcome CreateStaged(OutputPlan plan, StagedOutput* output);
+// CreateStaged, then writes `plan` there, not yet synced. With `verify`, hashes the sample bytes
+// as read from the inputs.
 WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
                          ProgressTarget* progress, StagedOutput* output);
 // Syncs and closes a written output; with `verify`, compares it, read back through the reader,
