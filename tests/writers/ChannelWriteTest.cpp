@@ -324,20 +324,26 @@ TEST(ChannelWrite, AnOutputThatReadsBackWrongFailsTheWholeWrite) {
 }
 
 TEST(ChannelWrite, ProgressRisesToTheEndOfEveryOutput) {
-    // Enough frames for several pieces of the one pass (8 MiB of the source each).
+    // Enough frames for two pieces of the one pass (16 MiB of the source each).
     TempDir dir;
     const std::string source = dir.File("long.wav");
     RiffBuilder().Format(1, 4, kRate, 24).DataFrames(2500000, Samples::Seeded(3)).WriteTo(source);
     RecordingProgress progress;
     const std::vector<ChannelTake> takes = {{{3}, dir.File("d.wav")}, {{0, 1}, dir.File("ab.wav")}};
     ASSERT_TRUE(ExtractChannels(source.c_str(), takes, {.progress = &progress}).outcome.Ok());
-    std::map<std::string, std::vector<uint32_t>> byOutput;
-    for (const auto& [path, value] : progress.posts) byOutput[path].push_back(value);
+    // Outputs are told apart by the path they are posted with, in the order of the takes.
+    std::vector<std::vector<uint32_t>> byOutput;
+    std::map<const char*, size_t> index;
+    for (const auto& [path, value] : progress.posts) {
+        const size_t i = index.try_emplace(path, index.size()).first->second;
+        byOutput.resize(index.size());
+        byOutput[i].push_back(value);
+    }
     ASSERT_EQ(byOutput.size(), 2u);
-    for (const auto& [path, values] : byOutput) {
-        EXPECT_GT(values.size(), 3u) << path;
-        EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << path;
-        EXPECT_EQ(values.back(), 256u) << path;
+    for (const std::vector<uint32_t>& values : byOutput) {
+        EXPECT_LT(values.front(), 256u);
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        EXPECT_EQ(values.back(), 256u);
     }
 }
 
