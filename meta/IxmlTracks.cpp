@@ -132,8 +132,9 @@ std::vector<uint8_t> Applied(std::string_view text, std::vector<Edit> edits) {
     return out;
 }
 
-// The edits that take the list's tracks out, the first one's place (and the white space before
-// it) getting `tracksAt`'s text; without tracks, that goes before the list's end tag.
+// The edits that take the list's tracks out and put `tracks` where the first one stood, each
+// after the white space that stood before it (a list without tracks gets them before its end
+// tag, after TRACK_COUNT's white space), and that set TRACK_COUNT.
 bool TrackEdits(const ParsedIxml& parsed, const ElementBytes& list,
                 const std::vector<std::string>& tracks, std::vector<Edit>* edits) {
     const std::string_view text = parsed.text;

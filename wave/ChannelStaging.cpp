@@ -39,7 +39,8 @@ WriteOutcome WriteAroundSamples(const std::vector<PlanInput>& inputs,
     return Outcome(WriteResult::Written);
 }
 
-// Copies the samples of every output in one pass, each seen by its digests.
+// Copies the samples of every output in one pass, each seen by its digests, with progress
+// through each output's bytes.
 WriteOutcome CopySamples(const std::vector<PlanInput>& inputs, const std::vector<WaveFacts>& facts,
                          const std::vector<ChannelPlan>& plans, std::vector<StagedOutput>& staged,
                          const std::vector<std::unique_ptr<SampleDigests>>& digests,
@@ -59,10 +60,13 @@ WriteOutcome CopySamples(const std::vector<PlanInput>& inputs, const std::vector
     const WaveFormat& format = facts.front().format;
     const uint32_t sampleBytes = format.nBlockAlign / format.nChannels;
     const uint64_t frames = facts.front().dataSize / format.nBlockAlign;
-    return CopyChannels(from, to, sampleBytes, frames, [&](uint64_t done) {
+    const WriteOutcome copied = CopyChannels(from, to, sampleBytes, frames, [&](uint64_t done) {
         for (size_t i = 0; i < to.size(); ++i)
             progress[i].At(to[i].dataOffset + done * plans[i].format.nBlockAlign);
     });
+    if (copied.Ok())
+        for (const WriteProgress& output : progress) output.Done();
+    return copied;
 }
 
 // Syncs and (with `verify`) reads back the outputs, those of one format together.
@@ -99,7 +103,6 @@ WriteOutcome StageChannelOutputs(const std::vector<PlanInput>& inputs,
             if (!staged[i].temp->Handle().WriteAt(at, md5.data(), uint32_t(md5.size())))
                 return OutputFailure(staged[i].path.c_str());
         staged[i].digests = digests[i]->Segments();
-        WriteProgress(options.progress, staged[i].path.c_str(), 1).Done();
     }
     return FinishAll(inputs, plans, options.verify, staged);
 }
