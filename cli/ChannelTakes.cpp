@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "wave/ChannelLayout.h"
+#include "wave/SampleFormat.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ std::optional<std::vector<std::vector<uint16_t>>> ResolveTakes(const TakeList& t
                                                                std::string* fault) {
     std::vector<std::vector<uint16_t>> files;
     for (const std::vector<ChannelRef>& take : takes) {
+        if (take.size() > kMaxChannels) {
+            *fault = "--take: a file of " + std::to_string(take.size()) +
+                     " channels; a file holds at most " + std::to_string(kMaxChannels);
+            return std::nullopt;
+        }
         std::vector<uint16_t>& file = files.emplace_back();
         for (const ChannelRef& ref : take) {
             const uint32_t channel = ChannelOf(ref, channels, mask);

@@ -22,7 +22,7 @@ std::optional<TakeList> ParseTakeList(std::string_view list, std::string* fault)
 
 // The 0-based channels of each file for a file of `channels` channels and channel `mask`; or
 // nothing with a line for the user in *fault (a channel it does not have, a speaker its mask
-// does not name).
+// does not name, a file of more than 64 channels).
 std::optional<std::vector<std::vector<uint16_t>>> ResolveTakes(const TakeList& takes,
                                                                uint16_t channels, uint32_t mask,
                                                                std::string* fault);

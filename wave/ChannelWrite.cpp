@@ -28,7 +28,7 @@ WriteOutcome CheckTakes(const char* sourcePath, const std::vector<ChannelTake>& 
                         uint16_t channels, bool replaceExisting) {
     for (size_t i = 0; i < takes.size(); ++i) {
         const ChannelTake& take = takes[i];
-        bool fits = !take.channels.empty();
+        bool fits = !take.channels.empty() && take.channels.size() <= kMaxChannels;
         for (const uint16_t channel : take.channels) fits = fits && channel < channels;
         for (size_t j = 0; j < i; ++j)
             fits = fits && !SamePath(takes[j].path.c_str(), take.path.c_str());

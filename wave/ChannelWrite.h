@@ -22,8 +22,8 @@ struct ChannelTake {
     std::string path;
 };
 
-// Refuses before anything is written: no output, an output of no channel or of one the source
-// does not have, a format whose samples cannot be taken apart (anything DescribeSampleFormat
+// Refuses before anything is written: no output, an output of no channel, of more than 64 or
+// of one the source does not have, a format whose samples cannot be taken apart (anything DescribeSampleFormat
 // refuses), two outputs with one path (BadRequest, with the path); an output that is the source,
 // an existing output unless replaceExisting, a damaged source. The parts of the outcome are the
 // outputs in request order, each of all the source's frames.

@@ -38,10 +38,12 @@ TEST(ChannelTakes, ListsTheUserTypes) {
 
 TEST(ChannelTakes, FaultsNameWhatIsWrong) {
     struct Case {
-        const char* list;
+        std::string list;
         uint32_t mask;
         const char* fault;
     };
+    std::string sixtyFive = "1";
+    for (int i = 0; i < 64; ++i) sixtyFive += "+1";
     for (const Case& c : std::vector<Case>{
              {"", k51, "\"\" is not a channel"},
              {"1,,2", k51, "\"\" is not a channel"},
@@ -56,6 +58,7 @@ TEST(ChannelTakes, FaultsNameWhatIsWrong) {
              {"1+7", k51, "--take 7: the file has 6 channels"},
              {"SL", k51, "--take SL: no channel of the file feeds that speaker"},
              {"L", 0, "--take L: no channel of the file feeds that speaker"},
+             {sixtyFive, k51, "--take: a file of 65 channels; a file holds at most 64"},
          }) {
         std::string fault;
         EXPECT_FALSE(Taken(c.list, 6, c.mask, &fault)) << c.list;

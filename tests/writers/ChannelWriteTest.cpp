@@ -273,6 +273,8 @@ TEST(ChannelWrite, RefusalsWriteNothing) {
         {"a channel the file lacks", extract(stereo, {{{0}, fresh}, {{2}, dir.File("c3.wav")}}),
          WriteResult::BadRequest, dir.File("c3.wav")},
         {"a file of no channel", extract(stereo, {{{}, fresh}}), WriteResult::BadRequest, fresh},
+        {"a file of 65 channels", extract(stereo, {{Channels(65, 1), fresh}}),
+         WriteResult::BadRequest, fresh},
         {"two files of one name", extract(stereo, {{{0}, fresh}, {{1}, fresh}}),
          WriteResult::BadRequest, fresh},
         {"the source as output", extract(stereo, {{{0}, stereo}}), WriteResult::OutputIsInput,
