@@ -20,6 +20,7 @@ marrowcleft_core_test(large_writer_tests
 # The channel writers, with libsndfile as the second reader of every output.
 marrowcleft_core_test(channel_writer_tests
   writers/ChannelWriteTest.cpp
+  writers/ChannelPlansTest.cpp
   writers/WriterTestSupport.cpp
   support/MetaChunks.cpp)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
