@@ -32,6 +32,13 @@ add_library(marrowcleft_cli STATIC
   cli/SplitCommand.cpp
   cli/JoinCommand.cpp
   cli/RepairCommand.cpp
+  cli/ChannelTakes.cpp
+  cli/ChannelNames.cpp
+  cli/ChannelInputs.cpp
+  cli/ChannelSummary.cpp
+  cli/ChannelWrites.cpp
+  cli/ChannelsCommand.cpp
+  cli/InterleaveCommand.cpp
   cli/Summary.cpp
   cli/WriteCauses.cpp
   cli/Writes.cpp)

@@ -3,12 +3,13 @@ marrowcleft_core_test(file_tests platform/FileTest.cpp platform/ReservedNamesTes
 marrowcleft_core_test(wave_layout_tests wave/WaveLayoutTest.cpp)
 
 # What a fmt chunk means: which formats open, their format line and channel names, display
-# samples and peaks,
-# and the bytes the players send to the device.
+# samples and peaks, the bytes the players send to the device, and the fmt of a file of some
+# of its channels.
 marrowcleft_core_test(sample_format_tests
   wave/SampleFormatTest.cpp
   wave/SampleConversionTest.cpp
-  wave/ChannelNamesTest.cpp)
+  wave/ChannelNamesTest.cpp
+  wave/ChannelLayoutTest.cpp)
 
 # The same against files sox and ffmpeg write, with libsndfile as the second reader.
 find_package(PkgConfig REQUIRED)

@@ -17,6 +17,15 @@ marrowcleft_core_test(large_writer_tests
   writers/LargeWave.cpp
   writers/WriterTestSupport.cpp)
 
+# The channel writers, with libsndfile as the second reader of every output.
+marrowcleft_core_test(channel_writer_tests
+  writers/ChannelWriteTest.cpp
+  writers/ChannelPlansTest.cpp
+  writers/WriterTestSupport.cpp
+  support/MetaChunks.cpp)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+target_link_libraries(channel_writer_tests PRIVATE PkgConfig::SNDFILE PkgConfig::MD)
+
 # A writer in a process of its own, for the crash tests.
 add_executable(writer_cli writers/WriterCli.cpp)
 target_link_libraries(writer_cli PRIVATE marrowcleft_core)

@@ -338,6 +338,12 @@ FixedPlan DescribeFixedJoin(const std::vector<WaveFacts>& inputs,
     return Finish(std::move(plan), std::move(fixed));
 }
 
+OutputPlan LayFixedOutput(const WaveFacts& source, const InputChunks& input,
+                          const FixedChunks& fixed, const std::vector<OutputSpan>& samples,
+                          uint64_t dataBytes) {
+    return Lay(source, input, fixed, samples, dataBytes);
+}
+
 void ReportDigest(FixedPlan& fixed, const Md5Digest& digest) {
     for (Chunk& md5 : fixed.md5) PutDataDigest(md5, digest, fixed.report);
 }

@@ -40,6 +40,13 @@ FixedPlan DescribeAlignedFixedPart(const WaveFacts& source, const InputChunks& c
 // points and their entries of every input.
 FixedPlan DescribeFixedJoin(const std::vector<WaveFacts>& inputs,
                             const std::vector<InputChunks>& chunks);
+// The plan of an output of `source`'s chunks as `fixed` has them (rewritten by any fix-up),
+// around `samples` of `dataBytes` bytes: spans whose `at` counts from the data's first byte, or
+// none for a writer that fills the samples itself. The ds64 (when the output needs one) counts
+// frames of source.format.
+OutputPlan LayFixedOutput(const WaveFacts& source, const InputChunks& input,
+                          const FixedChunks& fixed, const std::vector<OutputSpan>& samples,
+                          uint64_t dataBytes);
 // Adds the report lines of the MD5 chunks once the output's digest is known (the plan's
 // md5Out after writing it).
 void ReportDigest(FixedPlan& fixed, const Md5Digest& digest);

@@ -25,6 +25,11 @@ target_sources(marrowcleft_core PRIVATE
   wave/BatchJoin.cpp
   wave/BatchOutputs.cpp
   wave/BatchStaging.cpp
+  wave/ChannelLayout.cpp
+  wave/ChannelCopy.cpp
+  wave/ChannelPlans.cpp
+  wave/ChannelStaging.cpp
+  wave/ChannelWrite.cpp
   wave/SampleHash.cpp
   wave/InPlaceCut.cpp
   wave/InPlaceExtend.cpp
