@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "cli/Commands.h"
-#include "cli/Cues.h"
+#include "wave/CuePoints.h"
 #include "cli/Errors.h"
 #include "cli/Formats.h"
 #include "cli/Inputs.h"
 #include "cli/OutputChecks.h"
-#include "cli/PartNames.h"
+#include "points/PartNames.h"
 #include "cli/PointSources.h"
 #include "cli/SplitParts.h"
 #include "cli/Writes.h"

@@ -1,5 +1,6 @@
 # Where to cut, found for the user: silences in the samples, and points read from and written
-# to cue sheets, label files and lists, merged with their labels (no Qt, no command line).
+# to cue sheets, label files and lists, merged with their labels, and the file names of the parts
+# a split writes (no Qt, no command line).
 target_sources(marrowcleft_core PRIVATE
   points/PointText.cpp
   points/CutPoints.cpp
@@ -9,6 +10,7 @@ target_sources(marrowcleft_core PRIVATE
   points/LabelFile.cpp
   points/PointList.cpp
   points/PointFormats.cpp
+  points/PartNames.cpp
   points/QuietFrames.cpp
   points/QuietRuns.cpp
   points/SilenceScan.cpp)

@@ -1,4 +1,4 @@
-#include "cli/Cues.h"
+#include "wave/CuePoints.h"
 
 #include <algorithm>
 #include <cstring>

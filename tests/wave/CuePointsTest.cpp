@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cli/Cues.h"
+#include "wave/CuePoints.h"
 #include "tests/cli/CueChunks.h"
 
 namespace {
