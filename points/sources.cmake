@@ -11,6 +11,7 @@ target_sources(marrowcleft_core PRIVATE
   points/PointList.cpp
   points/PointFormats.cpp
   points/PartNames.cpp
+  points/NamedParts.cpp
   points/QuietFrames.cpp
   points/QuietRuns.cpp
   points/SilenceScan.cpp)

@@ -5,4 +5,5 @@ marrowcleft_core_test(points_tests
   points/CutPointsTest.cpp
   points/QuietFramesTest.cpp
   points/SilenceScanTest.cpp
-  points/PartNamesTest.cpp)
+  points/PartNamesTest.cpp
+  points/NamedPartsTest.cpp)
