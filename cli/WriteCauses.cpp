@@ -27,6 +27,7 @@ const char* WriteCauseText(WriteResult result) {
         return "its fixed metadata cannot be written in place (chunks before the samples "
                "would change size, or the file would need a new ds64 chunk); write new files "
                "(without --in-place), or keep them as they are with --verbatim";
+    case WriteResult::Cancelled: return "cancelled";
     }
     return "the write failed";
 }

@@ -43,6 +43,7 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::OutputExists: return "同じ名前のファイルが既にあります";
     case WriteResult::VerifyFailed: return "書き込んだデータを読み直すと元と一致しません";
     case WriteResult::NeedsNewFiles: return "メタデータをその場で書き換えられません。新しいファイルに書き出してください";
+    case WriteResult::Cancelled: return "キャンセルしました";
     }
     return "";
 }

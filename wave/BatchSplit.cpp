@@ -176,6 +176,11 @@ WriteOutcome PreviewKeptPart(const File& source, const char* sourcePath, const W
     return DescribeRewrite(fixed, source, facts, Md5Digest{}, sourcePath, &rewrite);
 }
 
+// Whether the user has asked the write to stop.
+bool Cancelled(const BatchOptions& options) {
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
 BatchOutcome PlaceSplit(const char* sourcePath, const std::vector<PartSpec>& parts,
                         std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
     const WriteOutcome placed = PlaceAll(staged, sourcePath);
@@ -194,7 +199,8 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     if (!sourcePath || parts.empty()) return FailedBatch(Outcome(WriteResult::BadRequest));
     File source;
     WaveFacts facts;
-    WriteOutcome outcome = OpenWriterInput(sourcePath, options.inPlace, nullptr, &source, &facts);
+    WriteOutcome outcome =
+        OpenWriterInput(sourcePath, options.inPlace, options.expectedSource, &source, &facts);
     if (!outcome.Ok()) return FailedBatch(outcome);
     const uint64_t align = facts.format.nBlockAlign;
     if (align == 0) return FailedBatch(Outcome(WriteResult::NotWave, sourcePath));
@@ -204,6 +210,9 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     InputChunks chunks;
     if (options.fixMetadata && !ReadInputChunks(source, &chunks))
         return FailedBatch(InputFailure(sourcePath));
+    // A cancelled write returns as a failed one: the staged parts are dropped with their
+    // temporaries, nothing has a part's name and the source is untouched.
+    const WriteOutcome cancelled = Outcome(WriteResult::Cancelled);
     KeptPart kept;
     if (options.inPlace) {
         outcome = DescribeKeptPart(source, sourcePath, facts, chunks, parts[0].endFrame, options,
@@ -216,6 +225,7 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     std::vector<bool> aligned;
     const std::vector<PlanInput> inputs{{&source, sourcePath}};
     for (size_t i = options.inPlace ? 1 : 0; i < parts.size(); ++i) {
+        if (Cancelled(options)) return FailedBatch(cancelled);
         const PartSpec& part = parts[i];
         StagedOutput& output = staged.emplace_back();
         output.path = part.path;
@@ -231,10 +241,12 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
         // Syncs wait for one another's bytes on most filesystems: they go in batches, after the
         // copies, so that the disk is drained once per batch rather than once per part.
         if (staged.size() % kPartsPerSync == 0 || i + 1 == parts.size()) {
+            if (Cancelled(options)) return FailedBatch(cancelled);
             outcome = FinishBatch(inputs, facts.format, options.verify, staged);
             if (!outcome.Ok()) return FailedBatch(outcome);
         }
     }
+    if (Cancelled(options)) return FailedBatch(cancelled);
     BatchOutcome done = options.inPlace
                             ? CutAndPlace(source, sourcePath, facts, parts, options, kept, staged,
                                           patches)

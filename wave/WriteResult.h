@@ -22,6 +22,7 @@ enum class WriteResult {
     OutputExists,   // a file has an output's name and replacing it was not asked for
     VerifyFailed,   // an output read back does not hold the samples that were written
     NeedsNewFiles,  // in place, the metadata of the result cannot be made true; new files can
+    Cancelled,      // the user stopped the write before it was complete: nothing was written
 };
 
 struct WriteOutcome {

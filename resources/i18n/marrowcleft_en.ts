@@ -43,6 +43,7 @@
     <message><source>同じ名前のファイルが既にあります</source><translation>A file of that name already exists</translation></message>
     <message><source>書き込んだデータを読み直すと元と一致しません</source><translation>The data written does not match the source when read back</translation></message>
     <message><source>メタデータをその場で書き換えられません。新しいファイルに書き出してください</source><translation>The metadata cannot be rewritten in place. Write new files instead</translation></message>
+    <message><source>キャンセルしました</source><translation>Cancelled</translation></message>
     <message><source>このファイルは録音が終わっていないため、データの長さが記録されていません。
 分断も結合もできません。marrowcleft-cli repair で修復できます</source><translation>This recording was never finished, so its data length was not written.
 It can be neither divided nor joined. marrowcleft-cli repair can mend it</translation></message>
