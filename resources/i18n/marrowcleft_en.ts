@@ -125,6 +125,19 @@ Open this file instead?</translation></message>
     <message><source>%1、%2</source><translation>%1 and %2</translation></message>
 </context>
 <context>
+    <name>Points</name>
+    <message><source>分割点を追加</source><translation>Add point</translation></message>
+    <message><source>マーカーを使う</source><translation>Use file markers</translation></message>
+    <message><source>無音を探す…</source><translation>Find silences…</translation></message>
+    <message><source>読み込み…</source><translation>Import…</translation></message>
+    <message><source>書き出し…</source><translation>Export…</translation></message>
+    <message><source>すべて分割…</source><translation>Split all…</translation></message>
+    <message><source>時刻</source><translation>Time</translation></message>
+    <message><source>ラベル</source><translation>Label</translation></message>
+    <message><source>長さ</source><translation>Length</translation></message>
+    <message><source>このファイルにはマーカーがありません</source><translation>This file has no markers</translation></message>
+</context>
+<context>
     <name>MainWindow</name>
     <message><source>FILE</source><translation>Open</translation></message>
     <message><source>FPLAY</source><translation>Play</translation></message>
