@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CutList.h"
+#include "points/CutList.h"
 #include "points/PointFormats.h"
 
 // A point file larger than this is not one: reading stops rather than filling memory.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/ScrollInfo.h"
-#include "app/WindowPoints.h"
+#include "points/WindowPoints.h"
 #include "playback/OutputRing.h"
 #include "playback/Transport.h"
 #include "region/BlockChain.h"

@@ -9,8 +9,6 @@ target_sources(marrowcleft_core PRIVATE
   app/Pickup.cpp
   app/Navigation.cpp
   app/ZoomBox.cpp
-  app/CutList.cpp
-  app/WindowPoints.cpp
   app/PointEdits.cpp
   app/PointNavigation.cpp
   app/PointFiles.cpp)

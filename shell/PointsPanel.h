@@ -9,7 +9,7 @@
 #include <QTreeView>
 #include <QWidget>
 
-#include "app/WindowPoints.h"
+#include "points/WindowPoints.h"
 #include "wave/Document.h"
 
 // The panel's height below the view.

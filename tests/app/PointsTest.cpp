@@ -5,7 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "app/CutList.h"
+#include "points/CutList.h"
 #include "app/LoadSession.h"
 #include "app/Navigation.h"
 #include "app/Pickup.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CutList.h"
+#include "points/CutList.h"
 #include "platform/File.h"
 
 struct Document;

@@ -1,4 +1,4 @@
-#include "app/CutList.h"
+#include "points/CutList.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/WindowPoints.h"
+#include "points/WindowPoints.h"
 
 #include <algorithm>
 #include <optional>
