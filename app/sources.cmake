@@ -11,7 +11,8 @@ target_sources(marrowcleft_core PRIVATE
   app/ZoomBox.cpp
   app/PointEdits.cpp
   app/PointNavigation.cpp
-  app/PointFiles.cpp)
+  app/PointFiles.cpp
+  app/SplitAllPlan.cpp)
 # The open flow tells the user of an unsupported format through a message box.
 target_sources(marrowcleft_ui PRIVATE
   app/OpenFlow.cpp)

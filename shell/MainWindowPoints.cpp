@@ -6,6 +6,7 @@
 #include "app/Navigation.h"
 #include "app/PointEdits.h"
 #include "app/PointNavigation.h"
+#include "markers/SplitAllFlow.h"
 #include "shell/MainWindow.h"
 #include "shell/PointsPanel.h"
 #include "view/ViewWidget.h"
@@ -35,6 +36,7 @@ void MainWindow::ConnectPoints() {
     PointsPanel* panel = pointsPanel;
     connect(panel->addButton, &QPushButton::clicked, this, [this] { AddPointCommand(*this); });
     connect(panel->markersButton, &QPushButton::clicked, this, [this] { UseFileMarkers(); });
+    connect(panel->splitAllButton, &QPushButton::clicked, this, [this] { SplitAllCommand(*this); });
     connect(panel, &PointsPanel::rowActivated, this, [this](int row) { GoToPointCommand(*this, row); });
     connect(panel, &PointsPanel::rowDeleted, this, [this](int row) { RemovePointCommand(*this, row); });
     // After the editor has closed: the list is shown again from the records.
@@ -57,6 +59,7 @@ void MainWindow::ConnectPointKeys() {
     key(QKeySequence(Qt::Key_P), [this] { JumpToPointCommand(*this, Toward::Previous); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoPointsCommand(*this); });
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { RedoPointsCommand(*this); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), [this] { SplitAllCommand(*this); });
 }
 
 // A press on a point's line drags it; any other press and release is the click that sets the
