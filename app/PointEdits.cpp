@@ -59,7 +59,8 @@ void LabelPointCommand(WindowPort& w, int row, const std::string& label) {
 size_t UseFileMarkersCommand(WindowPort& w) {
     const WindowPoints& points = w.Records().points;
     std::vector<CutPoint> found;
-    for (const FileMarker& marker : points.markers) found.push_back({marker.frame, marker.label, "", 0});
+    for (const FileMarker& marker : points.markers)
+        found.push_back({marker.frame, marker.label, "", 0});
     return ApplyMany(w, Adding(points.list, std::move(found)));
 }
 

@@ -22,7 +22,8 @@ SplitAllCheck Refused(SplitAllRefusal refusal, std::string path = {}) {
 }
 
 // The kept parts with their paths in `folder`.
-std::vector<PartSpec> KeptParts(const std::vector<NamedPart>& named, const SplitAllRequest& request) {
+std::vector<PartSpec> KeptParts(const std::vector<NamedPart>& named,
+                                const SplitAllRequest& request) {
     std::vector<PartSpec> parts;
     for (size_t i = 0; i < named.size(); ++i)
         if (i >= request.kept.size() || request.kept[i])

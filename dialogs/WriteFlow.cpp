@@ -54,7 +54,9 @@ void Restore(WindowPort& w, const Place& place) {
     w.SetPointText("");
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("Status", text); }
+QString Tr(const char* text, const char* disambiguation = nullptr) {
+    return QCoreApplication::translate("Status", text, disambiguation);
+}
 
 }  // namespace
 
@@ -67,8 +69,7 @@ std::string WrittenText(const std::vector<WrittenFile>& files, uint32_t rate) {
             QString::fromStdString(NameOf(files[i].path)), QString::fromLatin1(length));
         // English joins the last of many with "and", the others with a comma.
         const char* join = i + 1 == files.size() ? "last" : "between";
-        list = list.isEmpty() ? item
-                              : QCoreApplication::translate("Status", "%1、%2", join).arg(list, item);
+        list = list.isEmpty() ? item : Tr("%1、%2", join).arg(list, item);
     }
     return Tr("%1 を書き込みました").arg(list).toStdString();
 }

@@ -58,9 +58,9 @@ void SplitAllCommand(WindowPort& w) {
                           .outputs = WrittenFiles(choice),
                           .afterDone = {},
                           .cancel = &cancel});
-    if (end == ProgressEnd::Cancelled)
-        w.ShowStatus(QCoreApplication::translate(
-                         "Status", "キャンセルしました。何も書き込んでいません。元ファイルはそのままです")
-                         .toUtf8()
-                         .constData());
+    if (end == ProgressEnd::Cancelled) {
+        const QString said = QCoreApplication::translate(
+            "Status", "キャンセルしました。何も書き込んでいません。元ファイルはそのままです");
+        w.ShowStatus(said.toUtf8().constData());
+    }
 }

@@ -2,4 +2,6 @@
 target_sources(marrowcleft_ui PRIVATE
   markers/SplitAllDialog.h
   markers/SplitAllDialog.cpp
-  markers/SplitAllFlow.cpp)
+  markers/SplitAllFlow.cpp
+  markers/FindSilences.cpp
+  markers/PointFileFlow.cpp)

@@ -6,6 +6,8 @@
 #include "app/Navigation.h"
 #include "app/PointEdits.h"
 #include "app/PointNavigation.h"
+#include "markers/FindSilences.h"
+#include "markers/PointFileFlow.h"
 #include "markers/SplitAllFlow.h"
 #include "shell/MainWindow.h"
 #include "shell/PointsPanel.h"
@@ -34,15 +36,23 @@ void MainWindow::UseFileMarkers() {
 
 void MainWindow::ConnectPoints() {
     PointsPanel* panel = pointsPanel;
-    connect(panel->addButton, &QPushButton::clicked, this, [this] { AddPointCommand(*this); });
+    const std::pair<QPushButton*, void (*)(WindowPort&)> commands[] = {
+        {panel->addButton, AddPointCommand},         {panel->silencesButton, FindSilencesCommand},
+        {panel->importButton, ImportPointsCommand},  {panel->exportButton, ExportPointsCommand},
+        {panel->splitAllButton, SplitAllCommand},
+    };
+    for (auto [button, command] : commands)
+        connect(button, &QPushButton::clicked, this, [this, command = command] { command(*this); });
     connect(panel->markersButton, &QPushButton::clicked, this, [this] { UseFileMarkers(); });
-    connect(panel->splitAllButton, &QPushButton::clicked, this, [this] { SplitAllCommand(*this); });
-    connect(panel, &PointsPanel::rowActivated, this, [this](int row) { GoToPointCommand(*this, row); });
-    connect(panel, &PointsPanel::rowDeleted, this, [this](int row) { RemovePointCommand(*this, row); });
+    connect(panel, &PointsPanel::rowActivated, this,
+            [this](int row) { GoToPointCommand(*this, row); });
+    connect(panel, &PointsPanel::rowDeleted, this,
+            [this](int row) { RemovePointCommand(*this, row); });
     // After the editor has closed: the list is shown again from the records.
-    connect(panel, &PointsPanel::labelEdited, this,
-            [this](int row, const QString& label) { LabelPointCommand(*this, row, label.toStdString()); },
-            Qt::QueuedConnection);
+    connect(
+        panel, &PointsPanel::labelEdited, this,
+        [this](int row, const QString& label) { LabelPointCommand(*this, row, label.toStdString()); },
+        Qt::QueuedConnection);
     ConnectPointKeys();
     ConnectViewPointer();
 }

@@ -123,7 +123,8 @@ PointsPanel::PointsPanel(const WindowPoints& points, const Document& document, Q
         button->setObjectName(b.name);
         this->*b.member = button;
     }
-    connect(list, &QTreeView::activated, this, [this](const QModelIndex& at) { emit rowActivated(at.row()); });
+    connect(list, &QTreeView::activated, this,
+            [this](const QModelIndex& at) { emit rowActivated(at.row()); });
     connect(model_, &PointListModel::labelEdited, this, &PointsPanel::labelEdited);
     auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), list, nullptr, nullptr,
                                  Qt::WidgetShortcut);

@@ -20,7 +20,8 @@ struct ShownFrames {
 };
 ShownFrames ShownFramesOf(const ViewRecords& s, const PaintGeometry& f) {
     const uint64_t start = s.region.regionStart;
-    const uint64_t last = std::min<uint64_t>(s.region.regionLength, uint64_t(f.viewStart) + f.visibleAfter);
+    const uint64_t last =
+        std::min<uint64_t>(s.region.regionLength, uint64_t(f.viewStart) + f.visibleAfter);
     return {start + f.viewStart - f.lead, start + last + 1};
 }
 
@@ -65,7 +66,8 @@ std::vector<MarkLine> MarkLines(const ViewRecords& s, const PaintGeometry& f) {
 
 }  // namespace
 
-void DrawMarkerRegions(QPainter& painter, const ViewRecords& s, const PaintGeometry& f, int height) {
+void DrawMarkerRegions(QPainter& painter, const ViewRecords& s, const PaintGeometry& f,
+                       int height) {
     const ShownFrames shown = ShownFramesOf(s, f);
     const uint64_t start = s.region.regionStart;
     for (const FileMarker& marker : s.points.markers) {

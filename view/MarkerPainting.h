@@ -8,7 +8,8 @@
 #include "view/ViewRecords.h"
 
 // The markers' regions across the lanes, `height` rows: drawn before the waveform.
-void DrawMarkerRegions(QPainter& painter, const ViewRecords& s, const PaintGeometry& f, int height);
+void DrawMarkerRegions(QPainter& painter, const ViewRecords& s, const PaintGeometry& f,
+                       int height);
 // The lines over the lanes, each label a line below the time labels; a label that would run
 // into the one before it is left out. Drawn after the waveform, before the divide point.
 void DrawMarkLines(QPainter& painter, const ViewRecords& s, const PaintGeometry& f);

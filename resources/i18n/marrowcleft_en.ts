@@ -180,6 +180,11 @@ Open this file instead?</translation></message>
     <message><source>ラベル</source><translation>Label</translation></message>
     <message><source>長さ</source><translation>Length</translation></message>
     <message><source>このファイルにはマーカーがありません</source><translation>This file has no markers</translation></message>
+    <message><source>無音は見つかりませんでした</source><translation>No silence was found</translation></message>
+    <message><source>分割点を %1 個加えました</source><translation>Points added: %1</translation></message>
+    <message><source>分割点を %1 に書き出しました</source><translation>Points exported to %1</translation></message>
+    <message><source>%1 %2 行目: %3</source><translation>%1 line %2: %3</translation></message>
+    <message><source>%1 個</source><translation>Points rounded: %1</translation></message>
 </context>
 <context>
     <name>MainWindow</name>

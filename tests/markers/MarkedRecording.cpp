@@ -20,10 +20,11 @@ std::vector<uint8_t> ToneWithPauses() {
     for (uint32_t frame = 0; frame < kRate * kSeconds; ++frame) {
         const double t = double(frame) / kRate;
         // A second of quiet every ten, so that the markers sit in pauses a user can see.
-        const double level = std::fmod(t, 10.0) >= 9.0 ? 0.0 : 0.4 + 0.3 * std::sin(2 * kPi * t / 7);
+        const double level =
+            std::fmod(t, 10.0) >= 9.0 ? 0.0 : 0.4 + 0.3 * std::sin(2 * kPi * t / 7);
         for (int channel = 0; channel < 2; ++channel) {
-            const int32_t value =
-                int32_t(std::lround(level * std::sin(2 * kPi * (220.0 + 110 * channel) * t) * 8388607));
+            const double tone = std::sin(2 * kPi * (220.0 + 110 * channel) * t);
+            const int32_t value = int32_t(std::lround(level * tone * 8388607));
             for (int shift = 0; shift < 24; shift += 8) bytes.push_back(uint8_t(value >> shift));
         }
     }
