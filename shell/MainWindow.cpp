@@ -89,7 +89,12 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     CreateViewResources(session_.peaks, session_.surface, width(), ViewHeight());
 }
 
-MainWindow::~MainWindow() { Destroy(); }
+MainWindow::~MainWindow() {
+    Destroy();
+    // The list reads the records while it goes; the records go before the base class takes the
+    // children.
+    delete pointsPanel;
+}
 
 namespace {
 
