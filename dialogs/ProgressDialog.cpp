@@ -29,6 +29,9 @@ PathBuffer PathCopy(const char* path) {
 }
 
 void ProgressChannel::Post(const char* path, uint32_t value) {
+    if (value == lastValue_ && lastPath_ == (path ? path : "")) return;
+    lastValue_ = value;
+    lastPath_ = path ? path : "";
     ProgressDialog* dialog = &dialog_;
     QString text = QString::fromUtf8(path ? path : "");
     QMetaObject::invokeMethod(

@@ -28,7 +28,9 @@ class ProgressDialog;
 class ProgressChannel : public ProgressTarget {
 public:
     explicit ProgressChannel(ProgressDialog& dialog) : dialog_(dialog) {}
-    // Queues the path (copied) and the value for the dialog; never waits.
+    // Queues the path (copied) and the value for the dialog; never waits. The same path and
+    // value as the last post are not queued again: a scan reports far more often than the bar
+    // can move.
     void Post(const char* path, uint32_t value) override;
     // Shows a message box owned by the dialog on the UI thread and waits for the answer.
     int ShowMessage(const char* text, const char* caption, unsigned flags);
@@ -37,6 +39,8 @@ public:
 
 private:
     ProgressDialog& dialog_;
+    std::string lastPath_;  // worker thread only
+    uint32_t lastValue_ = UINT32_MAX;
 };
 
 // A worker routine. It runs on its own thread and holds its own copies of the job's values.
