@@ -133,8 +133,9 @@ const char* TextOf(int id) {
 
 void MainWindow::MakeControls() {
     const int w = width();
-    slider = new OverviewSlider(
-        {session_.overview, session_.chain, session_.region, session_.view}, this);
+    slider = new OverviewSlider({session_.overview, session_.chain, session_.region, session_.view,
+                                 session_.points.list},
+                                this);
     slider->setObjectName("slider");
     slider->setAccessibleName("test");
     slider->setGeometry(0, kSliderTop, w, kSliderHeight);
