@@ -31,7 +31,8 @@ void MainWindow::UseFileMarkers() {
         ShowStatus(Tr("このファイルにはマーカーがありません").toUtf8().constData());
         return;
     }
-    UseFileMarkersCommand(*this);
+    const size_t added = UseFileMarkersCommand(*this);
+    ShowStatus(Tr("分割点を %1 個加えました").arg(added).toUtf8().constData());
 }
 
 void MainWindow::ConnectPoints() {

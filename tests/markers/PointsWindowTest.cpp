@@ -57,6 +57,7 @@ TEST_P(PointsLanguageTest, TheListShowsTimesLabelsAndLengths) {
         EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(),
                   headers[column][japanese ? 0 : 1]);
     ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(Window().statusLine->toolTip(), japanese ? "分割点を 3 個加えました" : "Points added: 3");
     const char* rows[][3] = {{"9.500", "Verse", "0:10.000"},
                              {"19.500", "Chorus", "0:10.000"},
                              {"29.500", "Outro", "0:10.500"}};
