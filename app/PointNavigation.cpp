@@ -24,8 +24,8 @@ bool InRegion(const Session& s, uint64_t frame) {
 // The view column of absolute `frame`, which may lie outside the view.
 int64_t ColumnOfFrame(const Session& s, uint64_t frame) {
     const int64_t relative = int64_t(frame) - int64_t(s.region.regionStart);
-    return kViewStartColumn +
-           (relative - int64_t(s.view.viewStart)) * int64_t(s.view.zoom) / int64_t(s.document.rate);
+    const int64_t fromStart = relative - int64_t(s.view.viewStart);
+    return kViewStartColumn + fromStart * int64_t(s.view.zoom) / int64_t(s.document.rate);
 }
 
 // Scrolls the view so that absolute `frame` (in the region) stands in its middle, unless it is
@@ -36,9 +36,12 @@ void ScrollToFrame(WindowPort& w, uint64_t frame) {
     if (column >= 0 && column < w.ViewWidth()) return;
     const uint32_t rate = s.document.rate, zoom = s.view.zoom;
     const int64_t relative = int64_t(frame - s.region.regionStart);
-    const int64_t before = int64_t(std::max(w.ViewWidth() / 2 - kViewStartColumn, 0)) * rate / zoom;
+    const int64_t before =
+        int64_t(std::max(w.ViewWidth() / 2 - kViewStartColumn, 0)) * rate / zoom;
     const int64_t viewStart = std::max<int64_t>(0, relative - before);
-    ScrollView(w, SB_THUMBTRACK, int(viewStart * zoom / rate));
+    // A tracking position is taken as it is: kept within the bar here.
+    const int64_t position = std::min<int64_t>(viewStart * zoom / rate, BarTop(s.scroll));
+    ScrollView(w, SB_THUMBTRACK, int(position));
 }
 
 // Picks up the region around absolute `frame`: from kAroundSeconds before its second, or from
@@ -128,7 +131,8 @@ bool PressOnPoint(WindowPort& w, int x) {
     const int row = PointRowAt(w, x);
     if (row < 0) return false;
     WindowPoints& points = w.Records().points;
-    points.drag = {row, points.list.points[size_t(row)].frame, x, false};
+    const uint64_t frame = points.list.points[size_t(row)].frame;
+    points.drag = {true, frame, frame, x, false};
     return true;
 }
 
@@ -150,14 +154,18 @@ void DropPoint(WindowPort& w, int x) {
     DragPoint(w, x);
     const PointDrag dropped = s.points.drag;
     s.points.drag = PointDrag();
-    const uint64_t frame = s.points.list.points[size_t(drag.row)].frame;
-    if (!dropped.moved) {
-        DivideAt(w, frame);
+    CutList& list = s.points.list;
+    const int row = RowOf(list, drag.from);
+    if (row < 0) {
+        w.PaintView(Columns::Reuse);  // the point went while it was dragged
         return;
     }
-    CutList& list = s.points.list;
+    if (!dropped.moved) {
+        DivideAt(w, drag.from);
+        return;
+    }
     const bool moved = dropped.frame < s.document.totalFrames &&
-                       Apply(list, Moving(list, drag.row, dropped.frame));
-    w.ShowPoints(RowOf(list, moved ? dropped.frame : frame));
+                       Apply(list, Moving(list, row, dropped.frame));
+    w.ShowPoints(RowOf(list, moved ? dropped.frame : drag.from));
     w.PaintView(Columns::Reuse);
 }

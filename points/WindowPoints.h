@@ -20,13 +20,15 @@ struct FileMarker {
     std::string label;
 };
 
-// A point of the list being dragged in the view: its row and where it would go now.
+// A point of the list being dragged in the view: where it was and where it would go now. It is
+// found by its frame, so that a change to the list during the drag cannot leave a stale row.
 struct PointDrag {
-    int row = -1;  // -1: none
-    uint64_t frame = 0;
+    bool active = false;
+    uint64_t from = 0;    // the point's frame when pressed
+    uint64_t frame = 0;   // where it would go
     int pressColumn = 0;  // the view column pressed
     bool moved = false;   // the pointer has left that column since
-    bool Active() const { return row >= 0; }
+    bool Active() const { return active; }
 };
 
 struct WindowPoints {

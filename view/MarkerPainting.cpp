@@ -54,11 +54,11 @@ std::vector<MarkLine> MarkLines(const ViewRecords& s, const PaintGeometry& f) {
          m != s.points.markers.end() && m->frame < shown.end; ++m)
         if (RowOf(list, m->frame) < 0) add(m->frame, m->label, kMarkerColour);
     const PointDrag& drag = s.points.drag;
+    const int dragged = drag.Active() ? RowOf(list, drag.from) : -1;
     for (auto p = FirstShown(list.points, shown.first);
          p != list.points.end() && p->frame < shown.end; ++p)
-        if (!drag.Active() || int(p - list.points.begin()) != drag.row)
-            add(p->frame, p->label, kPointColour);
-    if (drag.Active()) add(drag.frame, list.points[size_t(drag.row)].label, kPointColour);
+        if (int(p - list.points.begin()) != dragged) add(p->frame, p->label, kPointColour);
+    if (dragged >= 0) add(drag.frame, list.points[size_t(dragged)].label, kPointColour);
     std::sort(lines.begin(), lines.end(),
               [](const MarkLine& a, const MarkLine& b) { return a.x < b.x; });
     return lines;

@@ -245,6 +245,21 @@ TEST_F(PointDragTest, AReleaseWithoutAMoveDividesOnThePoint) {
     EXPECT_FALSE(PressOnPoint(w, 250));
 }
 
+// The list changed under a drag (a key pressed meanwhile): the drop finds the point by its frame,
+// or finds it gone.
+TEST_F(PointDragTest, AChangeDuringADragIsNoHarm) {
+    ASSERT_TRUE(PressOnPoint(w, 392));
+    RemovePointCommand(w, 0);
+    DragPoint(w, 420);
+    DropPoint(w, 421);
+    EXPECT_EQ(List().points[0].frame, uint64_t(421 * 80 - 192 * 80) & ~3u);
+    ASSERT_TRUE(PressOnPoint(w, 492));
+    RemovePointCommand(w, 1);
+    DragPoint(w, 520);
+    DropPoint(w, 520);
+    EXPECT_EQ(List().points.size(), 1u);
+}
+
 TEST_F(PointDragTest, ADropOnAnotherPointOrTheEndLeavesThePoint) {
     for (int x : {392, 192 + 10 * 100 + 40}) {
         ASSERT_TRUE(PressOnPoint(w, 292));
