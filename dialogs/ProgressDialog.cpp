@@ -1,6 +1,7 @@
 #include "dialogs/ProgressDialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -124,9 +125,10 @@ void ProgressDialog::closeEvent(QCloseEvent* event) {
 }
 
 ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath,
-                              std::atomic<bool>* cancel) {
+                              std::atomic<bool>* cancel, const char* title) {
     ProgressDialog dialog(owner, std::move(worker), QString::fromUtf8(firstPath ? firstPath : ""),
                           cancel);
+    if (title) dialog.setWindowTitle(QCoreApplication::translate("Progress", title));
     return ProgressEnd(dialog.exec());
 }
 

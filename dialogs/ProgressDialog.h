@@ -83,10 +83,11 @@ private:
 // Shows the progress dialog modally over `owner`, labelled with `firstPath` (bytes, as a path)
 // until the worker posts, runs `worker` and returns the dialog's end: whatever the worker ended
 // it with, or NotStarted when the thread could not be started (after a message). With `cancel`
-// (which the worker polls), as the constructor says. The thread has been joined when this
-// returns. UI thread only.
+// (which the worker polls), as the constructor says; with `title` (a text of the "Progress"
+// context), that instead of "saving file". The thread has been joined when this returns. UI
+// thread only.
 ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath = "",
-                              std::atomic<bool>* cancel = nullptr);
+                              std::atomic<bool>* cancel = nullptr, const char* title = nullptr);
 
 // A worker that runs `write` and ends with Done when it wrote, with Cancelled when the write
 // was cancelled; otherwise it shows "saving failed" over the dialog, with a second line that

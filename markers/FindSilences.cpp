@@ -87,7 +87,7 @@ void FindSilencesWith(WindowPort& w, const SilenceRule& rule) {
                         : found->end == ScanEnd::Cancelled ? ProgressEnd::Cancelled
                                                            : ProgressEnd::Failed);
         },
-        doc.path, &cancel);
+        doc.path, &cancel, "無音を探しています");
     if (end != ProgressEnd::Done) return;
     std::vector<CutPoint> points;
     for (uint64_t frame : GapMiddles(found->runs, source.frames))

@@ -101,6 +101,7 @@ Open this file instead?</translation></message>
 <context>
     <name>Progress</name>
     <message><source>ファイル保存中</source><translation>Saving</translation></message>
+    <message><source>無音を探しています</source><translation>Finding silences</translation></message>
     <message><source>ｷｬﾝｾﾙ</source><translation>Cancel</translation></message>
 </context>
 <context>
