@@ -27,6 +27,7 @@ void MainWindow::MakePointsPanel() {
 void MainWindow::ShowPoints(int selectedRow) { pointsPanel->Show(selectedRow); }
 
 void MainWindow::UseFileMarkers() {
+    if (!session_.document.IsOpen()) return;
     if (session_.points.markers.empty()) {
         ShowStatus(Tr("このファイルにはマーカーがありません").toUtf8().constData());
         return;
