@@ -48,8 +48,6 @@ void MainWindow::ConnectPoints() {
     connect(panel->markersButton, &QPushButton::clicked, this, [this] { UseFileMarkers(); });
     connect(panel, &PointsPanel::rowActivated, this,
             [this](int row) { GoToPointCommand(*this, row); });
-    connect(panel, &PointsPanel::rowDeleted, this,
-            [this](int row) { RemovePointCommand(*this, row); });
     // After the editor has closed: the list is shown again from the records.
     connect(
         panel, &PointsPanel::labelEdited, this,
@@ -66,6 +64,9 @@ void MainWindow::ConnectPointKeys() {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
     };
     key(QKeySequence(Qt::Key_M), [this] { AddPointCommand(*this); });
+    key(QKeySequence(Qt::Key_Delete), [this] {
+        if (pointsPanel->SelectedRow() >= 0) RemovePointCommand(*this, pointsPanel->SelectedRow());
+    });
     key(QKeySequence(Qt::CTRL | Qt::Key_M), [this] { UseFileMarkers(); });
     key(QKeySequence(Qt::Key_N), [this] { JumpToPointCommand(*this, Toward::Next); });
     key(QKeySequence(Qt::Key_P), [this] { JumpToPointCommand(*this, Toward::Previous); });

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QShortcut>
 
 #include "points/TextLines.h"
 #include "view/TimeText.h"
@@ -126,11 +125,6 @@ PointsPanel::PointsPanel(const WindowPoints& points, const Document& document, Q
     connect(list, &QTreeView::activated, this,
             [this](const QModelIndex& at) { emit rowActivated(at.row()); });
     connect(model_, &PointListModel::labelEdited, this, &PointsPanel::labelEdited);
-    auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), list, nullptr, nullptr,
-                                 Qt::WidgetShortcut);
-    connect(remove, &QShortcut::activated, this, [this] {
-        if (SelectedRow() >= 0) emit rowDeleted(SelectedRow());
-    });
 }
 
 void PointsPanel::Show(int selectedRow) {

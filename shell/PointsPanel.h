@@ -62,8 +62,6 @@ public:
 signals:
     // Double-click or Enter on a row.
     void rowActivated(int row);
-    // Delete with the list in focus.
-    void rowDeleted(int row);
     void labelEdited(int row, const QString& label);
 
 protected:

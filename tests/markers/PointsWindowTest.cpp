@@ -93,11 +93,11 @@ TEST_F(PointsWindowTest, KeysWorkWhereverTheFocusIsButWhereTextIsTyped) {
     EXPECT_EQ(Divide(), kMarkers[1]);
     Press(w.view, QKeySequence(Qt::Key_P));
     EXPECT_EQ(Divide(), kMarkers[0]);
-    // Delete takes the selected row out only where the list has the focus.
+    // Delete takes the selected row out; typed into an edit it deletes text.
     w.pointsPanel->Show(0);
-    Press(w.view, QKeySequence(Qt::Key_Delete));
+    Press(w.timeEdit, QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(Frames().size(), 4u);
-    Press(w.pointsPanel->list, QKeySequence(Qt::Key_Delete));
+    Press(w.view, QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(Frames(), (std::vector<uint64_t>{kMarkers[0], kMarkers[1], kMarkers[2]}));
     Press(w.view, QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(Frames().size(), 4u);
