@@ -51,7 +51,9 @@ void MainWindow::ConnectPoints() {
     // After the editor has closed: the list is shown again from the records.
     connect(
         panel, &PointsPanel::labelEdited, this,
-        [this](int row, const QString& label) { LabelPointCommand(*this, row, label.toStdString()); },
+        [this](int row, const QString& label) {
+            LabelPointCommand(*this, row, label.toStdString());
+        },
         Qt::QueuedConnection);
     ConnectPointKeys();
     ConnectViewPointer();
