@@ -1,6 +1,6 @@
 #include "cli/ChannelNames.h"
 
-#include "cli/PartNames.h"
+#include "points/PartNames.h"
 #include "wave/ChannelLayout.h"
 
 namespace {

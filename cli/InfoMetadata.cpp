@@ -4,7 +4,7 @@
 #include <fstream>
 #include <pugixml.hpp>
 
-#include "cli/Cues.h"
+#include "wave/CuePoints.h"
 
 namespace {
 

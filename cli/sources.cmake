@@ -9,9 +9,7 @@ find_package(pugixml REQUIRED)
 add_library(marrowcleft_cli STATIC
   cli/Errors.cpp
   cli/Printable.cpp
-  cli/PartNames.cpp
   cli/SplitParts.cpp
-  cli/Cues.cpp
   cli/Formats.cpp
   cli/FormatDifference.cpp
   cli/Inputs.cpp

@@ -1,8 +1,6 @@
 # The command line: its parsing units, and the program driven as a user drives it.
 marrowcleft_core_test(cli_unit_tests
-  cli/PartNamesTest.cpp
   cli/SplitPartsTest.cpp
-  cli/CuesTest.cpp
   cli/ProgressTest.cpp
   cli/ChannelTakesTest.cpp)
 target_link_libraries(cli_unit_tests PRIVATE marrowcleft_cli)

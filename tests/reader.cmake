@@ -22,4 +22,5 @@ target_link_libraries(other_writer_format_tests PRIVATE PkgConfig::SNDFILE)
 marrowcleft_core_test(clone_tests platform/CloneTest.cpp)
 
 # The 64-bit layout reader: RIFF, RF64 and BW64, damage, and agreement with ffprobe and sox.
-marrowcleft_core_test(wave_info_tests wave/WaveInfoTest.cpp wave/WaveInfoFilesTest.cpp)
+marrowcleft_core_test(wave_info_tests wave/WaveInfoTest.cpp wave/WaveInfoFilesTest.cpp
+  wave/CuePointsTest.cpp support/MetaChunks.cpp)

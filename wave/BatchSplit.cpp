@@ -171,6 +171,11 @@ WriteOutcome PreviewKeptPart(const File& source, const char* sourcePath, const W
     return DescribeRewrite(fixed, source, facts, Md5Digest{}, sourcePath, &rewrite);
 }
 
+// Whether the user has asked the write to stop.
+bool Cancelled(const BatchOptions& options) {
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
 BatchOutcome PlaceSplit(JournaledRun& run, const std::vector<PartSpec>& parts,
                         std::vector<StagedOutput>& staged, std::vector<ReportLines>& patches) {
     const WriteOutcome placed = PlaceAll(run, staged);
@@ -203,7 +208,9 @@ WriteOutcome StageParts(const std::vector<PlanInput>& inputs, const WaveFacts& f
                         const InputChunks& chunks, const PartSpec* specs,
                         const BatchOptions& options, std::vector<StagedOutput>& staged,
                         std::vector<ReportLines>& patches, std::vector<bool>& aligned) {
+    const WriteOutcome cancelled = Outcome(WriteResult::Cancelled);
     for (size_t i = 0; i < staged.size(); ++i) {
+        if (Cancelled(options)) return cancelled;
         const PartSpec& part = specs[i];
         bool partAligned = false;
         const WriteOutcome written =
@@ -217,6 +224,7 @@ WriteOutcome StageParts(const std::vector<PlanInput>& inputs, const WaveFacts& f
         // Syncs wait for one another's bytes on most filesystems: they go in batches, after the
         // copies, so that the disk is drained once per batch rather than once per part.
         if ((i + 1) % kPartsPerSync == 0 || i + 1 == staged.size()) {
+            if (Cancelled(options)) return cancelled;
             const WriteOutcome finished =
                 FinishBatch(inputs, facts.format, options.verify, staged, i + 1);
             if (!finished.Ok()) return finished;
@@ -232,7 +240,8 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     if (!sourcePath || parts.empty()) return FailedBatch(Outcome(WriteResult::BadRequest));
     File source;
     WaveFacts facts;
-    WriteOutcome outcome = OpenWriterInput(sourcePath, options.inPlace, nullptr, &source, &facts);
+    WriteOutcome outcome =
+        OpenWriterInput(sourcePath, options.inPlace, options.expectedSource, &source, &facts);
     if (!outcome.Ok()) return FailedBatch(outcome);
     const uint64_t align = facts.format.nBlockAlign;
     if (align == 0) return FailedBatch(Outcome(WriteResult::NotWave, sourcePath));
@@ -242,6 +251,9 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     InputChunks chunks;
     if (options.fixMetadata && !ReadInputChunks(source, &chunks))
         return FailedBatch(InputFailure(sourcePath));
+    // A cancelled write returns as a failed one: the staged parts are dropped with their
+    // temporaries, nothing has a part's name and the source is untouched.
+    const WriteOutcome cancelled = Outcome(WriteResult::Cancelled);
     KeptPart kept;
     if (options.inPlace) {
         outcome = DescribeKeptPart(source, sourcePath, facts, chunks, parts[0].endFrame, options,
@@ -263,6 +275,7 @@ BatchOutcome SplitIntoParts(const char* sourcePath, const std::vector<PartSpec>&
     outcome = StageParts(inputs, facts, chunks, parts.data() + firstNew, options, staged, patches,
                          aligned);
     if (!outcome.Ok()) return FailedBatch(outcome);
+    if (Cancelled(options)) return FailedBatch(cancelled);
     BatchOutcome done = options.inPlace
                             ? CutAndPlace(source, sourcePath, facts, parts, options, kept, cut,
                                           staged, patches)

@@ -21,6 +21,7 @@ target_sources(marrowcleft_core PRIVATE
   wave/OutputPlan.cpp
   wave/MetaPlan.cpp
   wave/FixupPreview.cpp
+  wave/CuePoints.cpp
   wave/BatchSplit.cpp
   wave/BatchJoin.cpp
   wave/BatchOutputs.cpp
