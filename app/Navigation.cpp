@@ -97,22 +97,27 @@ void ZoomAround(WindowPort& w, int column) {
     w.PaintView(Columns::Rebuild);
 }
 
-void ClickView(WindowPort& w, int x, int y) {
-    if (x < 0 || x >= w.ClientWidth() || y < kControlBandHeight || y >= w.ClientHeight())
-        return;
-    Session& s = w.Records();
-    if (s.chain.count == 0)
-        return;
+uint32_t RegionFrameAt(const Session& s, int x) {
     const uint64_t rate = s.document.rate;
     const uint64_t zoom = s.view.zoom;
-    const int64_t d = int64_t(uint64_t(x) * rate / zoom) - int64_t(kViewStartColumn * rate / zoom);
+    const int64_t d = int64_t(uint64_t(std::max(x, 0)) * rate / zoom) -
+                      int64_t(kViewStartColumn * rate / zoom);
     const uint32_t viewStart = s.view.viewStart;
     int64_t f = 0;
     if (!(d < 0 && int64_t(viewStart) < -d))
         f = int64_t(viewStart) + d;
     if (f > int64_t(s.region.regionLength))
         f = s.region.regionLength;
-    const uint32_t point = static_cast<uint32_t>(f) & ~3u;
+    return static_cast<uint32_t>(f) & ~3u;
+}
+
+void ClickView(WindowPort& w, int x, int y) {
+    if (x < 0 || x >= w.ClientWidth() || y < kControlBandHeight || y >= w.ClientHeight())
+        return;
+    Session& s = w.Records();
+    if (s.chain.count == 0)
+        return;
+    const uint32_t point = RegionFrameAt(s, x);
     s.view.dividePoint = point;
     s.view.playMark = point;
     ShowPoint(w, point);

@@ -1,6 +1,9 @@
 #pragma once
 // Scrolling, zooming and the click that sets the divide point. UI thread.
+#include <cstdint>
+
 class WindowPort;
+struct Session;
 
 // A request of the view scroll bar (SB_* code; trackPosition for SB_THUMBTRACK): moves the
 // scroll position, viewStart follows, and the view repaints reusing the columns still in view.
@@ -14,6 +17,9 @@ void ZoomChanged(WindowPort& w);
 // point would then leave the view it was in: then the divide point keeps its column. Repaints
 // with rebuild and rescales the scroll bar.
 void ZoomAround(WindowPort& w, int column);
+// The region frame a click at view column `x` means, as ClickView takes it: kept in the region
+// and rounded down to a multiple of 4. A region must be loaded.
+uint32_t RegionFrameAt(const Session& s, int x);
 // A left-button release at client (x, y): inside the view and with a region loaded, the frame
 // there (rounded down to a multiple of 4) becomes the divide point and the play mark.
 void ClickView(WindowPort& w, int x, int y);

@@ -95,6 +95,8 @@ int OpenPath(WindowPort& w, LoadRefusal* refusal) {
     doc.stamp = {};
     doc.readHandle.Stamp(&doc.stamp);
     session.overview.Start(OverviewJobOf(doc));
+    FollowDocument(session.points, doc);
+    w.ShowPoints(-1);
 
     ShowTitle(w, doc.fileName);
     w.SetSliderMaximum(static_cast<int>(doc.totalFrames / doc.rate));
@@ -116,6 +118,8 @@ void ReopenAfterWrite(WindowPort& w) {
     } else {
         CloseSession(session);
         session.overview.Clear();
+        FollowDocument(session.points, session.document);
+        w.ShowPoints(-1);
         w.SetTitle("Marrowcleft");
     }
     // A closed document leaves the view's surface as it was: it must show that no region is left.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ScrollInfo.h"
+#include "points/WindowPoints.h"
 #include "playback/OutputRing.h"
 #include "playback/Transport.h"
 #include "region/BlockChain.h"
@@ -29,4 +30,6 @@ struct Session {
     Overview overview;
     // The path of the document that is loaded now, put back when an open fails.
     std::string openedPath;
+    // Where to cut the document: the list of points, the file's markers, the lists kept.
+    WindowPoints points;
 };

@@ -54,6 +54,10 @@ public:
     virtual int ClientHeight() const = 0;
     virtual int ViewWidth() const = 0;
 
+    // The list of points: shows the records' list again, with row `selectedRow` selected and in
+    // sight (-1: none).
+    virtual void ShowPoints(int selectedRow) = 0;
+
     // Draws the view from the records and shows it at once.
     virtual void PaintView(Columns columns) = 0;
     // Repaints the control band (format line and total) at once.

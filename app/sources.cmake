@@ -8,7 +8,11 @@ target_sources(marrowcleft_core PRIVATE
   app/EditPlay.cpp
   app/Pickup.cpp
   app/Navigation.cpp
-  app/ZoomBox.cpp)
+  app/ZoomBox.cpp
+  app/PointEdits.cpp
+  app/PointNavigation.cpp
+  app/PointFiles.cpp
+  app/SplitAllPlan.cpp)
 # The open flow tells the user of an unsupported format through a message box.
 target_sources(marrowcleft_ui PRIVATE
   app/OpenFlow.cpp)

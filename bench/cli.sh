@@ -8,14 +8,10 @@ build="${1:-build}"
 cli="$(cd "$build" && pwd)/marrowcleft-cli"
 pairs="${CLI_BENCH_PAIRS:-5}"
 [ -x "$cli" ] || { echo "no $cli" >&2; exit 1; }
+source "$(dirname "$0")/pairs.bash"
 folder="$(mktemp -d "${TMPDIR:-/tmp}/cli-bench.XXXXXX")"
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
-
-now() { date +%s%N; }
-# Seconds (as nanoseconds) that the command takes.
-timed() { local t0; t0=$(now); "$@" >/dev/null || exit 1; echo $(( $(now) - t0 )); }
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
 # 1 GiB of 48 kHz 24-bit stereo: a 44-byte header from sox, samples of random bytes.
 sox -n -r 48000 -c 2 -b 24 head.wav trim 0 0 2>/dev/null
@@ -38,19 +34,6 @@ split_points() {  # $1 parts → "--at" list in frames
     local n=$1 list="" i
     for ((i = 1; i < n; i++)); do list+="${list:+,}$(( frames * i / n ))f"; done
     echo "$list"
-}
-
-ratio() {  # name, baseline command, our command; cleans between runs
-    local name=$1 base=$2 ours=$3 r=()
-    for ((p = 0; p < pairs; p++)); do
-        rm -rf out; mkdir out
-        local b o
-        b=$(timed bash -c "$base"); rm -rf out; mkdir out
-        o=$(timed bash -c "$ours")
-        r+=("$(awk -v o="$o" -v b="$b" 'BEGIN {printf "%.3f", o / b}')")
-    done
-    printf '%-34s %s× (median of %d pairs: %s)\n' "$name" \
-        "$(printf '%s\n' "${r[@]}" | median)" "$pairs" "${r[*]}"
 }
 
 for n in 2 10; do

@@ -70,9 +70,31 @@ struct RepairOptions {
     bool force = false;
 };
 
+struct ChannelsOptions {
+    std::string file;
+    std::string take;          // empty: every channel, each into a file of its own
+    std::string outputFolder;  // empty: the file's folder
+    std::string nameTemplate;  // empty: "{stem}-{track}.wav"
+    bool force = false;
+    bool noVerify = false;
+    bool json = false;
+    bool quiet = false;
+};
+
+struct InterleaveOptions {
+    std::vector<std::string> files;
+    std::string output;
+    bool force = false;
+    bool noVerify = false;
+    bool json = false;
+    bool quiet = false;
+};
+
 int RunInfo(const InfoOptions& options);
 int RunSplit(const SplitOptions& options);
 int RunPoints(const PointsOptions& options);
 int RunJoin(const JoinOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunRepair(const RepairOptions& options);
+int RunChannels(const ChannelsOptions& options);
+int RunInterleave(const InterleaveOptions& options);

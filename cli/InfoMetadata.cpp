@@ -4,7 +4,7 @@
 #include <fstream>
 #include <pugixml.hpp>
 
-#include "cli/Cues.h"
+#include "wave/CuePoints.h"
 
 namespace {
 
@@ -68,14 +68,18 @@ std::optional<IxmlNames> ParseIxml(const std::vector<uint8_t>& body) {
     return names;
 }
 
+std::optional<std::vector<uint8_t>> ReadFirstChunkBody(const std::string& path,
+                                                       const WaveInfo& info, const char* id) {
+    const ChunkInfo* chunk = FirstChunk(info, id);
+    return chunk ? ReadBody(path, *chunk) : std::nullopt;
+}
+
 InfoMetadata ReadInfoMetadata(const std::string& path, const WaveInfo& info) {
     InfoMetadata metadata;
-    if (const ChunkInfo* bext = FirstChunk(info, "bext"))
-        if (const std::optional<std::vector<uint8_t>> body = ReadBody(path, *bext))
-            metadata.bext = ParseBext(*body);
-    if (const ChunkInfo* ixml = FirstChunk(info, "iXML"))
-        if (const std::optional<std::vector<uint8_t>> body = ReadBody(path, *ixml))
-            metadata.ixml = ParseIxml(*body);
+    if (const std::optional<std::vector<uint8_t>> body = ReadFirstChunkBody(path, info, "bext"))
+        metadata.bext = ParseBext(*body);
+    if (const std::optional<std::vector<uint8_t>> body = ReadFirstChunkBody(path, info, "iXML"))
+        metadata.ixml = ParseIxml(*body);
     if (const std::optional<CuePoints> cues = ReadCuePoints(path.c_str(), info))
         for (uint64_t frame : cues->frames) {
             const auto label = cues->labels.find(frame);

@@ -35,6 +35,11 @@ struct InfoMetadata {
 // count as missing.
 InfoMetadata ReadInfoMetadata(const std::string& path, const WaveInfo& info);
 
+// The body of the file's first chunk `id` ("iXML"), or nothing when it has none or it cannot be
+// read (or is larger than any real metadata chunk).
+std::optional<std::vector<uint8_t>> ReadFirstChunkBody(const std::string& path,
+                                                       const WaveInfo& info, const char* id);
+
 // The fields of a bext body, and the names of an iXML body; apart from the file for tests.
 BextFields ParseBext(const std::vector<uint8_t>& body);
 std::optional<IxmlNames> ParseIxml(const std::vector<uint8_t>& body);

@@ -1,6 +1,6 @@
-// marrowcleft-cli: info, split, points, join, verify and repair of wave files from a shell, with the
-// same byte-exact rules as the window. This file only reads the command line and hands each
-// command its options.
+// marrowcleft-cli: info, split, points, join, verify, repair, channels and interleave of wave
+// files from a shell, with the same byte-exact rules as the window. This file only reads the
+// command line and hands each command its options.
 #include <CLI/CLI.hpp>
 
 #include "cli/Commands.h"
@@ -156,38 +156,108 @@ void AddRepair(CLI::App& app, RepairOptions& o) {
                    "  repair take7.wav --in-place\n");
 }
 
-int RunCommand(CLI::App& app, InfoOptions& info, SplitOptions& split, PointsOptions& points,
-               JoinOptions& join, VerifyOptions& verify, RepairOptions& repair) {
-    if (app.got_subcommand("info")) return RunInfo(info);
-    if (app.got_subcommand("split")) return RunSplit(split);
-    if (app.got_subcommand("points")) return RunPoints(points);
-    if (app.got_subcommand("join")) return RunJoin(join);
-    if (app.got_subcommand("verify")) return RunVerify(verify);
-    return RunRepair(repair);
+void AddChannels(CLI::App& app, ChannelsOptions& o) {
+    CLI::App* channels = app.add_subcommand(
+        "channels", "Write channels of a wave file into files of their own");
+    channels->add_option("FILE", o.file, "Wave file")->type_name("")->required();
+    channels->add_option("--take", o.take,
+                         "These channels, each into a file (default all):\n"
+                         "--take 1,3-4 or --take L,R; 1+2: one file of both")
+        ->type_name("LIST");
+    channels->add_option("-o", o.outputFolder,
+                         "Folder of the files (default: the file's): -o mono")
+        ->type_name("DIR");
+    channels->add_option("--name", o.nameTemplate,
+                         "File names from {stem} {channel} {track}\n"
+                         "(default {stem}-{track}.wav): --name '{track}.wav'")
+        ->type_name("TEMPLATE");
+    channels->add_flag("--force", o.force, "Replace files that exist");
+    channels->add_flag("--no-verify", o.noVerify, "Do not reread and compare the files");
+    channels->add_flag("--json", o.json, "Print the summary as JSON");
+    channels->add_flag("--quiet", o.quiet, "No progress and no text summary");
+    channels->footer(
+        "Each file holds its channels' samples byte for byte, with FILE's header: fmt\n"
+        "set for its channels (an extensible mask keeps the speakers it still says in\n"
+        "order), iXML's track list cut to its tracks, and bext (timecode), cue points\n"
+        "and every other chunk as they are. Channels are numbered from 1; speakers\n"
+        "are FL FR FC LFE BL BR FLC FRC BC SL SR TC TFL TFC TFR TBL TBC TBR, or L R C.\n"
+        "{track} is the channel's iXML track name, else its speaker, else its number.\n"
+        "\n"
+        "Examples:\n"
+        "  channels take.wav -o mono\n"
+        "  channels take.wav --take 1,3-4 --name '{stem}_{channel}.wav'\n"
+        "  channels mix.wav --take L+R,C,LFE --json\n");
 }
 
-}  // namespace
+void AddInterleave(CLI::App& app, InterleaveOptions& o) {
+    CLI::App* interleave = app.add_subcommand(
+        "interleave", "Put the channels of wave files of one format into one");
+    interleave->add_option("FILE", o.files, "Wave files, in the order of their channels")
+        ->type_name("")->required();
+    interleave->add_option("-o", o.output, "The interleaved file")->type_name("OUTPUT")
+        ->required();
+    interleave->add_flag("--force", o.force, "Replace OUTPUT if it exists");
+    interleave->add_flag("--no-verify", o.noVerify, "Do not reread and compare the result");
+    interleave->add_flag("--json", o.json, "Print the summary as JSON");
+    interleave->add_flag("--quiet", o.quiet, "No progress and no text summary");
+    interleave->footer(
+        "The files must have one sample format, rate and length. OUTPUT has the first\n"
+        "file's header with fmt set for all the channels (an extensible mask when each\n"
+        "file's channels feed distinct speakers in rising order, else none) and its iXML\n"
+        "track list made of each file's tracks (or its name), bext and every other chunk\n"
+        "as the first file has them.\n"
+        "\n"
+        "Examples:\n"
+        "  interleave take-Boom.wav take-Lav.wav -o take.wav\n"
+        "  interleave L.wav R.wav C.wav LFE.wav -o mix.wav --force --json\n");
+}
 
-int main(int argc, char** argv) {
-    InstallInterruptHandlers();
-    CLI::App app("Divide, join, check and repair uncompressed wave files without converting\n"
-                 "a sample.",
-                 "marrowcleft-cli");
-    app.set_version_flag("--version", "marrowcleft-cli " MARROWCLEFT_VERSION);
-    app.require_subcommand(0, 1);
-    app.get_formatter()->column_width(22);
+// Every command's options, filled by the parse.
+struct CommandOptions {
     InfoOptions info;
     SplitOptions split;
     PointsOptions points;
     JoinOptions join;
     VerifyOptions verify;
     RepairOptions repair;
-    AddInfo(app, info);
-    AddSplit(app, split);
-    AddPoints(app, points);
-    AddJoin(app, join);
-    AddVerify(app, verify);
-    AddRepair(app, repair);
+    ChannelsOptions channels;
+    InterleaveOptions interleave;
+};
+
+void AddCommands(CLI::App& app, CommandOptions& o) {
+    AddInfo(app, o.info);
+    AddSplit(app, o.split);
+    AddPoints(app, o.points);
+    AddJoin(app, o.join);
+    AddVerify(app, o.verify);
+    AddRepair(app, o.repair);
+    AddChannels(app, o.channels);
+    AddInterleave(app, o.interleave);
+}
+
+int RunCommand(const CLI::App& app, const CommandOptions& o) {
+    if (app.got_subcommand("info")) return RunInfo(o.info);
+    if (app.got_subcommand("split")) return RunSplit(o.split);
+    if (app.got_subcommand("points")) return RunPoints(o.points);
+    if (app.got_subcommand("join")) return RunJoin(o.join);
+    if (app.got_subcommand("verify")) return RunVerify(o.verify);
+    if (app.got_subcommand("channels")) return RunChannels(o.channels);
+    if (app.got_subcommand("interleave")) return RunInterleave(o.interleave);
+    return RunRepair(o.repair);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    InstallInterruptHandlers();
+    CLI::App app("Divide, join, check and repair uncompressed wave files, and take their\n"
+                 "channels apart and back together, without converting a sample.",
+                 "marrowcleft-cli");
+    app.set_version_flag("--version", "marrowcleft-cli " MARROWCLEFT_VERSION);
+    app.require_subcommand(0, 1);
+    app.get_formatter()->column_width(22);
+    CommandOptions options;
+    AddCommands(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version
@@ -197,8 +267,9 @@ int main(int argc, char** argv) {
     }
     if (app.get_subcommands().empty())
         return Fail(kExitUsage,
-                    "name a command: info, split, points, join, verify or repair (see --help)");
-    const int exitCode = RunCommand(app, info, split, points, join, verify, repair);
+                    "name a command: info, split, points, join, verify, repair, channels or "
+                    "interleave (see --help)");
+    const int exitCode = RunCommand(app, options);
     // A signal that came during a write ends the program by it, now that the write is over.
     EndIfInterrupted();
     return exitCode;

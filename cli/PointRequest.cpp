@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
-#include <cmath>
-
 #include "cli/Errors.h"
 
 namespace {
@@ -28,20 +25,6 @@ int ReadPointFile(const std::string& name, std::string* text) {
     return kExitOk;
 }
 
-// "-50", "-50dB" or "-12.5 dB": a level at or below 0 dBFS.
-std::optional<double> Decibels(std::string text) {
-    for (const char* unit : {"dB", "db", "DB", "Db"})
-        if (text.size() > 2 && text.ends_with(unit)) text.resize(text.size() - 2);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value) || value > 0)
-        return std::nullopt;
-    return value;
-}
-
 int ReadTyped(const PointOptions& o, PointRequest* request) {
     for (const std::string& list : o.at) {
         const std::optional<std::vector<PointText>> points = ParsePointList(list);
@@ -56,7 +39,7 @@ int ReadTyped(const PointOptions& o, PointRequest* request) {
 int ReadSilence(const PointOptions& o, PointRequest* request) {
     request->silence = o.silence;
     if (!o.silenceBelow.empty()) {
-        const std::optional<double> decibels = Decibels(o.silenceBelow);
+        const std::optional<double> decibels = ParseDecibels(o.silenceBelow);
         if (!decibels)
             return Fail(kExitUsage, "--silence-below " + o.silenceBelow +
                                         ": not a level in dBFS at or below 0 (-50 or -50dB)");

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "cli/Cues.h"
+#include "wave/CuePoints.h"
 #include "cli/Errors.h"
 #include "cli/Formats.h"
 #include "cli/PointTexts.h"

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -57,4 +58,13 @@ void ProgressBar::Advance(uint64_t bytes) {
     std::fflush(stderr);
     drawn_ = true;
     lastDraw_ = now;
+}
+
+void OutputsProgress::Post(const char* path, uint32_t value) {
+    const size_t index = seen_.try_emplace(path, seen_.size()).first->second;
+    if (index >= bytes_.size()) return;
+    const uint64_t reached = bytes_[index] / 256 * std::min<uint32_t>(value, 256);
+    if (reached <= reached_[index]) return;
+    bar_.Advance(reached - reached_[index]);
+    reached_[index] = reached;
 }

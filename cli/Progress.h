@@ -3,7 +3,11 @@
 // terminal and the work runs longer than a blink, so scripts and logs never see it.
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "platform/Progress.h"
 
 // One line of the bar for `done` of `total` bytes after `elapsedSeconds`, at most 79 columns:
 // " 42% [##########--------------]  123.4 MB/s  0:12 left".
@@ -29,4 +33,21 @@ private:
     uint64_t done_ = 0;
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastDraw_ = start_;
+};
+
+// Turns a writer's 0…256 per output into bytes on the bar, `outputBytes` holding each output's.
+// Outputs are told apart by the path they report, taken in the order they first appear, which is
+// the order of the request.
+class OutputsProgress : public ProgressTarget {
+public:
+    OutputsProgress(ProgressBar& bar, std::vector<uint64_t> outputBytes)
+        : bar_(bar), bytes_(std::move(outputBytes)), reached_(bytes_.size(), 0) {}
+
+    void Post(const char* path, uint32_t value) override;
+
+private:
+    ProgressBar& bar_;
+    std::vector<uint64_t> bytes_;
+    std::vector<uint64_t> reached_;
+    std::map<std::string, size_t> seen_;
 };

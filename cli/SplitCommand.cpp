@@ -4,15 +4,16 @@
 #include <filesystem>
 
 #include "cli/Commands.h"
-#include "cli/Cues.h"
 #include "cli/Errors.h"
 #include "cli/Formats.h"
 #include "cli/Inputs.h"
 #include "cli/OutputChecks.h"
-#include "cli/PartNames.h"
 #include "cli/PointSources.h"
 #include "cli/SplitParts.h"
 #include "cli/Writes.h"
+#include "points/NamedParts.h"
+#include "points/PartNames.h"
+#include "wave/CuePoints.h"
 
 namespace fs = std::filesystem;
 
@@ -41,45 +42,21 @@ int ReadRequest(const SplitOptions& o, SplitRequest* request) {
     return kExitOk;
 }
 
-// The label of each part: from the points, or else from the file's cue labels, made safe for a
-// name, repeats numbered.
-std::vector<std::string> PartLabels(const std::vector<PartPlan>& parts,
-                                    const std::vector<CutPoint>& points,
-                                    const std::optional<CuePoints>& cues) {
-    std::vector<std::string> labels;
-    for (const PartPlan& part : parts) {
-        std::string label = LabelAt(points, part.firstFrame);
-        if (label.empty() && cues && cues->labels.count(part.firstFrame))
-            label = cues->labels.at(part.firstFrame);
-        labels.push_back(SafeLabel(label));
-    }
-    NumberRepeatedLabels(labels);
-    return labels;
-}
-
-// Marks the parts --keep leaves out, and names every part.
-int NameParts(const SplitOptions& o, const SplitRequest& request, const std::string& source,
-              const std::vector<std::string>& labels, SplitPlan* plan) {
-    const uint64_t count = plan->parts.size();
+// Each part of the split, named in the output folder; --keep marks the parts it leaves out.
+int PlanParts(const SplitOptions& o, const SplitRequest& request, const std::string& source,
+              const std::vector<NamedPart>& named, SplitPlan* plan) {
+    const uint64_t count = named.size();
     if (!request.keep.empty() && *request.keep.rbegin() > count)
         return FailOn(kExitUsage, source,
                       "--keep " + o.keep + ": the split makes " + std::to_string(count) + " parts");
     const fs::path folder = o.outputFolder.empty() ? fs::path(source).parent_path()
                                                    : fs::path(o.outputFolder);
     for (uint64_t i = 0; i < count; ++i) {
-        PartPlan& part = plan->parts[i];
+        PartPlan& part = plan->parts.emplace_back();
+        part.firstFrame = named[i].firstFrame;
+        part.endFrame = named[i].endFrame;
         part.kept = request.keep.empty() || request.keep.count(i + 1);
-        if (i == 0 && o.inPlace) {
-            part.path = source;
-            continue;
-        }
-        const PartNameFields fields{.stem = fs::path(source).stem().string(),
-                                    .number = i + 1,
-                                    .partCount = count,
-                                    .label = labels[i],
-                                    .firstFrame = part.firstFrame,
-                                    .rate = plan->info.format.nSamplesPerSec};
-        part.path = (folder / PartName(o.nameTemplate, fields)).string();
+        part.path = i == 0 && o.inPlace ? source : (folder / named[i].name).string();
     }
     return kExitOk;
 }
@@ -116,10 +93,12 @@ int SplitOne(const SplitOptions& o, const SplitRequest& request, const std::stri
         cues = ReadCuePoints(source.c_str(), plan.info);
         if (!cues) return FailOn(kExitFailure, source, "cannot read its cue points");
     }
-    const uint64_t frames = FrameCount(plan.info);
-    plan.parts = PartsAt(CutFrames(points, frames), frames);
-    if (const int code = NameParts(o, request, source, PartLabels(plan.parts, points, cues), &plan))
-        return code;
+    const PartNaming naming{.nameTemplate = o.nameTemplate,
+                            .sourcePath = source,
+                            .rate = plan.info.format.nSamplesPerSec,
+                            .cueLabels = cues ? &cues->labels : nullptr};
+    const std::vector<NamedPart> named = NamedParts(points, FrameCount(plan.info), naming);
+    if (const int code = PlanParts(o, request, source, named, &plan)) return code;
     if (o.dropSilence)
         if (const int code = LeaveOutQuietParts(source, plan.info, request.points.decibels,
                                                 o.inPlace ? 1 : 0, &plan.parts))

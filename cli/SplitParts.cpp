@@ -2,17 +2,6 @@
 
 #include <charconv>
 
-namespace {
-
-PartPlan Part(uint64_t firstFrame, uint64_t endFrame) {
-    PartPlan part;
-    part.firstFrame = firstFrame;
-    part.endFrame = endFrame;
-    return part;
-}
-
-}  // namespace
-
 std::optional<std::set<uint64_t>> ParseKeep(std::string_view text) {
     std::set<uint64_t> keep;
     for (;;) {
@@ -35,15 +24,4 @@ std::vector<uint64_t> EveryPoints(uint64_t length, uint64_t frames) {
         if (point > frames - length) break;  // the next would pass the end (or 64 bits)
     }
     return points;
-}
-
-std::vector<PartPlan> PartsAt(const std::vector<uint64_t>& points, uint64_t frames) {
-    std::vector<PartPlan> parts;
-    uint64_t first = 0;
-    for (uint64_t point : points) {
-        parts.push_back(Part(first, point));
-        first = point;
-    }
-    parts.push_back(Part(first, frames));
-    return parts;
 }

@@ -35,6 +35,7 @@ const char* WriteCauseText(WriteResult result) {
         return "is a journal that was left as it is (not this program's, or not matching its "
                "file); move it away to write";
     case WriteResult::Interrupted: return "interrupted by a signal";
+    case WriteResult::Cancelled: return "cancelled";
     }
     return "the write failed";
 }

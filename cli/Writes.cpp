@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <numeric>
 #include <optional>
 
@@ -16,29 +15,6 @@
 #include "write/Repair.h"
 
 namespace {
-
-// Turns the writer's 0…256 per output into bytes on the bar. Outputs are told apart by the
-// path they report, taken in the order they first appear, which is the order of the request.
-class BarProgress : public ProgressTarget {
-public:
-    BarProgress(ProgressBar& bar, std::vector<uint64_t> outputBytes)
-        : bar_(bar), bytes_(std::move(outputBytes)), reached_(bytes_.size(), 0) {}
-
-    void Post(const char* path, uint32_t value) override {
-        const size_t index = seen_.try_emplace(path, seen_.size()).first->second;
-        if (index >= bytes_.size()) return;
-        const uint64_t reached = bytes_[index] / 256 * std::min<uint32_t>(value, 256);
-        if (reached <= reached_[index]) return;
-        bar_.Advance(reached - reached_[index]);
-        reached_[index] = reached;
-    }
-
-private:
-    ProgressBar& bar_;
-    std::vector<uint64_t> bytes_;
-    std::vector<uint64_t> reached_;
-    std::map<std::string, size_t> seen_;
-};
 
 uint64_t Sum(const std::vector<uint64_t>& values) {
     return std::accumulate(values.begin(), values.end(), uint64_t{0});
@@ -104,7 +80,7 @@ int WriteSplit(const SplitPlan& plan, const SplitOptions& o) {
     BatchOutcome written;
     {
         ProgressBar bar(Sum(bytes), o.quiet);
-        BarProgress progress(bar, bytes);
+        OutputsProgress progress(bar, bytes);
         written = SplitIntoParts(plan.source.c_str(), specs, SplitBatchOptions(o, &progress));
     }
     if (!written.outcome.Ok()) return FailOnWrite(written.outcome, plan.source);
@@ -137,7 +113,7 @@ int WriteJoin(const JoinPlan& plan, const JoinOptions& o) {
     BatchOutcome written;
     {
         ProgressBar bar(bytes, o.quiet);
-        BarProgress progress(bar, {bytes});
+        OutputsProgress progress(bar, {bytes});
         const BatchOptions options{.inPlace = plan.inPlace,
                                    .verify = !o.noVerify,
                                    .replaceExisting = o.force,

@@ -9,9 +9,7 @@ find_package(pugixml REQUIRED)
 add_library(marrowcleft_cli STATIC
   cli/Errors.cpp
   cli/Printable.cpp
-  cli/PartNames.cpp
   cli/SplitParts.cpp
-  cli/Cues.cpp
   cli/Formats.cpp
   cli/FormatDifference.cpp
   cli/Inputs.cpp
@@ -33,6 +31,13 @@ add_library(marrowcleft_cli STATIC
   cli/SplitCommand.cpp
   cli/JoinCommand.cpp
   cli/RepairCommand.cpp
+  cli/ChannelTakes.cpp
+  cli/ChannelNames.cpp
+  cli/ChannelInputs.cpp
+  cli/ChannelSummary.cpp
+  cli/ChannelWrites.cpp
+  cli/ChannelsCommand.cpp
+  cli/InterleaveCommand.cpp
   cli/Summary.cpp
   cli/WriteCauses.cpp
   cli/Writes.cpp)

@@ -1,9 +1,11 @@
 #include "dialogs/ProgressDialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <system_error>
 
 #include "platform/Dialogs.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kLabelId = 1030;
 constexpr int kBarId = 1029;
+constexpr int kCancelId = 2;
 
 }  // namespace
 
@@ -27,6 +30,9 @@ PathBuffer PathCopy(const char* path) {
 }
 
 void ProgressChannel::Post(const char* path, uint32_t value) {
+    if (value == lastValue_ && lastPath_ == (path ? path : "")) return;
+    lastValue_ = value;
+    lastPath_ = path ? path : "";
     ProgressDialog* dialog = &dialog_;
     QString text = QString::fromUtf8(path ? path : "");
     QMetaObject::invokeMethod(
@@ -49,10 +55,14 @@ void ProgressChannel::End(ProgressEnd end) {
                               Qt::QueuedConnection);
 }
 
-ProgressDialog::ProgressDialog(QWidget* owner, ProgressWorker worker, const QString& firstPath)
-    : QDialog(owner), worker_(std::move(worker)), channel_(*this) {
-    BuildDialog(*this, ProgressTemplate());
+ProgressDialog::ProgressDialog(QWidget* owner, ProgressWorker worker, const QString& firstPath,
+                               std::atomic<bool>* cancel)
+    : QDialog(owner), worker_(std::move(worker)), cancel_(cancel), channel_(*this) {
+    BuildDialog(*this, cancel ? CancellableProgressTemplate() : ProgressTemplate());
     DialogItemById<QProgressBar>(*this, kBarId)->setRange(0, 256);
+    if (cancel)
+        connect(DialogItemById<QPushButton>(*this, kCancelId), &QPushButton::clicked, this,
+                &ProgressDialog::RequestCancel);
     ShowProgress(firstPath, 0);
 }
 
@@ -95,12 +105,30 @@ void ProgressDialog::StartWorker() {
     }
 }
 
-// No key and no close request ends a write in progress.
-void ProgressDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
-void ProgressDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+// The worker stops at its next look at the flag and ends the dialog itself.
+void ProgressDialog::RequestCancel() {
+    if (!cancel_) return;
+    cancel_->store(true);
+    DialogItemById<QPushButton>(*this, kCancelId)->setEnabled(false);
+}
 
-ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath) {
-    ProgressDialog dialog(owner, std::move(worker), QString::fromUtf8(firstPath ? firstPath : ""));
+// No key and no close request ends a write in progress; where it can be cancelled, Escape and
+// the close request ask for that.
+void ProgressDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) RequestCancel();
+    event->accept();
+}
+
+void ProgressDialog::closeEvent(QCloseEvent* event) {
+    RequestCancel();
+    event->ignore();
+}
+
+ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath,
+                              std::atomic<bool>* cancel, const char* title) {
+    ProgressDialog dialog(owner, std::move(worker), QString::fromUtf8(firstPath ? firstPath : ""),
+                          cancel);
+    if (title) dialog.setWindowTitle(QCoreApplication::translate("Progress", title));
     return ProgressEnd(dialog.exec());
 }
 
@@ -124,8 +152,8 @@ std::string SaveFailedText(const WriteOutcome& outcome) {
 ProgressWorker SavingWorker(std::function<WriteOutcome(ProgressTarget* progress)> write) {
     return [write = std::move(write)](ProgressChannel& channel) {
         const WriteOutcome outcome = write(&channel);
-        if (outcome.Ok()) {
-            channel.End(ProgressEnd::Done);
+        if (outcome.Ok() || outcome.result == WriteResult::Cancelled) {
+            channel.End(outcome.Ok() ? ProgressEnd::Done : ProgressEnd::Cancelled);
             return;
         }
         // A signal stopped the write: the program ends by it once the dialog is gone.

@@ -1,8 +1,10 @@
 #pragma once
-// The modal "saving file" dialog: runs one writer on a worker thread, shows the path being
-// written and a bar of 0..256, and is ended only by its worker.
+// The modal "saving file" dialog: runs one writer (or a scan) on a worker thread, shows the path
+// being written and a bar of 0..256, and is ended only by its worker. Given a cancel flag it has
+// a Cancel button (and Escape) that sets the flag; the worker sees it and ends the dialog.
 #include <QDialog>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -11,9 +13,10 @@
 #include "platform/Progress.h"
 #include "write/WriteResult.h"
 
-// How a progress dialog ended: its worker wrote, its worker failed (and has said so), or the
-// worker's thread never started (and the user has been told).
-enum class ProgressEnd { Done = 1, Failed, NotStarted };
+// How a progress dialog ended: its worker wrote, its worker failed (and has said so), the
+// worker's thread never started (and the user has been told), or the user cancelled and the
+// worker stopped.
+enum class ProgressEnd { Done = 1, Failed, NotStarted, Cancelled };
 
 // A worker's own copy of a path, made before its thread starts.
 using PathBuffer = std::array<char, kPathBufferBytes>;
@@ -25,7 +28,9 @@ class ProgressDialog;
 class ProgressChannel : public ProgressTarget {
 public:
     explicit ProgressChannel(ProgressDialog& dialog) : dialog_(dialog) {}
-    // Queues the path (copied) and the value for the dialog; never waits.
+    // Queues the path (copied) and the value for the dialog; never waits. The same path and
+    // value as the last post are not queued again: a scan reports far more often than the bar
+    // can move.
     void Post(const char* path, uint32_t value) override;
     // Shows a message box owned by the dialog on the UI thread and waits for the answer.
     int ShowMessage(const char* text, const char* caption, unsigned flags);
@@ -34,6 +39,8 @@ public:
 
 private:
     ProgressDialog& dialog_;
+    std::string lastPath_;  // worker thread only
+    uint32_t lastValue_ = UINT32_MAX;
 };
 
 // A worker routine. It runs on its own thread and holds its own copies of the job's values.
@@ -42,8 +49,10 @@ using ProgressWorker = std::function<void(ProgressChannel& channel)>;
 class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    // `firstPath` is shown from the first paint, until the worker names what it writes.
-    ProgressDialog(QWidget* owner, ProgressWorker worker, const QString& firstPath = {});
+    // `firstPath` is shown from the first paint, until the worker names what it writes. With
+    // `cancel`, the dialog has a Cancel button that sets it; it must outlive the dialog.
+    ProgressDialog(QWidget* owner, ProgressWorker worker, const QString& firstPath = {},
+                   std::atomic<bool>* cancel = nullptr);
     ~ProgressDialog() override;
 
     // Sets the label (a path too long for it loses its middle) and the bar; progress arriving
@@ -61,8 +70,10 @@ public slots:
 
 private:
     void StartWorker();
+    void RequestCancel();
 
     ProgressWorker worker_;
+    std::atomic<bool>* cancel_;
     ProgressChannel channel_;
     std::thread thread_;
     bool started_ = false;
@@ -71,13 +82,16 @@ private:
 
 // Shows the progress dialog modally over `owner`, labelled with `firstPath` (bytes, as a path)
 // until the worker posts, runs `worker` and returns the dialog's end: whatever the worker ended
-// it with, or NotStarted when the thread could not be started (after a message). The thread has
-// been joined when this returns. UI thread only.
-ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath = "");
+// it with, or NotStarted when the thread could not be started (after a message). With `cancel`
+// (which the worker polls), as the constructor says; with `title` (a text of the "Progress"
+// context), that instead of "saving file". The thread has been joined when this returns. UI
+// thread only.
+ProgressEnd RunProgressDialog(QWidget* owner, ProgressWorker worker, const char* firstPath = "",
+                              std::atomic<bool>* cancel = nullptr, const char* title = nullptr);
 
-// A worker that runs `write` and ends with Done when it wrote; otherwise it shows "saving
-// failed" over the dialog, with a second line that names the cause and the file, and ends with
-// Failed.
+// A worker that runs `write` and ends with Done when it wrote, with Cancelled when the write
+// was cancelled; otherwise it shows "saving failed" over the dialog, with a second line that
+// names the cause and the file, and ends with Failed.
 ProgressWorker SavingWorker(std::function<WriteOutcome(ProgressTarget* progress)> write);
 // The text of that message in the window's language: texts::kSaveFailed, then "cause: path"
 // on a line of its own.

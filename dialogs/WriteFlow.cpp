@@ -55,18 +55,22 @@ void Restore(WindowPort& w, const Place& place) {
     w.SetPointText("");
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("Status", text); }
+QString Tr(const char* text, const char* disambiguation = nullptr) {
+    return QCoreApplication::translate("Status", text, disambiguation);
+}
 
 }  // namespace
 
 std::string WrittenText(const std::vector<WrittenFile>& files, uint32_t rate) {
     QString list;
-    for (const WrittenFile& file : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
         char length[32];
-        FormatTimeText(length, sizeof length, uint32_t(file.frames), rate);
+        FormatTimeText(length, sizeof length, uint32_t(files[i].frames), rate);
         const QString item = QStringLiteral("%1 (%2)").arg(
-            QString::fromStdString(NameOf(file.path)), QString::fromLatin1(length));
-        list = list.isEmpty() ? item : Tr("%1、%2").arg(list, item);
+            QString::fromStdString(NameOf(files[i].path)), QString::fromLatin1(length));
+        // English joins the last of many with "and", the others with a comma.
+        const char* join = i + 1 == files.size() ? "last" : "between";
+        list = list.isEmpty() ? item : Tr("%1、%2", join).arg(list, item);
     }
     return Tr("%1 を書き込みました").arg(list).toStdString();
 }
@@ -79,7 +83,7 @@ ProgressEnd WriteDocument(WindowPort& w, DocumentWrite write) {
     w.Records().overview.Stop();
     w.Records().document.readHandle.Close();
     const ProgressEnd end = RunProgressDialog(OwnerWidget(w.Owner()), std::move(write.worker),
-                                              write.firstPath.c_str());
+                                              write.firstPath.c_str(), write.cancel);
     // A signal that came during the write ends the program now that the write is over.
     EndIfInterrupted();
     if (end == ProgressEnd::Done) {

@@ -1,5 +1,6 @@
 #pragma once
 // One write of the open document, for divide and join alike. UI thread.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ struct DocumentWrite {
     std::string firstPath;              // what the progress dialog shows before the worker posts
     std::vector<WrittenFile> outputs;   // what the status line names once the worker has written
     std::function<void()> afterDone;    // run once the worker has written, before the reopen
+    std::atomic<bool>* cancel = nullptr;  // non-null: the progress dialog can cancel the write
 };
 
 // Presses STOP while the document is still open (or a play would go on reading it), stops the

@@ -1,7 +1,8 @@
 # The metadata fix-ups of split and join outputs: pure transforms over chunk bodies.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MD REQUIRED IMPORTED_TARGET libmd)
-target_link_libraries(marrowcleft_core PUBLIC PkgConfig::MD)
+find_package(pugixml REQUIRED)
+target_link_libraries(marrowcleft_core PUBLIC PkgConfig::MD pugixml::pugixml)
 target_sources(marrowcleft_core PRIVATE
   meta/Chunk.cpp
   meta/BextFixup.cpp
@@ -13,4 +14,6 @@ target_sources(marrowcleft_core PRIVATE
   meta/SmplFixup.cpp
   meta/IxmlFixup.cpp
   meta/TimecodeNotes.cpp
+  meta/XmlElements.cpp
+  meta/IxmlTracks.cpp
   meta/MetaFixups.cpp)

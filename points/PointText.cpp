@@ -1,6 +1,7 @@
 #include "points/PointText.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -109,4 +110,17 @@ std::optional<std::vector<PointText>> ParsePointList(std::string_view text) {
         if (comma == std::string_view::npos) return points;
         text.remove_prefix(comma + 1);
     }
+}
+
+std::optional<double> ParseDecibels(std::string_view text) {
+    for (const char* unit : {"dB", "db", "DB", "Db"})
+        if (text.size() > 2 && text.ends_with(unit)) text.remove_suffix(2);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value > 0)
+        return std::nullopt;
+    return value;
 }

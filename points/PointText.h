@@ -36,3 +36,7 @@ std::optional<PointText> ParsePoint(std::string_view text);
 // Reads a comma-separated list of points ("1:00,2:30.5,441000f"); nothing when any item is
 // bad or empty.
 std::optional<std::vector<PointText>> ParsePointList(std::string_view text);
+
+// Reads a level as a silence threshold is given: "-50", "-50dB" or "-12.5 dB", at or below
+// 0 dBFS. Nothing for any other text.
+std::optional<double> ParseDecibels(std::string_view text);

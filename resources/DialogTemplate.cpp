@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "platform/Dialogs.h"
 #include "resources/Texts.h"
@@ -55,7 +56,42 @@ constexpr DialogItem kJoinItems[] = {
     {1037, ItemKind::Static, nullptr, 45, 90, 170, 16, STYLE_WRAP},
 };
 
+constexpr DialogItem kCancellableProgressItems[] = {
+    {1030, ItemKind::Static, nullptr, 10, 10, 185, 8, STYLE_CENTRED},
+    {1029, ItemKind::ProgressBar, "Progress1", 10, 30, 185, 15, STYLE_BORDER},
+    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 155, 52, 40, 15, STYLE_TABSTOP},
+};
+
+// The folder and the name template above the parts, the metadata line and the two choices
+// below them.
+constexpr DialogItem kSplitAllItems[] = {
+    {1024, ItemKind::Edit, nullptr, 5, 8, 215, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {1025, ItemKind::PushButton, "FOLDER", 225, 8, 50, 12, STYLE_TABSTOP},
+    {0, ItemKind::Static, "名前", 5, 26, 33, 8, STYLE_NONE},
+    {1021, ItemKind::Edit, nullptr, 40, 24, 150, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {0, ItemKind::Static, ".wav", 193, 26, 25, 8, STYLE_NONE},
+    {1040, ItemKind::List, nullptr, 5, 42, 270, 110, STYLE_TABSTOP},
+    {1037, ItemKind::Static, nullptr, 5, 156, 270, 16, STYLE_WRAP},
+    {1038, ItemKind::CheckBox, "メタデータをそのまま残す", 5, 175, 130, 10, STYLE_TABSTOP},
+    {1031, ItemKind::CheckBox, "既存のファイルを上書き", 140, 175, 135, 10, STYLE_TABSTOP},
+    {1, ItemKind::PushButton, "OK", 185, 193, 42, 15, STYLE_DEFAULT | STYLE_TABSTOP},
+    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 233, 193, 42, 15, STYLE_TABSTOP},
+};
+
+constexpr DialogItem kSilenceItems[] = {
+    {0, ItemKind::Static, "しきい値 (dBFS)", 5, 8, 85, 8, STYLE_NONE},
+    {1021, ItemKind::Edit, nullptr, 95, 6, 50, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {0, ItemKind::Static, "最短の長さ (秒)", 5, 25, 85, 8, STYLE_NONE},
+    {1022, ItemKind::Edit, nullptr, 95, 23, 50, 12, STYLE_AUTOSCROLL | STYLE_TABSTOP},
+    {1, ItemKind::PushButton, "OK", 55, 44, 42, 15, STYLE_DEFAULT | STYLE_TABSTOP},
+    {2, ItemKind::PushButton, "ｷｬﾝｾﾙ", 103, 44, 42, 15, STYLE_TABSTOP},
+};
+
 const DialogTemplate kProgress{102, "Progress", "ファイル保存中", 209, 65, false, kProgressItems};
+const DialogTemplate kCancellableProgress{102, "Progress", "ファイル保存中", 209, 72, false,
+                                          kCancellableProgressItems};
+const DialogTemplate kSplitAll{120, "SplitAll", "すべて分割", 280, 213, true, kSplitAllItems};
+const DialogTemplate kSilences{121, "Silences", "無音を探す", 150, 64, true, kSilenceItems};
 const DialogTemplate kDivide{104, "Divide", "分断", 235, 147, true, kDivideItems};
 const DialogTemplate kJoin{110, "Join", "結合", 220, 148, false, kJoinItems};
 
@@ -101,6 +137,12 @@ QWidget* MakeItem(QDialog& dialog, const char* context, const DialogItem& item) 
         bar->setTextVisible(false);
         return bar;
     }
+    case ItemKind::List: {
+        auto* list = new QTreeWidget(&dialog);
+        list->setRootIsDecorated(false);
+        list->setUniformRowHeights(true);
+        return list;
+    }
     }
     return nullptr;
 }
@@ -125,6 +167,9 @@ QRect FittedPlace(const QWidget& widget, QRect place) {
 const DialogTemplate& ProgressTemplate() { return kProgress; }
 const DialogTemplate& DivideTemplate() { return kDivide; }
 const DialogTemplate& JoinTemplate() { return kJoin; }
+const DialogTemplate& CancellableProgressTemplate() { return kCancellableProgress; }
+const DialogTemplate& SplitAllTemplate() { return kSplitAll; }
+const DialogTemplate& SilenceTemplate() { return kSilences; }
 
 QFont DialogFont() {
     QFont font;

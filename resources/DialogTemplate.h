@@ -1,14 +1,14 @@
 #pragma once
-// The three dialog templates (progress 102, divide 104, join 110) as data, and the builder that
-// turns one into a QDialog's children at run time. Positions and sizes are in dialog units and
-// are converted with the dialog font's metrics. UI thread only.
+// The dialog templates (progress 102, divide 104, join 110, and the points' dialogs) as data, and
+// the builder that turns one into a QDialog's children at run time. Positions and sizes are in
+// dialog units and are converted with the dialog font's metrics. UI thread only.
 #include <QDialog>
 #include <QFont>
 #include <QRect>
 #include <span>
 #include <string>
 
-enum class ItemKind { Edit, PushButton, Static, CheckBox, ProgressBar };
+enum class ItemKind { Edit, PushButton, Static, CheckBox, ProgressBar, List };
 
 // Style flags of an item.
 enum ItemStyle : unsigned {
@@ -21,6 +21,7 @@ enum ItemStyle : unsigned {
     STYLE_DEFAULT = 0x20,  // the default push button (Enter)
     STYLE_WRAP = 0x40,     // a static whose text breaks into lines at words
 };
+// A List is a list of rows in columns, each row with a check box (QTreeWidget).
 
 struct DialogItem {
     int id;            // 0: no id (the item gets no objectName)
@@ -42,6 +43,10 @@ struct DialogTemplate {
 const DialogTemplate& ProgressTemplate();  // 102
 const DialogTemplate& DivideTemplate();    // 104
 const DialogTemplate& JoinTemplate();      // 110
+// 102 with a Cancel button (2) under the bar, for a write or a scan that can be cancelled.
+const DialogTemplate& CancellableProgressTemplate();
+const DialogTemplate& SplitAllTemplate();  // 120: "Split all"
+const DialogTemplate& SilenceTemplate();   // 121: "Find silences"
 
 // The dialogs' font: "MS PGothic" where it exists, else a proportional Japanese gothic, 9 pt.
 QFont DialogFont();

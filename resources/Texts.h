@@ -5,6 +5,7 @@
 // ("エラー") with the message box. No Qt here: these are the Japanese source texts, and the
 // window shows each in its language (platform/ShownText.h). A new text needs its English in
 // context "Texts" of resources/i18n/marrowcleft_en.ts; a language test fails until it has one.
+#include "points/TextLines.h"
 #include "wave/WaveInfo.h"
 #include "write/InPlaceChange.h"
 #include "write/WriteResult.h"
@@ -54,6 +55,7 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::ReservedName: return "この名前は中断記録と一時ファイルのために予約されています";
     case WriteResult::JournalLeft: return "そのままにした中断記録があるため書き込めません。記録を移動してください";
     case WriteResult::Interrupted: return "中断されました";
+    case WriteResult::Cancelled: return "キャンセルしました";
     }
     return "";
 }
@@ -110,6 +112,44 @@ inline constexpr const char* kSecondFileExists = "2ndファイルが既に存在
 inline constexpr const char* kFirstFile = "1stファイル";
 inline constexpr const char* kSecondFile = "2ndファイル";
 inline constexpr const char* kBothDiscarded = "それは意味が無い。";
+
+// Cutting at many points: "Split all", silences, point files.
+inline constexpr const char* kNoPointsToSplit =
+    "分割点がありません。M、「マーカーを使う」、「無音を探す…」で加えてください";
+inline constexpr const char* kBadNameTemplate =
+    "名前に使えるのは文字と {stem} {n} {label} {start} {time} だけです。フォルダは含められません";
+inline constexpr const char* kNoPartChosen = "書き出すパートが選ばれていません";
+inline constexpr const char* kPartsShareAName = "2 つのパートが同じ名前になります";
+inline constexpr const char* kPartExists =
+    "同じ名前のファイルが既にあります。「既存のファイルを上書き」で置き換えられます";
+inline constexpr const char* kBadSilenceLevel =
+    "しきい値は 0 以下の dBFS で入力してください（-50 や -50dB）";
+inline constexpr const char* kBadSilenceLength =
+    "最短の長さは秒数で入力してください（0.5 や 1:30）";
+inline constexpr const char* kCannotReadSamples = "サンプルを読めません";
+inline constexpr const char* kPointFiles = "分割点ファイル";
+inline constexpr const char* kImportPoints = "分割点の読み込み";
+inline constexpr const char* kExportPoints = "分割点の書き出し";
+inline constexpr const char* kPointFileUnreadable = "分割点ファイルを読めません";
+inline constexpr const char* kPointFileTooLarge = "16 MiB を超えるファイルは分割点ファイルではありません";
+inline constexpr const char* kPointPastEnd = "録音の終わりより後の分割点があります";
+inline constexpr const char* kNoPointsToExport = "書き出す分割点がありません";
+inline constexpr const char* kPointsRounded =
+    "キューシートは 1/75 秒単位なので、丸めて書き出した分割点があります";
+
+// Why a point file was refused, after its line number.
+inline const char* PointFileFaultText(PointFileFault fault) {
+    switch (fault) {
+    case PointFileFault::None: return "";
+    case PointFileFault::BadLine: return "この形式の行ではありません";
+    case PointFileFault::BadTime: return "時刻として読めません";
+    case PointFileFault::SeveralFiles: return "複数のファイルを指すキューシートは読めません";
+    case PointFileFault::NoIndex: return "INDEX 01 のないトラックです";
+    case PointFileFault::OutOfOrder: return "前のトラックより後に始まっていません";
+    case PointFileFault::Overlap: return "ラベルの範囲が重なっています";
+    }
+    return "";
+}
 
 // Join.
 inline constexpr const char* kJoinFileName = "結合ファイル名";

@@ -21,6 +21,7 @@
 #include "app/Stop.h"
 #include "divide/DivideDialog.h"
 #include "shell/FileEntries.h"
+#include "shell/PointsPanel.h"
 #include "shell/ViewScrollBar.h"
 #include "view/OverviewSlider.h"
 #include "view/ViewWidget.h"
@@ -29,7 +30,8 @@
 namespace {
 
 constexpr int kDefaultWidth = 800;
-constexpr int kDefaultHeight = 600;
+// The band, a view of 456 rows and the points' panel.
+constexpr int kDefaultHeight = 600 + kPointsPanelHeight;
 constexpr int kMinimumOuterWidth = 640;
 
 QPushButton* MakeButton(QWidget* parent, const char* text, int id, QRect geometry) {
@@ -73,8 +75,10 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     resize(kDefaultWidth, kDefaultHeight);
     MakeControls();
     MakeStatusLine();
+    MakePointsPanel();
     ConnectControls();
     ConnectInput();
+    ConnectPoints();
 
     for (int i = 0; i < kTimerCount; ++i) {
         timers_[i].setTimerType(Qt::PreciseTimer);
@@ -82,10 +86,15 @@ MainWindow::MainWindow(AudioDeviceOpener opener) {
     }
 
     PressStop();
-    CreateViewResources(session_.peaks, session_.surface, width(), height() - kControlBandHeight);
+    CreateViewResources(session_.peaks, session_.surface, width(), ViewHeight());
 }
 
-MainWindow::~MainWindow() { Destroy(); }
+MainWindow::~MainWindow() {
+    Destroy();
+    // The list reads the records while it goes; the records go before the base class takes the
+    // children.
+    delete pointsPanel;
+}
 
 namespace {
 
@@ -148,8 +157,9 @@ void GroupTransport(QWidget* parent, std::initializer_list<QPushButton*> buttons
 
 void MainWindow::MakeControls() {
     const int w = width();
-    slider = new OverviewSlider(
-        {session_.overview, session_.chain, session_.region, session_.view}, this);
+    slider = new OverviewSlider({session_.overview, session_.chain, session_.region, session_.view,
+                                 session_.points.list},
+                                this);
     slider->setObjectName("slider");
     slider->setAccessibleName("test");
     slider->setGeometry(0, kSliderTop, w, kSliderHeight);
@@ -181,11 +191,20 @@ void MainWindow::MakeControls() {
     viewScrollBar->setRange(0, 0);
 
     view = new ViewWidget(this);
-    view->setGeometry(0, kControlBandHeight, w, std::max(0, height() - kControlBandHeight));
 
     // "S" is a push-like check box.
     GroupTransport(this, {fplayButton, eplayButton, stopButton});
     followButton->setCheckable(true);
+}
+
+int MainWindow::ViewHeight() const { return height() - kControlBandHeight - kPointsPanelHeight; }
+
+// The view between the band and the points' panel, which keeps its height while it can.
+void MainWindow::PlaceViewAndPanel() {
+    const int w = width(), viewHeight = std::max(0, ViewHeight());
+    view->setGeometry(0, kControlBandHeight, w, viewHeight);
+    pointsPanel->setGeometry(0, kControlBandHeight + viewHeight, w,
+                             std::clamp(height() - kControlBandHeight, 0, kPointsPanelHeight));
 }
 
 // Right of the total, to the window's right edge.
@@ -230,8 +249,6 @@ void MainWindow::ConnectControls() {
         if (value != session_.scroll.pos)
             ShowScrollPosition();
     });
-    connect(view, &ViewWidget::leftReleased, this,
-            [this](QPoint at) { ClickView(*this, at.x(), at.y() + kControlBandHeight); });
     connect(viewScrollBar, &QScrollBar::sliderReleased, this, [this] {
         ScrollView(*this, SB_THUMBPOSITION, viewScrollBar->sliderPosition());
         ScrollView(*this, SB_ENDSCROLL, 0);
@@ -321,14 +338,14 @@ void MainWindow::paintEvent(QPaintEvent*) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int w = width(), h = height();
+    const int w = width();
     // The minimum is the outer width; the frame's own width is known only once it is decorated.
     setMinimumWidth(std::max(1, kMinimumOuterWidth - (frameGeometry().width() - w)));
-    ResizeView(session_.peaks, session_.surface, w, h - kControlBandHeight);
+    ResizeView(session_.peaks, session_.surface, w, ViewHeight());
     SetScrollPage(w);
     slider->setGeometry(0, kSliderTop, w, kSliderHeight);
     viewScrollBar->setGeometry(0, kScrollTop, w, kScrollHeight);
-    view->setGeometry(0, kControlBandHeight, w, std::max(0, h - kControlBandHeight));
+    PlaceViewAndPanel();
     PlaceStatusLine();
     PaintView(Columns::Rebuild);
 }

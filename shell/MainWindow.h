@@ -19,6 +19,7 @@
 
 #include "view/ViewPainting.h"
 
+class PointsPanel;
 class ViewWidget;
 
 // Control ids, also each control's objectName.
@@ -72,6 +73,7 @@ public:
     void RepaintBand() override { repaint(); }
     void SetTitle(const char* title) override;
     void ShowStatus(const char* text) override;
+    void ShowPoints(int selectedRow) override;
     DialogOwner* Owner() override { return &owner_; }
 
     // The controls, in creation order.
@@ -90,6 +92,7 @@ public:
     QScrollBar* viewScrollBar = nullptr;
     ViewWidget* view = nullptr;
     QLabel* statusLine = nullptr;  // objectName "status"
+    PointsPanel* pointsPanel = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -107,6 +110,16 @@ private:
     void PlaceStatusLine();
     void ConnectControls();
     void ConnectInput();
+    // The points' panel, keys and view drags (shell/MainWindowPoints.cpp).
+    void MakePointsPanel();
+    void ConnectPoints();
+    void ConnectPointKeys();
+    void ConnectViewPointer();
+    void UseFileMarkers();
+    // The view's height: what the band above and the panel below leave (below 0 in a window
+    // too low for them).
+    int ViewHeight() const;
+    void PlaceViewAndPanel();
     void WheelScroll(int notches);
     void WheelZoom(int notches, int column);
     void SliderAction(int action);
@@ -120,6 +133,7 @@ private:
     DialogOwner owner_{this};
     QTimer timers_[kTimerCount];  // index: timer id - 1
     bool destroyed_ = false;
+    bool dragging_ = false;  // a press on a point's line: its release is no click
     int wheelRest_ = 0;  // eighths of a degree turned short of a whole notch
     QString status_;     // the status line's whole text, shortened to fit when shown
 };

@@ -115,7 +115,7 @@ void MainWindow::ShowFollow(bool on) {
 
 ViewRecords MainWindow::PaintRecords() {
     Session& s = session_;
-    return {s.document, s.chain, s.region, s.view, s.peaks, s.peakHistory, s.surface};
+    return {s.document, s.chain, s.region, s.view, s.peaks, s.peakHistory, s.surface, s.points};
 }
 
 void MainWindow::PaintView(Columns columns) { ::PaintView(PaintRecords(), view, columns); }

@@ -44,7 +44,15 @@ bool AnswerInformationOption(int argc, char** argv) {
         "Check (EPLAY) plays from that point and Divide writes the two parts, with their\n"
         "timecode, markers and other metadata made true for each unless \"Keep metadata as it\n"
         "is\" is checked. Drop a second wave file on the window with Ctrl held to join it to\n"
-        "the open one.\n");
+        "the open one.\n"
+        "\n"
+        "To cut at many points, the list under the waveform holds them: M or \"Add point\" adds\n"
+        "the divide point, Ctrl+M or \"Use file markers\" the file's own markers, \"Find\n"
+        "silences...\" the middle of each pause, \"Import...\" a cue sheet, label file or list;\n"
+        "N and P go to the next and previous point, a point's line drags in the waveform, a\n"
+        "label is edited in the list, Delete removes a point, Ctrl+Z and Ctrl+Shift+Z undo and\n"
+        "redo. \"Split all...\" (Ctrl+Shift+D) writes every part, named {stem}-{n}.wav by\n"
+        "default, with the bytes and names that marrowcleft-cli split gives them.\n");
     return true;
 }
 

@@ -3,6 +3,9 @@ target_sources(marrowcleft_ui PRIVATE
   shell/MainWindow.cpp
   shell/MainWindowPort.cpp
   shell/MainWindowInput.cpp
+  shell/MainWindowPoints.cpp
+  shell/PointsPanel.h
+  shell/PointsPanel.cpp
   shell/ViewScrollBar.h
   shell/ViewScrollBar.cpp
   shell/FileEntries.cpp)

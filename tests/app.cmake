@@ -2,4 +2,7 @@
 marrowcleft_core_test(app_tests
   app/TypedTimeTest.cpp
   app/NavigationTest.cpp
-  platform/PathTextTest.cpp)
+  platform/PathTextTest.cpp
+  app/PointsTest.cpp
+  app/PointFilesTest.cpp
+  support/MetaChunks.cpp)

@@ -1,9 +1,8 @@
 # The command line: its parsing units, and the program driven as a user drives it.
 marrowcleft_core_test(cli_unit_tests
-  cli/PartNamesTest.cpp
   cli/SplitPartsTest.cpp
-  cli/CuesTest.cpp
-  cli/ProgressTest.cpp)
+  cli/ProgressTest.cpp
+  cli/ChannelTakesTest.cpp)
 target_link_libraries(cli_unit_tests PRIVATE marrowcleft_cli)
 
 marrowcleft_core_test(cli_program_tests
@@ -20,6 +19,7 @@ marrowcleft_core_test(cli_program_tests
   cli/JournalTrustTest.cpp
   cli/SignalTest.cpp
   cli/FailureMessageTest.cpp
+  cli/ChannelsTest.cpp
   support/MetaChunks.cpp)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(cli_program_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::MD

@@ -4,4 +4,6 @@ marrowcleft_core_test(points_tests
   points/PointFilesTest.cpp
   points/CutPointsTest.cpp
   points/QuietFramesTest.cpp
-  points/SilenceScanTest.cpp)
+  points/SilenceScanTest.cpp
+  points/PartNamesTest.cpp
+  points/NamedPartsTest.cpp)

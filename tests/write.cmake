@@ -19,6 +19,15 @@ marrowcleft_core_test(large_writer_tests
   write/LargeWave.cpp
   write/WriterTestSupport.cpp)
 
+# The channel writers, with libsndfile as the second reader of every output.
+marrowcleft_core_test(channel_writer_tests
+  write/ChannelWriteTest.cpp
+  write/ChannelPlansTest.cpp
+  write/WriterTestSupport.cpp
+  support/MetaChunks.cpp)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+target_link_libraries(channel_writer_tests PRIVATE PkgConfig::SNDFILE PkgConfig::MD)
+
 # A writer in a process of its own, for the crash tests.
 add_executable(writer_cli write/WriterCli.cpp)
 target_link_libraries(writer_cli PRIVATE marrowcleft_core)

@@ -19,6 +19,7 @@ const QColor kRegionTint(255, 200, 0, 90);
 const QColor kDivideLine = Qt::black;     // as in the view
 const QColor kPlayMarkLine(255, 0, 0);    // as in the view
 const QColor kCueTick(0, 0x80, 0);
+const QColor kPointTick(0xC8, 0x50, 0x00);  // as the view's lines of the list's points
 
 // The strip's column of `frame` when `frames` frames span `width` columns.
 int ColumnOf(uint64_t frame, uint64_t frames, int width) {
@@ -59,6 +60,10 @@ void DrawMarks(QPainter& p, const OverviewRecords& s, const QRect& strip) {
     p.setPen(kCueTick);
     for (uint64_t cue : s.overview.CueFrames())
         p.drawLine(at(cue), strip.top(), at(cue), strip.top() + kCueTickHeight - 1);
+    p.setPen(kPointTick);
+    const int pointTop = strip.bottom() - kCueTickHeight + 1;
+    for (const CutPoint& point : s.points.points)
+        p.drawLine(at(point.frame), pointTop, at(point.frame), strip.bottom());
     if (s.chain.count == 0) return;
     const uint64_t start = s.region.regionStart;
     const uint64_t divide = start + s.view.dividePoint, mark = start + s.view.playMark;
@@ -114,6 +119,7 @@ OverviewSlider::Shown OverviewSlider::Current() const {
     return {.generation = s.overview.Generation(),
             .spansDone = s.overview.SpansDone(),
             .cues = s.overview.CueFrames().size(),
+            .pointsGeneration = s.points.generation,
             .regionStart = loaded ? s.region.regionStart : 0,
             .regionLength = loaded ? s.region.regionLength : 0,
             .dividePoint = loaded ? s.view.dividePoint : 0,

@@ -4,6 +4,8 @@
 #include <QPen>
 #include <algorithm>
 
+#include "view/MarkerPainting.h"
+#include "view/PaintParts.h"
 #include "view/TimeText.h"
 #include "view/TimeTicks.h"
 #include "view/ViewWidget.h"
@@ -46,26 +48,6 @@ int MakeStoreAndSurface(PeakStore& peaks, Surface& surface, int width, int heigh
 void ReleaseStoreAndSurface(PeakStore& peaks, Surface& surface) {
     surface.Destroy();
     FreePeakStore(peaks);
-}
-
-// What one PaintView works with, derived once from the records.
-struct PaintGeometry {
-    uint32_t rate;
-    uint32_t zoom;
-    uint32_t viewStart;
-    uint32_t leadIn;
-    uint32_t lead;
-    uint32_t visibleAfter;  // frames right of viewStart that can still be in the view
-};
-
-uint32_t Column(const PaintGeometry& f, uint32_t frame) {
-    return static_cast<uint32_t>(uint64_t(frame - f.viewStart + f.lead) * f.zoom / f.rate);
-}
-
-bool IsVisible(const PaintGeometry& f, uint32_t frame) {
-    if (frame < f.viewStart)
-        return f.viewStart - frame < f.leadIn;
-    return frame - f.viewStart <= f.visibleAfter;
 }
 
 // Row of a 16-bit value in the band centred on `mid`: the product first, truncated toward 0.
@@ -111,29 +93,8 @@ QString TimeLabel(uint64_t frame, uint32_t rate) {
     return QString::fromLatin1(text);
 }
 
-// A text with its top-left corner at (x, y).
-void DrawText(QPainter& painter, int x, int y, const QString& text, const QColor& colour) {
-    painter.setPen(colour);
-    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
-}
-
 void DrawLabel(QPainter& painter, int x, uint32_t frame, uint32_t rate) {
     DrawText(painter, x, 0, TimeLabel(frame, rate), Qt::black);
-}
-
-// The surface's 5-6-5 pixel of a colour.
-uint16_t Pixel16(const QColor& c) {
-    return uint16_t(((c.red() >> 3) << 11) | ((c.green() >> 2) << 5) | (c.blue() >> 3));
-}
-
-// A vertical line at column x from row `top` up to, not including, row `end`, written straight
-// through the row table: the raster engine hands every tall line to its thread pool, which
-// costs more than the line. Clipped to the surface.
-void VerticalRun(const Surface& surface, int x, int top, int end, uint16_t pixel) {
-    if (x < 0 || x >= surface.width)
-        return;
-    for (int y = std::max(top, 0); y < std::min(end, surface.height); ++y)
-        surface.rows[y][x] = pixel;
 }
 
 // The dotted view-start line: one row drawn, two left out, as the dotted pen draws it.
@@ -237,6 +198,7 @@ void DrawSurface(const ViewRecords& s, const PaintGeometry& f) {
     // The raster engine draws at once, so runs written through the row table between its
     // calls keep their place in the order of drawing.
     const int x0 = static_cast<int>(uint64_t(f.zoom) * f.lead / f.rate);
+    DrawMarkerRegions(painter, s, f, h);
     DottedRun(surface, x0, h, Pixel16(pens.startPen.color()));
     const uint32_t divide = s.view.dividePoint;
     const bool divideShown = IsVisible(f, divide);
@@ -255,6 +217,7 @@ void DrawSurface(const ViewRecords& s, const PaintGeometry& f) {
         DrawBars(surface, s.peaks, lanes);
     }
 
+    DrawMarkLines(painter, s, f);
     if (divideShown) {
         VerticalRun(surface, divideX, 0, h, Pixel16(pens.dividePen.color()));
         DrawLabel(painter, divideX + 1, regionStart + divide, f.rate);

@@ -3,29 +3,16 @@
 #include <QImage>
 #include <cstdint>
 
-#include "region/BlockChain.h"
-#include "view/PeakExtraction.h"
 #include "view/PeakStore.h"
 #include "view/Surface.h"
+#include "view/ViewRecords.h"
 #include "view/ViewState.h"
-#include "wave/Document.h"
 
 class ViewWidget;
 
-// The records the painting reads, and the ones it draws into.
-struct ViewRecords {
-    const Document& document;
-    const BlockChain& chain;
-    const EditRegion& region;
-    const ViewState& view;
-    PeakStore& peaks;
-    PeakHistory& peakHistory;
-    Surface& surface;
-};
-
 // Makes the pens, the peak store for `width` columns and the surface of width x height
-// (client width, client height - 144). 1 when the store and the surface were made, else 0;
-// with nothing made every later drawing and copy does nothing.
+// (client width, the height between the band and the points' panel). 1 when the store and the
+// surface were made, else 0; with nothing made every later drawing and copy does nothing.
 int CreateViewResources(PeakStore& peaks, Surface& surface, int width, int height);
 // Destroys the surface and the peak store and makes both again at the new size (the pens
 // stay); every peak is 0 afterwards, so the caller repaints with rebuild. Result as above.
@@ -33,7 +20,9 @@ int ResizeView(PeakStore& peaks, Surface& surface, int width, int height);
 // Releases what was made; harmless when nothing was.
 void DestroyViewResources(PeakStore& peaks, Surface& surface);
 // Draws the view into the surface and hands it to `view` (may be null), which shows it at
-// once. With no region loaded the view shows the menu colour.
+// once: the waveform, the time along the top, the file's markers (with their labels, their
+// regions tinted) and the list's points as labelled lines (a dragged one where it would go), the
+// divide point and the play mark. With no region loaded the view shows the menu colour.
 void PaintView(const ViewRecords& records, ViewWidget* view, Columns columns);
 // The surface's pixels as an image, without a copy: valid while the surface is unchanged in
 // size; null when the surface is not made.

@@ -7,7 +7,8 @@
 struct ViewState {
     uint32_t viewStart = 0;    // the frame shown at view column kViewStartColumn
     uint32_t zoom = 1;         // pixels per second, 1 <= zoom <= rate
-    uint32_t dividePoint = 0;  // a multiple of 4, 0..regionLength
+    uint32_t dividePoint = 0;  // 0..regionLength; a multiple of 4 from a click or the point edit,
+                               // a point's own frame from the list (app/PointNavigation.h)
     uint32_t playMark = 0;
 };
 

@@ -15,6 +15,8 @@ ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
     // A click here takes the keyboard focus from the button pressed last, so that Space or
     // Enter cannot press that button again unseen.
     setFocusPolicy(Qt::ClickFocus);
+    // Moves without a button tell whether the pointer is over a line that can be dragged.
+    setMouseTracking(true);
 }
 
 void ViewWidget::PlaceSurface(const Surface* surface, int x, int y) {
@@ -83,6 +85,15 @@ void ViewWidget::paintEvent(QPaintEvent*) {
     // What neither covers shows the window's background, as it did beneath the view.
     for (const QRect& r : rest)
         painter.fillRect(r, palette().color(QPalette::Window));
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit leftPressed(event->position().toPoint());
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(event->position().toPoint(), event->buttons().testFlag(Qt::LeftButton));
 }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {

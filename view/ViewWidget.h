@@ -1,6 +1,6 @@
 #pragma once
 // The waveform view below the control band: shows the Surface where PaintView put it, and
-// signals left-button releases. UI thread only.
+// signals the left button's presses and releases and the pointer's moves. UI thread only.
 #include <QImage>
 #include <QWidget>
 
@@ -21,11 +21,16 @@ public:
     void ShowMenuColour() { surface_ = nullptr; }
 
 signals:
-    // The left button was released at `at`, in the view's own coordinates.
+    // The left button was pressed, or released, at `at`, in the view's own coordinates.
+    void leftPressed(QPoint at);
     void leftReleased(QPoint at);
+    // The pointer moved to `at`, with the left button down or not.
+    void pointerMoved(QPoint at, bool leftDown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -9,7 +9,12 @@ target_sources(marrowcleft_core PRIVATE
 target_sources(marrowcleft_ui PRIVATE
   view/ViewWidget.h
   view/ViewWidget.cpp
-  view/ViewPainting.cpp)
+  view/ViewPainting.cpp
+  view/ViewRecords.h
+  view/PaintParts.h
+  view/PaintParts.cpp
+  view/MarkerPainting.h
+  view/MarkerPainting.cpp)
 # The overview of the whole file behind the slider: the spans (core) and the slider (Qt).
 target_sources(marrowcleft_core PRIVATE
   view/Overview.cpp)

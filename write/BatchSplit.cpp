@@ -192,12 +192,19 @@ WriteOutcome StartSplit(Split& split, const KeptPart& kept, InPlaceCut& cut, Jou
     return started;
 }
 
-// Writes and finishes each of `staged`, the new parts, verified as the options say.
+// Whether the user has asked the write to stop.
+bool Cancelled(const BatchOptions& options) {
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
+// Writes and finishes each of `staged`, the new parts, verified as the options say; Cancelled
+// before a part or a batch's sync when the user asks.
 WriteOutcome StageParts(const Split& split, std::vector<StagedOutput>& staged,
                         std::vector<FixupReport>& patches, std::vector<bool>& aligned) {
     const std::vector<PlanInput> inputs = split.Inputs();
     const BatchOptions& options = split.options;
     for (size_t i = 0; i < staged.size(); ++i) {
+        if (Cancelled(options)) return Outcome(WriteResult::Cancelled);
         PlannedOutput planned = PlanPart(split, split.parts[split.FirstNew() + i], true);
         aligned[i] = planned.aligned;
         const WriteOutcome written =
@@ -206,6 +213,7 @@ WriteOutcome StageParts(const Split& split, std::vector<StagedOutput>& staged,
         // Syncs wait for one another's bytes on most filesystems: they go in batches, after the
         // copies, so that the disk is drained once per batch rather than once per part.
         if ((i + 1) % kPartsPerSync == 0 || i + 1 == staged.size()) {
+            if (Cancelled(options)) return Outcome(WriteResult::Cancelled);
             const size_t from = i / kPartsPerSync * kPartsPerSync;
             const WriteOutcome finished = FinishStagedBatch(
                 inputs, split.facts.format, options.verify, &staged[from], i + 1 - from);
@@ -239,6 +247,9 @@ BatchOutcome WriteSplit(Split& split, KeptPart& kept) {
     std::vector<FixupReport> patches(staged.size());
     std::vector<bool> aligned(staged.size());
     if (outcome.Ok()) outcome = StageParts(split, staged, patches, aligned);
+    // A cancelled write ends as a failed one: the staged parts go with their temporaries, no
+    // part has its name and the source is untouched.
+    if (outcome.Ok() && Cancelled(split.options)) outcome = Outcome(WriteResult::Cancelled);
     if (!outcome.Ok()) return FailedBatch(outcome);
     BatchOutcome done = Written(split, staged, patches, aligned);
     if (split.options.inPlace) return CutAndPlace(split, kept, cut, staged, std::move(done));

@@ -96,18 +96,24 @@ bool HeaderAndClonesMatch(const char* path, const OutputPlan& plan, const WaveFo
 
 }  // namespace
 
+WriteOutcome CreateStaged(OutputPlan plan, StagedOutput* output) {
+    output->plan = std::move(plan);
+    output->container = output->plan.header.container;
+    output->temp = std::make_unique<TempOutput>();
+    return output->temp->Create(output->tempPath) ? Outcome(WriteResult::Written)
+                                                  : OutputFailure(output->path.c_str());
+}
+
 WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
                          ProgressTarget* progress, StagedOutput* output) {
+    const WriteOutcome created = CreateStaged(std::move(plan), output);
+    if (!created.Ok()) return created;
     const char* path = output->path.c_str();
-    output->plan = std::move(plan);
-    output->temp = std::make_unique<TempOutput>();
-    if (!output->temp->Create(output->tempPath)) return OutputFailure(path);
     const StoppableWork stoppable;
     SegmentedHash hash;
     const WriteOutcome written = WritePlan(output->plan, inputs, output->temp->Handle(), path,
                                            progress, verify ? &hash : nullptr, &output->cloned);
     output->digests = hash.Digests();
-    output->container = output->plan.header.container;
     return written;
 }
 

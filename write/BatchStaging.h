@@ -30,7 +30,12 @@ struct StagedOutput {
 // Plans the temporary name of each output in `run` (a run of ChangeKind::Place, journaled for
 // the first output) and starts it. Nothing is created on failure.
 WriteOutcome StartStaging(JournaledRun& run, std::vector<StagedOutput>& staged);
-// Writes `plan` under output->tempPath, not yet synced. With `verify`, hashes the sample bytes
+// Creates the temporary file output->tempPath (planned by StartStaging) that `plan` will be
+// written into, and keeps the plan for finishing, writing nothing: for a writer that fills the
+// file itself (the channel writers fill the samples of all their outputs in one pass) and sets
+// output->digests.
+WriteOutcome CreateStaged(OutputPlan plan, StagedOutput* output);
+// CreateStaged, then writes `plan` there, not yet synced. With `verify`, hashes the sample bytes
 // as read from the inputs.
 WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, bool verify,
                          ProgressTarget* progress, StagedOutput* output);

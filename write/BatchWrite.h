@@ -12,6 +12,7 @@
 // follows the container rules (RIFF when it fits in 32 bits, else RF64, BW64 from a BW64
 // source) and the pad-byte rule. Runs on the calling thread, which a few threads help to read
 // outputs back; shows nothing.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct BatchOptions {
     bool replaceExisting = false;  // an existing file under an output's name may be replaced (never an input, whatever its spelling)
     bool fixMetadata = false;      // rewrite the chunks that describe the samples for each output (bext TimeReference, fact, MD5, cue points and their labels, smpl loops; meta/MetaFixups.h), each fix-up in WrittenPart::patches; false: byte copies
     ProgressTarget* progress = nullptr;  // Post(output path, 0…256) per output
+    const std::atomic<bool>* cancel = nullptr;  // split: set by another thread, the write ends Cancelled before the next part (or before the parts take their names), as any failure ends; null: never
     const FileStamp* expectedSource = nullptr;  // refused (SourceChanged) when the source, a join's first input, is no longer the file of this stamp; null: any
 };
 struct WrittenPart {

@@ -56,6 +56,20 @@ FixupPreview PreviewDivide(const char* path, uint64_t divideFrame) {
     return preview;
 }
 
+FixupPreview PreviewSplit(const char* path, const std::vector<uint64_t>& cuts) {
+    FixupPreview preview;
+    const std::optional<Input> source = ReadInput(path);
+    if (!source || (!cuts.empty() && cuts.back() > source->frames)) return preview;
+    const std::vector<Chunk>& chunks = source->chunks.chunks;
+    uint64_t first = 0;
+    for (size_t i = 0; i <= cuts.size(); ++i) {
+        const uint64_t end = i < cuts.size() ? cuts[i] : source->frames;
+        Compare(chunks, FixSplitPart(chunks, {first, end, false}), &preview);
+        first = end;
+    }
+    return preview;
+}
+
 FixupPreview PreviewJoin(const char* firstPath, const char* secondPath) {
     FixupPreview preview;
     const std::optional<Input> first = ReadInput(firstPath), second = ReadInput(secondPath);

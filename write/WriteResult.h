@@ -26,6 +26,7 @@ enum class WriteResult {
     ReservedName,   // an output's name has the form of the program's journals or temporaries
     JournalLeft,    // a journal nothing acted on (untrusted, stale, torn) lies where the run's goes
     Interrupted,    // a signal stopped the write (SIGINT, SIGTERM, SIGHUP)
+    Cancelled,      // the user stopped the write before it was complete: nothing was written
 };
 
 // What a failed write leaves on disk, so that its message is true of the files.

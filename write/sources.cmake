@@ -27,6 +27,10 @@ target_sources(marrowcleft_core PRIVATE
   write/BatchJoin.cpp
   write/BatchOutputs.cpp
   write/BatchStaging.cpp
+  write/ChannelCopy.cpp
+  write/ChannelPlans.cpp
+  write/ChannelStaging.cpp
+  write/ChannelWrite.cpp
   write/SampleHash.cpp
   write/InPlaceCut.cpp
   write/InPlaceExtend.cpp

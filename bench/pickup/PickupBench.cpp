@@ -43,6 +43,7 @@ public:
     int ClientWidth() const override { return 1920; }
     int ClientHeight() const override { return 1000; }
     int ViewWidth() const override { return 1920; }
+    void ShowPoints(int) override {}
     void PaintView(Columns) override {}
     void RepaintBand() override {}
     void SetTitle(const char*) override {}

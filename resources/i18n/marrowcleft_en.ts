@@ -61,6 +61,7 @@
     <message><source>同じ名前のファイルが既にあります</source><translation>A file of that name already exists</translation></message>
     <message><source>書き込んだデータを読み直すと元と一致しません</source><translation>The data written does not match the source when read back</translation></message>
     <message><source>メタデータをその場で書き換えられません。新しいファイルに書き出してください</source><translation>The metadata cannot be rewritten in place. Write new files instead</translation></message>
+    <message><source>キャンセルしました</source><translation>Cancelled</translation></message>
     <message><source>このファイルは録音が終わっていないため、データの長さが記録されていません。
 分断も結合もできません。marrowcleft-cli repair で修復できます</source><translation>This recording was never finished, so its data length was not written.
 It can be neither divided nor joined. marrowcleft-cli repair can mend it</translation></message>
@@ -92,10 +93,34 @@ Replace it?</translation></message>
 Open this file instead?</translation></message>
     <message><source>結合不可</source><translation>Cannot join</translation></message>
     <message><source>エラー</source><translation>Error</translation></message>
+    <message><source>分割点がありません。M、「マーカーを使う」、「無音を探す…」で加えてください</source><translation>There are no points to split at. Add them with M, Use file markers or Find silences</translation></message>
+    <message><source>名前に使えるのは文字と {stem} {n} {label} {start} {time} だけです。フォルダは含められません</source><translation>A name may hold text and {stem}, {n}, {label}, {start} and {time} only, and no folder</translation></message>
+    <message><source>書き出すパートが選ばれていません</source><translation>No part is chosen to be written</translation></message>
+    <message><source>2 つのパートが同じ名前になります</source><translation>Two parts would have the same name</translation></message>
+    <message><source>同じ名前のファイルが既にあります。「既存のファイルを上書き」で置き換えられます</source><translation>A file of that name already exists. Overwrite existing files replaces it</translation></message>
+    <message><source>しきい値は 0 以下の dBFS で入力してください（-50 や -50dB）</source><translation>The threshold is a level in dBFS at or below 0 (-50 or -50dB)</translation></message>
+    <message><source>最短の長さは秒数で入力してください（0.5 や 1:30）</source><translation>The shortest silence is a length in seconds (0.5 or 1:30)</translation></message>
+    <message><source>サンプルを読めません</source><translation>The samples cannot be read</translation></message>
+    <message><source>分割点ファイル</source><translation>Point files</translation></message>
+    <message><source>分割点の読み込み</source><translation>Import points</translation></message>
+    <message><source>分割点の書き出し</source><translation>Export points</translation></message>
+    <message><source>分割点ファイルを読めません</source><translation>The point file cannot be read</translation></message>
+    <message><source>16 MiB を超えるファイルは分割点ファイルではありません</source><translation>A file larger than 16 MiB is no point file</translation></message>
+    <message><source>録音の終わりより後の分割点があります</source><translation>A point lies past the end of the recording</translation></message>
+    <message><source>書き出す分割点がありません</source><translation>There are no points to export</translation></message>
+    <message><source>キューシートは 1/75 秒単位なので、丸めて書き出した分割点があります</source><translation>A cue sheet holds 75ths of a second: some points were written rounded</translation></message>
+    <message><source>この形式の行ではありません</source><translation>This line is not of the file&apos;s format</translation></message>
+    <message><source>時刻として読めません</source><translation>This is not a time</translation></message>
+    <message><source>複数のファイルを指すキューシートは読めません</source><translation>A cue sheet that names more than one file cannot be read</translation></message>
+    <message><source>INDEX 01 のないトラックです</source><translation>This track has no INDEX 01</translation></message>
+    <message><source>前のトラックより後に始まっていません</source><translation>This track does not start after the one before it</translation></message>
+    <message><source>ラベルの範囲が重なっています</source><translation>Label regions overlap here</translation></message>
 </context>
 <context>
     <name>Progress</name>
     <message><source>ファイル保存中</source><translation>Saving</translation></message>
+    <message><source>無音を探しています</source><translation>Finding silences</translation></message>
+    <message><source>ｷｬﾝｾﾙ</source><translation>Cancel</translation></message>
 </context>
 <context>
     <name>Divide</name>
@@ -123,6 +148,25 @@ Open this file instead?</translation></message>
     <message><source>メタデータをそのまま残す</source><translation>Keep metadata as it is</translation></message>
 </context>
 <context>
+    <name>SplitAll</name>
+    <message><source>すべて分割</source><translation>Split all</translation></message>
+    <message><source>FOLDER</source><translation>Folder…</translation></message>
+    <message><source>名前</source><translation>Name</translation></message>
+    <message><source>メタデータをそのまま残す</source><translation>Keep metadata as it is</translation></message>
+    <message><source>既存のファイルを上書き</source><translation>Overwrite existing files</translation></message>
+    <message><source>ｷｬﾝｾﾙ</source><translation>Cancel</translation></message>
+    <message><source>ファイル名</source><translation>File name</translation></message>
+    <message><source>開始</source><translation>Start</translation></message>
+    <message><source>長さ</source><translation>Length</translation></message>
+</context>
+<context>
+    <name>Silences</name>
+    <message><source>無音を探す</source><translation>Find silences</translation></message>
+    <message><source>しきい値 (dBFS)</source><translation>Threshold (dBFS)</translation></message>
+    <message><source>最短の長さ (秒)</source><translation>Shortest silence (s)</translation></message>
+    <message><source>ｷｬﾝｾﾙ</source><translation>Cancel</translation></message>
+</context>
+<context>
     <name>Metadata</name>
     <message><source>タイムコード</source><translation>timecode</translation></message>
     <message><source>サンプル数</source><translation>sample count</translation></message>
@@ -139,7 +183,27 @@ Open this file instead?</translation></message>
 <context>
     <name>Status</name>
     <message><source>%1 を書き込みました</source><translation>Wrote %1</translation></message>
-    <message><source>%1、%2</source><translation>%1 and %2</translation></message>
+    <message><source>キャンセルしました。何も書き込んでいません。元ファイルはそのままです</source><translation>Cancelled: nothing was written, and the source is as it was</translation></message>
+    <message><source>%1、%2</source><comment>last</comment><translation>%1 and %2</translation></message>
+    <message><source>%1、%2</source><comment>between</comment><translation>%1, %2</translation></message>
+</context>
+<context>
+    <name>Points</name>
+    <message><source>分割点を追加</source><translation>Add point</translation></message>
+    <message><source>マーカーを使う</source><translation>Use file markers</translation></message>
+    <message><source>無音を探す…</source><translation>Find silences…</translation></message>
+    <message><source>読み込み…</source><translation>Import…</translation></message>
+    <message><source>書き出し…</source><translation>Export…</translation></message>
+    <message><source>すべて分割…</source><translation>Split all…</translation></message>
+    <message><source>時刻</source><translation>Time</translation></message>
+    <message><source>ラベル</source><translation>Label</translation></message>
+    <message><source>長さ</source><translation>Length</translation></message>
+    <message><source>このファイルにはマーカーがありません</source><translation>This file has no markers</translation></message>
+    <message><source>無音は見つかりませんでした</source><translation>No silence was found</translation></message>
+    <message><source>分割点を %1 個加えました</source><translation>Points added: %1</translation></message>
+    <message><source>分割点を %1 に書き出しました</source><translation>Points exported to %1</translation></message>
+    <message><source>%1 %2 行目: %3</source><translation>%1 line %2: %3</translation></message>
+    <message><source>%1 個</source><translation>Points rounded: %1</translation></message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -359,7 +359,8 @@ TEST_F(CommandLine, HelpVersionAndNothingToRepair) {
 }
 
 TEST_F(CommandLine, HelpFitsEightyColumns) {
-    for (const char* command : {"", "info", "split", "points", "join", "verify", "repair"}) {
+    for (const char* command :
+         {"", "info", "split", "points", "join", "verify", "repair", "channels", "interleave"}) {
         std::vector<std::string> args;
         if (*command) args.push_back(command);
         args.push_back("--help");

@@ -273,4 +273,21 @@ TEST(SplitJoin, AKillDuringASplitOrJoinWithFixupsLeavesTheSourceWholeAndNoPart) 
     KillEverywhere({"join", "--in-place", "a.wav", "b.wav"}, parts, joined);
 }
 
+// channels writes its files as a split writes its parts, and interleave its one file as a join:
+// a kill leaves all of them or none, over older files of the same names too.
+TEST(SplitJoin, AKillDuringChannelsOrInterleaveLeavesEveryFileOrNone) {
+    const Folder source = {{"cues.wav", Take(0, kFrames, true)}};
+    const std::vector<std::string> channels{"channels", "cues.wav"};
+    const Folder done = Finished(channels, source);
+    ASSERT_EQ(done.size(), 3u);  // cues-1.wav and cues-2.wav beside it
+    KillEverywhere(channels, source, done);
+    const Folder old = With(source, {{"cues-1.wav", {1}}, {"cues-2.wav", {2}}});
+    KillEverywhere({"channels", "cues.wav", "--force"}, old, done);
+    const Folder monos = {{"a.wav", done.at("cues-1.wav")}, {"b.wav", done.at("cues-2.wav")}};
+    const std::vector<std::string> interleave{"interleave", "a.wav", "b.wav", "-o", "ab.wav"};
+    const Folder joined = Finished(interleave, monos);
+    ASSERT_EQ(joined.at("ab.wav"), source.at("cues.wav"));
+    KillEverywhere(interleave, monos, joined);
+}
+
 }  // namespace

@@ -21,13 +21,4 @@ TEST(SplitParts, EveryLengthLeavesAShorterLastPart) {
     EXPECT_EQ(EveryPoints(huge / 2 + 1, huge), (std::vector<uint64_t>{huge / 2 + 1}));
 }
 
-TEST(SplitParts, PointsMakeOneMorePartCoveringEveryFrame) {
-    const std::vector<PartPlan> parts = PartsAt({3, 7}, 10);
-    ASSERT_EQ(parts.size(), 3u);
-    EXPECT_EQ(parts[0].firstFrame, 0u);
-    EXPECT_EQ(parts[0].endFrame, 3u);
-    EXPECT_EQ(parts[1].firstFrame, 3u);
-    EXPECT_EQ(parts[2].endFrame, 10u);
-}
-
 }  // namespace

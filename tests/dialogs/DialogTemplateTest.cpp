@@ -12,14 +12,19 @@
 #include <set>
 
 #include "divide/DivideDialog.h"
+#include "app/PointEdits.h"
 #include "join/JoinDialog.h"
+#include "markers/FindSilences.h"
+#include "markers/SplitAllDialog.h"
 #include "tests/dialogs/ModalHelpers.h"
 #include "tests/support/MetaChunks.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace {
 
-const DialogTemplate* const kTemplates[] = {&ProgressTemplate(), &DivideTemplate(), &JoinTemplate()};
+const DialogTemplate* const kTemplates[] = {&ProgressTemplate(), &DivideTemplate(),
+                                            &JoinTemplate(),     &CancellableProgressTemplate(),
+                                            &SplitAllTemplate(), &SilenceTemplate()};
 
 // Ids are the items' names; items without an id get none; the tab stops follow in template order.
 TEST(DialogTemplate, ItemsAreNamedPlacedAndTabbedAsTheTemplateSays) {
@@ -198,6 +203,8 @@ struct TextRow {
 };
 const TextRow kProgressTexts[] = {
     {"title", "ファイル保存中", "Saving"}, {"1030", "", ""}};
+const TextRow kCancellableProgressTexts[] = {
+    {"title", "ファイル保存中", "Saving"}, {"1030", "", ""}, {"2", "ｷｬﾝｾﾙ", "Cancel"}};
 const TextRow kDivideTexts[] = {
     {"title", "分断", "Divide"},
     {"1", "OK", "OK"},
@@ -225,6 +232,26 @@ const TextRow kJoinTexts[] = {
     {"", "2nd File", "Second file"},
     {"", "Out File", "Output"},
     {"1037", "マーカーを結合ファイルで更新します", "Markers are updated in the joined file"},
+};
+
+const TextRow kSplitAllTexts[] = {
+    {"title", "すべて分割", "Split all"},
+    {"1025", "FOLDER", "Folder…"},
+    {"", "名前", "Name"},
+    {"", ".wav", ".wav"},
+    {"1037", "タイムコードとマーカーを各パートで更新します",
+     "Timecode and markers are updated in each part"},
+    {"1038", "メタデータをそのまま残す", "Keep metadata as it is"},
+    {"1031", "既存のファイルを上書き", "Overwrite existing files"},
+    {"1", "OK", "OK"},
+    {"2", "ｷｬﾝｾﾙ", "Cancel"},
+};
+const TextRow kSilenceTexts[] = {
+    {"title", "無音を探す", "Find silences"},
+    {"", "しきい値 (dBFS)", "Threshold (dBFS)"},
+    {"", "最短の長さ (秒)", "Shortest silence (s)"},
+    {"1", "OK", "OK"},
+    {"2", "ｷｬﾝｾﾙ", "Cancel"},
 };
 
 template <size_t N>
@@ -259,6 +286,12 @@ TEST_P(DialogShotTest, DialogsSayTheirTextsUnclipped) {
     ExpectTexts(progress, kProgressTexts, language);
     ExpectTextsFitAndRender(progress);
     Shoot(progress, "102-progress" + suffix);
+    QDialog cancellable;
+    BuildDialog(cancellable, CancellableProgressTemplate());
+    cancellable.show();
+    ExpectTexts(cancellable, kCancellableProgressTexts, language);
+    ExpectTextsFitAndRender(cancellable);
+    Shoot(cancellable, "102-progress-cancel" + suffix);
 
     Document& doc = Window().session().document;
     SplitJob job{};
@@ -285,6 +318,24 @@ TEST_P(DialogShotTest, DialogsSayTheirTextsUnclipped) {
     });
     DropFiles(Window(), {QString::fromStdString(Temp("second.wav"))}, {400, 200},
               Qt::ControlModifier);
+
+    // The file's two markers as points: three parts.
+    UseFileMarkersCommand(Window());
+    WhenModal([&](QDialog& dialog) {
+        ExpectTexts(dialog, kSplitAllTexts, language);
+        ExpectTextsFitAndRender(dialog);
+        Shoot(dialog, "120-split-all" + suffix);
+        dialog.reject();
+    });
+    SplitAllChoice choice;
+    EXPECT_FALSE(RunSplitAllDialog(&Window(), Window().session(), &choice));
+    WhenModal([&](QDialog& dialog) {
+        ExpectTexts(dialog, kSilenceTexts, language);
+        ExpectTextsFitAndRender(dialog);
+        Shoot(dialog, "121-find-silences" + suffix);
+        dialog.reject();
+    });
+    FindSilencesCommand(Window());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogShotTest, testing::ValuesIn(kBothLanguages),

@@ -3,6 +3,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <future>
 #include <gtest/gtest.h>
@@ -53,6 +57,33 @@ TEST(ProgressDialog, ShowsProgressAndTheWorkersMessageWhileUp) {
     EXPECT_EQ(labelDuringBox, "/rec/<b>take1b</b>.wav");
     EXPECT_TRUE(pathShownAsIs);
     EXPECT_EQ(barDuringBox, 128);
+}
+
+// Given a cancel flag, the dialog has a Cancel button, and it and Escape set the flag for the
+// worker, which ends the dialog; its title may say what the worker does.
+TEST(ProgressDialog, ItsCancelReachesTheWorker) {
+    ScriptedDialogs dialogs;
+    for (bool escape : {false, true}) {
+        std::atomic<bool> cancel{false};
+        QString title;
+        WhenModal([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            if (escape)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                Item<QPushButton>(dialog, 2).click();
+        });
+        const ProgressEnd end = RunProgressDialog(
+            nullptr,
+            [&](ProgressChannel& channel) {
+                for (int i = 0; i < 500 && !cancel; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                channel.End(cancel ? ProgressEnd::Cancelled : ProgressEnd::Failed);
+            },
+            "/rec/take1.wav", &cancel, "無音を探しています");
+        EXPECT_EQ(end, ProgressEnd::Cancelled) << escape;
+        EXPECT_EQ(title, "無音を探しています");
+    }
 }
 
 // Before the worker's first word the dialog already names the file it writes; a path too long

@@ -113,4 +113,16 @@ TEST(Points, RoundToTheNearestFrameOrUp) {
     }
 }
 
+// A threshold as the command line and the silence dialog take it: 0 dBFS or below, "dB" allowed.
+TEST(ParseDecibels, LevelsAtOrBelowFullScale) {
+    const struct {
+        const char* text;
+        std::optional<double> level;
+    } cases[] = {{"-50", -50.0}, {"-50dB", -50.0}, {"-12.5 dB", -12.5}, {"0", 0.0},
+                 {"-60db", -60.0}, {"", std::nullopt}, {"5", std::nullopt},
+                 {"-50 dBFS", std::nullopt}, {"dB", std::nullopt}, {"- 50", std::nullopt},
+                 {"nan", std::nullopt}, {"-inf", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ParseDecibels(c.text), c.level) << c.text;
+}
+
 }  // namespace

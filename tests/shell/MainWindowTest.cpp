@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include "dialogs/WriteFlow.h"
+#include "shell/PointsPanel.h"
 #include "tests/support/SampleFormats.h"
 #include "tests/support/UiTestSupport.h"
 #include "view/ViewWidget.h"
@@ -55,9 +56,18 @@ TEST_P(MainWindowLanguageTest, ControlsHaveTheirIdsTextsAndPlaces) {
         {"1000", nullptr, nullptr, {0, 128, 800, 16}, true},
         {"view", nullptr, nullptr, {0, 144, 800, 456}, true},
         {"status", nullptr, nullptr, {336, 6, 454, 24}, true},
+        // The points' panel under the view: the list, and its buttons in rows of two.
+        {"pointsPanel", nullptr, nullptr, {0, 600, 800, 120}, true},
+        {"points", nullptr, nullptr, {4, 4, 520, 112}, true},
+        {"addPoint", "分割点を追加", "Add point", {528, 4, 132, 24}, true},
+        {"useMarkers", "マーカーを使う", "Use file markers", {664, 4, 132, 24}, true},
+        {"findSilences", "無音を探す…", "Find silences…", {528, 32, 132, 24}, true},
+        {"importPoints", "読み込み…", "Import…", {664, 32, 132, 24}, true},
+        {"exportPoints", "書き出し…", "Export…", {528, 60, 132, 24}, true},
+        {"splitAll", "すべて分割…", "Split all…", {664, 60, 132, 24}, true},
     };
     MainWindow& window = Window();
-    ASSERT_EQ(window.size(), QSize(800, 600));
+    ASSERT_EQ(window.size(), QSize(800, 720));
     for (const Expected& c : controls) {
         SCOPED_TRACE(c.name);
         auto* widget = window.findChild<QWidget*>(c.name);
@@ -138,7 +148,8 @@ TEST_F(MainWindowTest, RefusesToBecomeNarrowerThan640AndFollowsAResize) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window.slider->geometry(), QRect(0, 32, 1000, 32));
     EXPECT_EQ(window.viewScrollBar->geometry(), QRect(0, 128, 1000, 16));
-    EXPECT_EQ(window.view->geometry(), QRect(0, 144, 1000, 556));
+    EXPECT_EQ(window.view->geometry(), QRect(0, 144, 1000, 436));
+    EXPECT_EQ(window.pointsPanel->geometry(), QRect(0, 580, 1000, 120));
     EXPECT_EQ(window.session().scroll.page, 1000);
 }
 

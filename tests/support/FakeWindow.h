@@ -37,6 +37,7 @@ public:
     int ClientWidth() const override { return clientWidth; }
     int ClientHeight() const override { return clientHeight; }
     int ViewWidth() const override { return clientWidth; }
+    void ShowPoints(int selectedRow) override { shownPoints.push_back(selectedRow); }
     void PaintView(Columns columns) override { paints.push_back(columns); }
     void RepaintBand() override { ++bandRepaints; }
     void SetTitle(const char* text) override { title = text; }
@@ -56,5 +57,6 @@ public:
     int clientWidth = 800, clientHeight = 600;
     std::map<TimerId, int> timers;  // running ones, with their period in milliseconds
     std::vector<Columns> paints;
+    std::vector<int> shownPoints;  // the selected row of each time the list was shown
     int bandRepaints = 0, stopPresses = 0;
 };

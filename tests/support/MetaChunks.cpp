@@ -168,6 +168,22 @@ std::vector<uint8_t> IxmlBody(uint64_t samplesSinceMidnight) {
         "</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></SPEED></BWFXML>\n");
 }
 
+std::vector<uint8_t> IxmlTracksBody(const std::vector<std::string>& names,
+                                    const std::vector<uint32_t>& channelIndexes) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BWFXML>\n"
+                       "\t<PROJECT>Hallway</PROJECT>\n\t<TRACK_LIST>\n\t\t<TRACK_COUNT>" +
+                       std::to_string(names.size()) + "</TRACK_COUNT>\n";
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string index = std::to_string(i + 1);
+        const std::string channel =
+            i < channelIndexes.size() ? std::to_string(channelIndexes[i]) : index;
+        text += "\t\t<TRACK>\n\t\t\t<CHANNEL_INDEX>" + channel + "</CHANNEL_INDEX>\n"
+                "\t\t\t<INTERLEAVE_INDEX>" + index + "</INTERLEAVE_INDEX>\n\t\t\t<NAME>" +
+                names[i] + "</NAME>\n\t\t</TRACK>\n";
+    }
+    return TextBytes(text + "\t</TRACK_LIST>\n\t<SCENE>12A</SCENE>\n</BWFXML>\n");
+}
+
 std::vector<uint8_t> XmpBody(const std::string& timeValue, bool asElement) {
     const std::string timecode =
         asElement ? "<xmpDM:startTimecode rdf:parseType=\"Resource\"><xmpDM:timeFormat>"

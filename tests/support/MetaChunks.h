@@ -66,6 +66,11 @@ std::vector<Loop> LoopsOf(const std::vector<uint8_t>& smplBody);
 
 // An iXML document whose timestamp is `samplesSinceMidnight`.
 std::vector<uint8_t> IxmlBody(uint64_t samplesSinceMidnight);
+// An iXML document with a track list of one track per name, as a recorder writes it: one element
+// a line, indented with tabs, each track's INTERLEAVE_INDEX its place from 1 and its
+// CHANNEL_INDEX the same, or the one `channelIndexes` gives.
+std::vector<uint8_t> IxmlTracksBody(const std::vector<std::string>& names,
+                                    const std::vector<uint32_t>& channelIndexes = {});
 // An XMP packet whose start timecode is `timeValue`, as an attribute or as an element.
 std::vector<uint8_t> XmpBody(const std::string& timeValue, bool asElement = false);
 

@@ -23,6 +23,7 @@
 #include "platform/Dialogs.h"
 #include "resources/Language.h"
 #include "shell/MainWindow.h"
+#include "shell/PointsPanel.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/VirtualAudioDevice.h"
 
@@ -75,8 +76,9 @@ inline const char* LanguageName(Language language) {
     return language == Language::Japanese ? "Japanese" : "English";
 }
 
-// A main window on the virtual audio device, shown offscreen at a fixed client size.
-std::unique_ptr<MainWindow> MakeShownWindow(int width = 800, int height = 600);
+// A main window on the virtual audio device, shown offscreen at a fixed client size: by default
+// its own, a view of 800 × 456 between the band and the points' panel.
+std::unique_ptr<MainWindow> MakeShownWindow(int width = 800, int height = 600 + kPointsPanelHeight);
 
 // Writes `path` into the window's document and runs OpenPath. 0 also when the path is too long.
 int OpenFileIn(MainWindow& window, const std::string& path);

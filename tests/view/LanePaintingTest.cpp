@@ -56,7 +56,8 @@ public:
         FreeChain(chain);
     }
     QImage Paint() {
-        PaintView({doc, chain, region, view, peaks, history, surface}, nullptr, Columns::Rebuild);
+        PaintView({doc, chain, region, view, peaks, history, surface, points}, nullptr,
+                  Columns::Rebuild);
         return SurfaceImage(surface);
     }
     // Rows of kColumn in the waveform's colour.
@@ -76,6 +77,7 @@ private:
     PeakStore peaks;
     PeakHistory history;
     Surface surface;
+    WindowPoints points;
 };
 
 std::vector<uint8_t> Int16(int16_t v) { return {uint8_t(v & 0xFF), uint8_t(uint16_t(v) >> 8)}; }

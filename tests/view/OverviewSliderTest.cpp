@@ -11,6 +11,7 @@
 #include "tests/dialogs/ModalHelpers.h"
 #include "tests/dialogs/WaveParts.h"
 #include "tests/support/UiTestSupport.h"
+#include "app/PointEdits.h"
 #include "view/OverviewSlider.h"
 
 namespace {
@@ -88,6 +89,7 @@ TEST_F(OverviewSliderTest, TheStripShowsEnvelopeRegionDivideAndCues) {
     QTest::mouseClick(window.pickupButton, Qt::LeftButton);  // seconds 0 to 32
     ASSERT_GT(window.session().chain.count, 0);
     window.session().view.dividePoint = 28 * kRate;
+    AddFoundPoints(window, {{45 * kRate, "", "", 0}});
     const QImage image = slider->grab().toImage();
     struct Pixel {
         const char* what;
@@ -106,6 +108,7 @@ TEST_F(OverviewSliderTest, TheStripShowsEnvelopeRegionDivideAndCues) {
         {"divide point", 28, high, true, Qt::black},
         {"cue point", 38, strip.top() + 1, true, QColor(0, 0x80, 0)},
         {"beside the cue point", 37, strip.top() + 1, true, white},
+        {"a point of the list", 45, strip.bottom() - 1, true, QColor(0xC8, 0x50, 0x00)},
     };
     for (const Pixel& p : pixels) {
         SCOPED_TRACE(p.what);

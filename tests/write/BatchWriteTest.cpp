@@ -202,4 +202,54 @@ TEST(BatchWrite, RefusesBeforeWriting) {
               (std::vector<std::string>{"damaged.wav", "link.wav", "other.wav", "src.wav"}));
 }
 
+// Sets the cancel flag once the writer reports progress on output `at`.
+class CancelAt : public ProgressTarget {
+public:
+    CancelAt(std::string at, std::atomic<bool>& cancel) : at_(std::move(at)), cancel_(cancel) {}
+    void Post(const char* path, uint32_t) override {
+        if (at_ == path) cancel_ = true;
+    }
+
+private:
+    std::string at_;
+    std::atomic<bool>& cancel_;
+};
+
+// A cancel before the first part, while the second is written, and after the last has been
+// copied: each time no part has its name, no temporary is left and the source is as it was.
+TEST(BatchWrite, ACancelledSplitLeavesNothing) {
+    for (bool inPlace : {false, true}) {
+        for (const char* at : {"", "p2.wav", "p3.wav"}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place, " : "fresh, ") + at);
+            BatchFixture f;
+            std::vector<PartSpec> parts = f.ThreeParts();
+            if (inPlace) parts[0].path = f.src;
+            std::atomic<bool> cancel = *at == 0;
+            CancelAt progress(f.dir.File(at), cancel);
+            BatchOptions options = Options(inPlace);
+            options.cancel = &cancel;
+            options.progress = &progress;
+            const BatchOutcome done = SplitIntoParts(f.src.c_str(), parts, options);
+            EXPECT_EQ(done.outcome.result, WriteResult::Cancelled);
+            EXPECT_TRUE(done.parts.empty());
+            EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"src.wav"});
+            EXPECT_EQ(ReadFileBytes(f.src), f.source.Bytes());
+        }
+    }
+}
+
+// A source that is no longer the file the caller read (here: written again since) is refused.
+TEST(BatchWrite, RefusesASourceChangedSinceItsStamp) {
+    BatchFixture f;
+    FileStamp stamp;
+    ASSERT_EQ(StampOfPath(f.src.c_str(), &stamp), 1);
+    BatchOptions options = Options();
+    options.expectedSource = &stamp;
+    ASSERT_TRUE(SplitIntoParts(f.src.c_str(), f.ThreeParts(), options).outcome.Ok());
+    ASSERT_TRUE(WriteFileBytes(f.src, MakeSource({2, 16}, 901).Bytes()));
+    options.replaceExisting = true;
+    EXPECT_EQ(SplitIntoParts(f.src.c_str(), f.ThreeParts(), options).outcome.result,
+              WriteResult::SourceChanged);
+}
+
 }  // namespace

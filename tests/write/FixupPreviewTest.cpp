@@ -40,7 +40,7 @@ std::string Kinds(const FixupPreview& p) {
     return kinds;
 }
 
-TEST(FixupPreview, ADivideNamesWhatItsPartsRewrite) {
+TEST(FixupPreview, ADivideOrASplitNamesWhatItsPartsRewrite) {
     TempDir temp;
     const struct {
         const char* name;
@@ -58,6 +58,10 @@ TEST(FixupPreview, ADivideNamesWhatItsPartsRewrite) {
         SCOPED_TRACE(c.name);
         const std::string path = Write(temp, std::string(c.name) + ".wav", c.before, c.after);
         EXPECT_EQ(Kinds(PreviewDivide(path.c_str(), kDivide)), c.kinds);
+        // A split at one point is that divide; a "split" at none keeps the whole file as it is.
+        EXPECT_EQ(Kinds(PreviewSplit(path.c_str(), {kDivide})), c.kinds);
+        const bool digest = std::string(c.name) == "digest";
+        EXPECT_EQ(Kinds(PreviewSplit(path.c_str(), {})), digest ? "md5 " : "");
     }
     EXPECT_FALSE(PreviewDivide(temp.File("missing.wav").c_str(), kDivide).Any());
 }

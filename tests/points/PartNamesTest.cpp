@@ -1,4 +1,4 @@
-#include "cli/PartNames.h"
+#include "points/PartNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/PartNames.h"
+#include "points/PartNames.h"
 
 #include <array>
 #include <cstdio>
@@ -35,6 +35,11 @@ int PartNumberWidth(uint64_t partCount) {
 }
 
 std::optional<std::string> TemplateFault(std::string_view nameTemplate) {
+    return TemplateFaultOf(nameTemplate, {kFields.begin(), kFields.end()});
+}
+
+std::optional<std::string> TemplateFaultOf(std::string_view nameTemplate,
+                                           const std::vector<std::string_view>& fields) {
     if (nameTemplate.empty() || nameTemplate == "." || nameTemplate == "..")
         return "--name needs a file name";
     if (nameTemplate.find('/') != std::string_view::npos)
@@ -44,10 +49,13 @@ std::optional<std::string> TemplateFault(std::string_view nameTemplate) {
         const size_t close = nameTemplate.find('}', open);
         const std::string_view field = nameTemplate.substr(open, close - open + 1);
         bool known = false;
-        for (std::string_view name : kFields) known = known || field == name;
-        if (close == std::string_view::npos || !known)
-            return "--name knows {stem}, {n}, {label}, {start} and {time}, not " +
-                   std::string(field);
+        for (std::string_view name : fields) known = known || field == name;
+        if (close != std::string_view::npos && known) continue;
+        std::string list;
+        for (size_t i = 0; i < fields.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == fields.size() ? " and " : ", ") +
+                    std::string(fields[i]);
+        return "--name knows " + list + ", not " + std::string(field);
     }
     return std::nullopt;
 }
@@ -86,19 +94,25 @@ std::string NameTime(uint64_t frame, uint32_t rate) {
     return text;
 }
 
-std::string PartName(std::string_view nameTemplate, const PartNameFields& fields) {
-    if (nameTemplate.empty()) return fields.stem + "-" + PaddedNumber(fields) + ".wav";
+std::string FillTemplate(std::string_view nameTemplate, const std::vector<TemplateValue>& values) {
     std::string name;
     for (size_t at = 0; at < nameTemplate.size();) {
         bool replaced = false;
-        for (std::string_view field : kFields) {
-            if (nameTemplate.substr(at, field.size()) != field) continue;
-            name += FieldValue(field, fields);
-            at += field.size();
+        for (const TemplateValue& value : values) {
+            if (nameTemplate.substr(at, value.field.size()) != value.field) continue;
+            name += value.value;
+            at += value.field.size();
             replaced = true;
             break;
         }
         if (!replaced) name += nameTemplate[at++];
     }
     return name;
+}
+
+std::string PartName(std::string_view nameTemplate, const PartNameFields& fields) {
+    if (nameTemplate.empty()) return fields.stem + "-" + PaddedNumber(fields) + ".wav";
+    std::vector<TemplateValue> values;
+    for (std::string_view field : kFields) values.push_back({field, FieldValue(field, fields)});
+    return FillTemplate(nameTemplate, values);
 }

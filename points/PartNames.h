@@ -24,6 +24,18 @@ int PartNumberWidth(uint64_t partCount);
 // Checks a --name template: only the five fields in braces, no folder in it, not empty.
 // Returns nothing when it is sound, else a line for the user.
 std::optional<std::string> TemplateFault(std::string_view nameTemplate);
+// The same for a template whose fields are `fields` ("{stem}", …), for names made as part names
+// are.
+std::optional<std::string> TemplateFaultOf(std::string_view nameTemplate,
+                                           const std::vector<std::string_view>& fields);
+
+// One field of a name template and what it stands for.
+struct TemplateValue {
+    std::string_view field;  // "{stem}"
+    std::string value;
+};
+// `nameTemplate` with each field in `values` replaced by its value; other text stays.
+std::string FillTemplate(std::string_view nameTemplate, const std::vector<TemplateValue>& values);
 
 // A label as it may stand in a file name (it comes from a file, so it must not lead the part
 // into another folder, hide it or give it a reserved name): '/' and control characters made

@@ -1,4 +1,4 @@
-#include "cli/Cues.h"
+#include "wave/CuePoints.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,19 +22,28 @@ bool ReadBody(const char* path, const ChunkInfo& chunk, std::vector<uint8_t>* bo
     return bool(in);
 }
 
-// The labl texts of an adtl list body (after its "adtl" type), by cue id.
-std::map<uint32_t, std::string> ReadLabels(const std::vector<uint8_t>& adtl) {
+// What an adtl list body (after its "adtl" type) says of its cue ids: labl texts and ltxt
+// region lengths.
+struct AdtlTexts {
     std::map<uint32_t, std::string> labels;
+    std::map<uint32_t, uint64_t> lengths;
+};
+
+AdtlTexts ReadAdtl(const std::vector<uint8_t>& adtl) {
+    AdtlTexts texts;
     for (size_t at = 0; at + 8 <= adtl.size();) {
         const uint32_t size = LoadLittle32(&adtl[at + 4]);
         if (size > adtl.size() - at - 8) break;
         if (std::memcmp(&adtl[at], "labl", 4) == 0 && size >= 4) {
             const char* text = reinterpret_cast<const char*>(&adtl[at + 12]);
-            labels.emplace(LoadLittle32(&adtl[at + 8]), std::string(text, strnlen(text, size - 4)));
+            texts.labels.emplace(LoadLittle32(&adtl[at + 8]),
+                                 std::string(text, strnlen(text, size - 4)));
+        } else if (std::memcmp(&adtl[at], "ltxt", 4) == 0 && size >= 8) {
+            texts.lengths.emplace(LoadLittle32(&adtl[at + 8]), LoadLittle32(&adtl[at + 12]));
         }
         at += 8 + size + (size & 1);
     }
-    return labels;
+    return texts;
 }
 
 }  // namespace
@@ -42,15 +51,18 @@ std::map<uint32_t, std::string> ReadLabels(const std::vector<uint8_t>& adtl) {
 CuePoints ParseCues(const std::vector<uint8_t>& cueBody, const std::vector<uint8_t>& adtlBody) {
     CuePoints cues;
     if (cueBody.size() < 4) return cues;
-    const std::map<uint32_t, std::string> labels = ReadLabels(adtlBody);
+    const AdtlTexts adtl = ReadAdtl(adtlBody);
     const uint64_t stored = LoadLittle32(cueBody.data());
     const uint64_t count = std::min<uint64_t>(stored, (cueBody.size() - 4) / kCueEntryBytes);
     for (uint64_t i = 0; i < count; ++i) {
         const uint8_t* entry = cueBody.data() + 4 + i * kCueEntryBytes;
         const uint64_t frame = LoadLittle32(entry + kSampleOffsetAt);
         cues.frames.push_back(frame);
-        const auto label = labels.find(LoadLittle32(entry));
-        if (label != labels.end()) cues.labels.emplace(frame, label->second);
+        const uint32_t id = LoadLittle32(entry);
+        if (const auto label = adtl.labels.find(id); label != adtl.labels.end())
+            cues.labels.emplace(frame, label->second);
+        if (const auto length = adtl.lengths.find(id); length != adtl.lengths.end())
+            cues.lengths.emplace(frame, length->second);
     }
     return cues;
 }

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "cli/Cues.h"
+#include "wave/CuePoints.h"
 #include "tests/cli/CueChunks.h"
+#include "tests/support/MetaChunks.h"
 
 namespace {
 
@@ -10,12 +11,15 @@ TEST(Cues, SplitPointsComeInOrderWithoutZeroTheEndOrRepeats) {
     AddLabel(adtl, 2, "Verse");
     AddLabel(adtl, 9, "no such cue");
     AddLabel(adtl, 3, "Bridge");
+    for (const std::vector<uint8_t>& region : {Ltxt(2, 150, "verse"), Ltxt(9, 40, "")})
+        adtl.insert(adtl.end(), region.begin(), region.end());
     const CuePoints cues =
         ParseCues(CueBody({{1, 700}, {2, 300}, {3, 0}, {4, 700}, {5, 1000}}), adtl);
     EXPECT_EQ(CueSplitPoints(cues, 1000), (std::vector<uint64_t>{300, 700}));
     EXPECT_EQ(cues.labels.at(300), "Verse");
     EXPECT_EQ(cues.labels.at(0), "Bridge");
     EXPECT_EQ(cues.labels.size(), 2u);
+    EXPECT_EQ(cues.lengths, (std::map<uint64_t, uint64_t>{{300, 150}}));
 }
 
 TEST(Cues, ACountPastTheBodyReadsOnlyTheEntriesThere) {
