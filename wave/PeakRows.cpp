@@ -96,7 +96,7 @@ RowScan CompilerRows(uint32_t channels) {
 RowScan Rows24(uint32_t channels) {
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && 16 % channels == 0) return {ScanLanes24<1>, 16, 4, 4};
+    if (avx2 && 32 % channels == 0) return {ScanLanes24<2>, 32, 4, 4};
     if (avx2 && 48 % channels == 0) return {ScanLanes24<3>, 48, 4, 4};
 #endif
     (void)channels;
