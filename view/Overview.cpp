@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "platform/File.h"
 #include "wave/DisplaySamples.h"
@@ -58,6 +59,15 @@ std::vector<uint64_t> ReadCueFrames(const OverviewJob& job) {
         if (frame < job.frames) frames.push_back(frame);
     }
     return frames;
+}
+
+// The frames of one read: a whole number of pages where whole frames can fill that and still
+// be about kReadBytes, so that every read begins at the same place within a page (reads of
+// 24-bit frames that drift across the pages took about 4 % longer); whole frames otherwise.
+uint32_t BufferFrames(uint32_t frameBytes) {
+    const uint64_t whole = std::lcm(uint64_t{frameBytes}, uint64_t{4096});
+    if (whole <= kReadBytes) return uint32_t(kReadBytes / whole * whole / frameBytes);
+    return std::max<uint32_t>(1, kReadBytes / frameBytes);
 }
 
 // The running extremes of the span being read: the scan of each buffer's share merged in.
@@ -178,7 +188,7 @@ void Overview::Build() {
 
     const SampleFormat& format = job_.format;
     const uint32_t frameBytes = format.blockAlign;
-    const uint32_t bufferFrames = std::max<uint32_t>(1, kReadBytes / frameBytes);
+    const uint32_t bufferFrames = BufferFrames(frameBytes);
     std::vector<uint8_t> buffer(size_t{bufferFrames} * frameBytes);
     File file = File::OpenShared(job_.path.c_str());
     bool readable = file.IsOpen() && file.Seek(job_.dataOffset);

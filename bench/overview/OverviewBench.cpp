@@ -1,9 +1,8 @@
-// The overview of a 1 GiB wave file (16-bit stereo, pseudo-random samples), warm in the page
-// cache: the worker's whole build against `cat FILE > /dev/null` (target <= 1.1), in pairs of
-// runs in alternating order, the median of the pairs' ratios printed. Then, with the main window
-// open on the file, the longest gap between the UI thread's 1 ms ticks while the overview builds
-// (target <= 16 ms), paired with the same loop on the same window idle; and the longest wait of
-// a stop in the middle of a build (target <= 50 ms).
+// The UI thread while the overview of a 1 GiB wave file (16-bit stereo, pseudo-random samples,
+// warm in the page cache) builds: with the main window open on the file, the longest gap
+// between the UI thread's 1 ms ticks (target <= 16 ms), paired with the same loop on the same
+// window idle; and the longest wait of a stop in the middle of a build (target <= 50 ms). The
+// build's speed against cat is overview_scan_bench's.
 //   overview_bench FOLDER [PAIRS]
 // The file lives in FOLDER and is deleted before it returns.
 #include <QApplication>
@@ -63,12 +62,6 @@ double TimeOverview(const OverviewJob& job) {
     return seconds;
 }
 
-double TimeCat(const std::string& path) {
-    const double start = Now();
-    if (std::system(("cat '" + path + "' > /dev/null").c_str()) != 0) std::exit(1);
-    return Now() - start;
-}
-
 // The longest gap between ticks of a 1 ms timer on the UI thread, from now until `done` says
 // so, with the window's own timers and repaints running.
 double LongestTick(const std::function<bool()>& done) {
@@ -109,24 +102,8 @@ int main(int argc, char** argv) {
     if (!LoadDocument(doc)) return 1;
     const OverviewJob job = OverviewJobOf(doc);
     doc.readHandle.Close();
-    std::vector<double> ratios;
-    double overviewSum = 0, catSum = 0;
-    for (int i = 0; i < pairs; ++i) {
-        double overviewSeconds, catSeconds;
-        if (i % 2 == 0) {
-            overviewSeconds = TimeOverview(job);
-            catSeconds = TimeCat(path);
-        } else {
-            catSeconds = TimeCat(path);
-            overviewSeconds = TimeOverview(job);
-        }
-        overviewSum += overviewSeconds;
-        catSum += catSeconds;
-        ratios.push_back(overviewSeconds / catSeconds);
-    }
-    std::printf("overview_bench: 1 GiB 16-bit stereo, warm, %d alternating pairs: overview / cat = "
-                "%.3f median (target <= 1.1); means %.3f s and %.3f s\n",
-                pairs, Median(ratios), overviewSum / pairs, catSum / pairs);
+    // The idle loop lasts as long as one build.
+    const double buildSeconds = TimeOverview(job);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -144,7 +121,7 @@ int main(int argc, char** argv) {
             building.push_back(LongestTick([&] { return !overview.Building(); }));
             QElapsedTimer idleFor;
             idleFor.start();
-            const qint64 lasted = qint64(overviewSum / pairs * 1000);
+            const qint64 lasted = qint64(buildSeconds * 1000);
             idle.push_back(LongestTick([&] { return idleFor.elapsed() >= lasted; }));
 
             // A stop 100 ms into a build, as another open or a write makes it.

@@ -148,70 +148,143 @@ TEST(SpanPeaks, FindsEachChannelsExtremesOverAStaircase) {
     }
 }
 
-// The vector scans read whole rows, some a few bytes beyond them: frames that end exactly where
-// readable memory ends, in whole rows and not, are scanned without a fault and agree with the
-// samples one by one.
-TEST(SpanPeaks, StaysInsideFramesThatEndAtAPageEnd) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                       -1, 0);
-    ASSERT_NE(pages, MAP_FAILED);
-    ASSERT_EQ(mprotect(static_cast<uint8_t*>(pages) + page, page, PROT_NONE), 0);
-    const Bytes noise = SeededBytes(11, page);
-    std::memcpy(pages, noise.data(), page);
-    for (uint16_t bits : {16, 24}) {
-        for (uint16_t channels : {1, 2, 4, 8}) {
-            const SampleFormat f = Plain(1, channels, bits);
-            for (uint32_t frames : {16u, 64u, 65u, 96u}) {
-                SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(channels) +
-                             " ch, " + std::to_string(frames) + " frames");
-                const uint8_t* first =
-                    static_cast<uint8_t*>(pages) + page - size_t{frames} * f.blockAlign;
-                int16_t mins[kMaxChannels], maxs[kMaxChannels];
-                SpanPeaks(first, frames, f, mins, maxs);
-                for (uint32_t c = 0; c < channels; ++c) {
-                    int lo = 32767, hi = -32768;
-                    for (uint32_t i = 0; i < frames; ++i) {
-                        const uint8_t* sample = first + i * f.blockAlign + c * f.containerBytes;
-                        const int v = DisplaySample(sample, f);
-                        lo = std::min(lo, v);
-                        hi = std::max(hi, v);
-                    }
-                    ASSERT_EQ(lo, mins[c]) << c;
-                    ASSERT_EQ(std::max(hi, -32767), maxs[c]) << c;
-                }
-            }
+// Each sample's display value taken one by one: what every scan must give.
+void PlainPeaks(const uint8_t* frames, uint32_t count, const SampleFormat& f, int16_t* mins,
+                int16_t* maxs) {
+    for (uint32_t c = 0; c < f.channels; ++c) {
+        int lo = 32767, hi = -32768;
+        for (uint32_t i = 0; i < count; ++i) {
+            const int v = DisplaySample(frames + size_t{i} * f.blockAlign + c * f.containerBytes, f);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
         }
+        mins[c] = int16_t(lo);
+        maxs[c] = int16_t(std::max(hi, -32767));
     }
-    munmap(pages, 2 * page);
 }
 
-// Every scan path (each container, 1 to 9 and 64 channels) agrees with the samples one by one.
-TEST(SpanPeaks, AgreesWithEachSampleOnNoise) {
-    const Bytes noise = SeededBytes(7, 64 * 8 * 50);
-    for (const SampleFormat& base : {Plain(1, 1, 8), Plain(1, 1, 16), Plain(1, 1, 24),
-                                     Plain(1, 1, 32), Plain(3, 1, 32), Plain(3, 1, 64)}) {
+void ExpectPlainPeaks(const uint8_t* frames, uint32_t count, const SampleFormat& f) {
+    int16_t mins[kMaxChannels], maxs[kMaxChannels], plainMins[kMaxChannels],
+        plainMaxs[kMaxChannels];
+    SpanPeaks(frames, count, f, mins, maxs);
+    PlainPeaks(frames, count, f, plainMins, plainMaxs);
+    for (uint32_t c = 0; c < f.channels; ++c) {
+        ASSERT_EQ(plainMins[c], mins[c]) << "channel " << c;
+        ASSERT_EQ(plainMaxs[c], maxs[c]) << "channel " << c;
+    }
+}
+
+// Every container: 8-bit unsigned, 16, 24 and 32-bit signed, float and double.
+const SampleFormat kContainers[] = {Plain(1, 1, 8),  Plain(1, 1, 16), Plain(1, 1, 24),
+                                    Plain(1, 1, 32), Plain(3, 1, 32), Plain(3, 1, 64)};
+
+SampleFormat WithChannels(SampleFormat f, uint16_t channels) {
+    f.channels = channels;
+    f.blockAlign = uint16_t(channels * f.containerBytes);
+    return f;
+}
+
+std::string Name(const SampleFormat& f) {
+    return std::to_string(f.channels) + " ch, " + std::to_string(f.containerBytes) + " bytes" +
+           (f.encoding == SampleEncoding::Float ? " float" : "");
+}
+
+// The container's lowest and highest sample as stored: −2^23 and 2^23 − 1 for 24 bits, ±1.0 for
+// floats.
+Bytes Lowest(const SampleFormat& f) {
+    if (f.encoding == SampleEncoding::Float)
+        return f.containerBytes == 4 ? FloatBytes(-1.0f) : DoubleBytes(-1.0);
+    if (f.containerBytes == 1) return {0x00};
+    return Le(1ull << (8 * f.containerBytes - 1), f.containerBytes);
+}
+Bytes Highest(const SampleFormat& f) {
+    if (f.encoding == SampleEncoding::Float)
+        return f.containerBytes == 4 ? FloatBytes(1.0f) : DoubleBytes(1.0);
+    return Le((1ull << (8 * f.containerBytes - 1)) - 1, f.containerBytes);
+}
+
+// Samples spread over the whole scale (floats in −1…1, every 97th NaN), as stored.
+Bytes ScaleNoise(const SampleFormat& f, uint32_t frames, uint32_t seed) {
+    const Bytes random = SeededBytes(seed, size_t{frames} * f.channels * 4);
+    Bytes out;
+    for (size_t i = 0; i < random.size() / 4; ++i) {
+        uint32_t r;
+        std::memcpy(&r, &random[4 * i], 4);
+        Bytes sample;
+        if (f.encoding == SampleEncoding::Float) {
+            const double v = i % 97 == 96 ? std::nan("") : int32_t(r) / 2147483648.0;
+            sample = f.containerBytes == 4 ? FloatBytes(float(v)) : DoubleBytes(v);
+        } else {
+            sample = Le(r >> (32 - 8 * f.containerBytes), f.containerBytes);
+        }
+        out.insert(out.end(), sample.begin(), sample.end());
+    }
+    return out;
+}
+
+// Every container with 1 to 9 and 64 channels (the row scans of each, in rows of one and of
+// three sets of lanes, and the plain scans beside them) agrees with the samples one by one:
+// over lengths that end inside a row and from starts inside one, and with the container's
+// extremes put in turn at every frame and channel, where a lane taken for the wrong channel
+// or left out of the fold would show.
+TEST(SpanPeaks, AgreesWithThePlainScanForEveryLayout) {
+    for (const SampleFormat& base : kContainers) {
         for (uint16_t channels : {1, 2, 3, 4, 5, 6, 7, 8, 9, 64}) {
-            SampleFormat f = base;
-            f.channels = channels;
-            f.blockAlign = uint16_t(channels * f.containerBytes);
-            SCOPED_TRACE(std::to_string(channels) + " ch, " + std::to_string(f.containerBytes) +
-                         " bytes" + (f.encoding == SampleEncoding::Float ? " float" : ""));
-            int16_t mins[kMaxChannels], maxs[kMaxChannels];
-            SpanPeaks(noise.data(), 50, f, mins, maxs);
-            for (uint32_t c = 0; c < channels; ++c) {
-                int lo = 32767, hi = -32768;
-                for (uint32_t i = 0; i < 50; ++i) {
-                    const int v = DisplaySample(
-                        noise.data() + i * f.blockAlign + c * f.containerBytes, f);
-                    lo = std::min(lo, v);
-                    hi = std::max(hi, v);
+            const SampleFormat f = WithChannels(base, channels);
+            SCOPED_TRACE(Name(f));
+            const Bytes noise = ScaleNoise(f, 1200, channels);
+            for (uint32_t first : {0u, 1u, 5u}) {
+                for (uint32_t count : {1u, 2u, 15u, 33u, 95u, 200u, 391u, 1001u}) {
+                    SCOPED_TRACE(std::to_string(first) + " + " + std::to_string(count));
+                    ExpectPlainPeaks(noise.data() + first * f.blockAlign, count, f);
                 }
-                ASSERT_EQ(lo, mins[c]) << c;
-                ASSERT_EQ(std::max(hi, -32767), maxs[c]) << c;
+            }
+            if (channels > 9) continue;
+            const Bytes lowest = Lowest(f), highest = Highest(f);
+            constexpr uint32_t kFrames = 203;
+            const Bytes some(noise.begin(), noise.begin() + kFrames * f.blockAlign);
+            for (uint32_t frame = 0; frame < kFrames; ++frame) {
+                for (uint32_t c = 0; c < channels; ++c) {
+                    Bytes frames = some;
+                    const uint32_t other = (frame * 7 + 3) % kFrames;
+                    std::copy(lowest.begin(), lowest.end(),
+                              &frames[frame * f.blockAlign + c * f.containerBytes]);
+                    std::copy(highest.begin(), highest.end(),
+                              &frames[other * f.blockAlign + (c + 1) % channels * f.containerBytes]);
+                    SCOPED_TRACE("extremes at frame " + std::to_string(frame) + ", channel " +
+                                 std::to_string(c));
+                    ExpectPlainPeaks(frames.data(), kFrames, f);
+                }
             }
         }
     }
+}
+
+// The vector scans read whole rows, some a few bytes before or beyond them: frames that begin
+// exactly where readable memory begins, or end where it ends, in whole rows and not, are
+// scanned without a fault and agree with the samples one by one.
+TEST(SpanPeaks, StaysInsideFramesAtTheEdgesOfReadableMemory) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    uint8_t* pages = static_cast<uint8_t*>(mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE,
+                                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    uint8_t* readable = pages + page;
+    ASSERT_EQ(mprotect(pages, page, PROT_NONE), 0);
+    ASSERT_EQ(mprotect(readable + page, page, PROT_NONE), 0);
+    const Bytes noise = SeededBytes(11, page);
+    std::memcpy(readable, noise.data(), page);
+    for (const SampleFormat& base : kContainers) {
+        for (uint16_t channels : {1, 2, 3, 4, 6, 8}) {
+            const SampleFormat f = WithChannels(base, channels);
+            for (uint32_t frames : {16u, 64u, 65u, 96u, 200u}) {
+                if (size_t{frames} * f.blockAlign > page) continue;
+                SCOPED_TRACE(Name(f) + ", " + std::to_string(frames) + " frames");
+                ExpectPlainPeaks(readable, frames, f);
+                ExpectPlainPeaks(readable + page - size_t{frames} * f.blockAlign, frames, f);
+            }
+        }
+    }
+    munmap(pages, 3 * page);
 }
 
 TEST(SpanPeaks, NeverGivesTheEndMarkerAsAMaximum) {
