@@ -11,18 +11,6 @@ namespace {
 // overview reads.
 constexpr uint32_t kReadBytes = 256 * 1024;
 
-// Reads until `bytes` have arrived, the file ends or a read fails; returns what arrived.
-uint32_t ReadFully(File& file, uint8_t* buffer, uint32_t bytes) {
-    uint32_t total = 0;
-    while (total < bytes) {
-        uint32_t got = 0;
-        const int ok = file.Read(buffer + total, bytes - total, &got);
-        total += got;
-        if (!ok || got == 0) break;
-    }
-    return total;
-}
-
 void Post(ProgressTarget* progress, const std::string& path, uint64_t done, uint64_t total) {
     if (progress) progress->Post(path.c_str(), uint32_t(total ? done * 256 / total : 256));
 }
@@ -65,7 +53,9 @@ QuietRunScan FindQuietRuns(const SampleSource& source, uint64_t firstFrame, uint
             break;
         }
         const uint32_t want = uint32_t(std::min<uint64_t>(bufferFrames, endFrame - frame));
-        const uint32_t got = ReadFully(file, buffer.data(), want * frameBytes) / frameBytes;
+        uint32_t bytes = 0;  // a short read is the file's end or a failure: either ends the scan
+        file.Read(buffer.data(), want * frameBytes, &bytes);
+        const uint32_t got = bytes / frameBytes;
         finder.Feed(buffer.data(), got);
         frame += got;
         if (got != want) {

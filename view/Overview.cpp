@@ -25,18 +25,6 @@ uint32_t Get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Reads until `bytes` have arrived, the file ends or a read fails; returns what arrived.
-uint32_t ReadFully(File& file, uint8_t* buffer, uint32_t bytes) {
-    uint32_t total = 0;
-    while (total < bytes) {
-        uint32_t got = 0;
-        const int ok = file.Read(buffer + total, bytes - total, &got);
-        total += got;
-        if (!ok || got == 0) break;
-    }
-    return total;
-}
-
 // The frames (dwSampleOffset) of the cue points that lie inside the data, in the file's order.
 // A missing, damaged or oversized cue chunk gives none.
 std::vector<uint64_t> ReadCueFrames(const OverviewJob& job) {
@@ -48,9 +36,7 @@ std::vector<uint64_t> ReadCueFrames(const OverviewJob& job) {
     if (cue == info.chunks.end() || cue->size < 4 || cue->size > kMaxCueBytes) return {};
     std::vector<uint8_t> body(cue->size);
     File file = File::OpenShared(job.path.c_str());
-    if (!file.Seek(cue->offset + 8) ||
-        ReadFully(file, body.data(), uint32_t(body.size())) != body.size())
-        return {};
+    if (!file.ReadAt(cue->offset + 8, body.data(), uint32_t(body.size()))) return {};
     const uint64_t points = Get32(body.data());
     if (4 + points * kCueRecordBytes > body.size()) return {};
     std::vector<uint64_t> frames;
@@ -200,7 +186,9 @@ void Overview::Build() {
     while (readable && frame < job_.frames && !cancel_.load(std::memory_order_relaxed)) {
         if (OverviewReadHook hook = readHook.load()) hook();
         const uint32_t want = uint32_t(std::min<uint64_t>(bufferFrames, job_.frames - frame));
-        const uint32_t got = ReadFully(file, buffer.data(), want * frameBytes) / frameBytes;
+        uint32_t bytes = 0;  // a short read is the file's end or a failure: either ends the scan
+        file.Read(buffer.data(), want * frameBytes, &bytes);
+        const uint32_t got = bytes / frameBytes;
         readable = got == want;
         for (uint32_t at = 0; at < got;) {
             const uint32_t take = uint32_t(std::min<uint64_t>(got - at, spanEnd - frame));
