@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Interrupts.h"
 
 namespace {
 
 // The buffer of a copy: large enough that the calls cost nothing, small enough for any thread.
 constexpr uint64_t kCopyBufferBytes = 1 << 20;
+// What one copy_file_range call is asked for, so that a stop request is seen between calls.
+constexpr uint64_t kKernelCopyBytes = 8 << 20;
 const uint8_t kZeros[64 * 1024] = {};
 
 // 1 when the file holds all of [from, from + bytes); else 0 with ENODATA from a read.
@@ -64,10 +67,41 @@ int ForEachStretch(const std::vector<DataRun>& runs, uint64_t from, uint64_t byt
     return 1;
 }
 
-// Copies bytes by one read and one write per buffer of them.
+// Copies bytes from the start of [from, from + bytes) inside the kernel, where it can: one pass
+// over memory instead of a read and a write. *done gets what was copied; the rest is left to a
+// copy through a buffer when the kernel cannot copy here (another filesystem, a kind that offers
+// nothing). 0 on a failure of either file (ENODATA when the source ends first).
+int CopyInKernel(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
+                 uint64_t* done) {
+    for (*done = 0; *done < bytes;) {
+        if (StopRequested()) return RecordFileError(EINTR);
+        off64_t in = off64_t(from + *done), out = off64_t(to + *done);
+        const size_t want = size_t(std::min<uint64_t>(bytes - *done, kKernelCopyBytes));
+        const ssize_t n =
+            copy_file_range(source.Descriptor(), &in, target.Descriptor(), &out, want, 0);
+        if (n > 0) {
+            *done += uint64_t(n);
+        } else if (n == 0) {
+            return RecordFileError(ENODATA);
+        } else if (errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
+                   errno == ENOSYS || errno == EBADF) {
+            return 1;
+        } else if (errno != EINTR) {
+            return RecordFileError(errno);
+        }
+    }
+    return 1;
+}
+
+// Copies bytes: inside the kernel when no observer needs to see them, else (or where the kernel
+// cannot) by one read and one write per buffer of them.
 int CopyBytes(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
               std::vector<uint8_t>& buffer, ByteObserver* observer) {
-    for (uint64_t done = 0; done < bytes;) {
+    uint64_t done = 0;
+    if (!observer && !CopyInKernel(source, from, target, to, bytes, &done)) return 0;
+    const uint64_t want = std::min(bytes - done, kCopyBufferBytes);
+    if (buffer.size() < want) buffer.resize(want);
+    while (done < bytes) {
         const uint32_t piece = uint32_t(std::min<uint64_t>(buffer.size(), bytes - done));
         if (!source.ReadAt(from + done, buffer.data(), piece) ||
             !target.WriteAt(to + done, buffer.data(), piece))
@@ -118,7 +152,6 @@ int CopyRangeOfRuns(const File& source, const std::vector<DataRun>& runs, uint64
     if (bytes == 0) return 1;
     uint64_t targetEnd = 0;
     if (!Holds(source, from, bytes) || !target.Size(&targetEnd)) return 0;
-    buffer.resize(std::max<uint64_t>(buffer.size(), std::min(bytes, kCopyBufferBytes)));
     const auto copy = [&](uint64_t at, uint64_t count, bool isData) {
         const uint64_t into = to + (at - from);
         // Past the target's end its bytes are zeros already: a hole of the source needs no write.
