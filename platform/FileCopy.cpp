@@ -93,12 +93,17 @@ int CopyInKernel(const File& source, uint64_t from, File& target, uint64_t to, u
     return 1;
 }
 
-// Copies bytes: inside the kernel when no observer needs to see them, else (or where the kernel
-// cannot) by one read and one write per buffer of them.
+// Copies bytes: inside the kernel when no observer needs to see them and both offsets lie alike
+// within a page, else (or where the kernel cannot) by one read and one write per buffer of them.
+// Between offsets that lie differently the kernel's page-to-page copy is slower than the two
+// passes through a buffer.
 int CopyBytes(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
               std::vector<uint8_t>& buffer, ByteObserver* observer) {
+    static const uint64_t pageBytes = uint64_t(sysconf(_SC_PAGESIZE));
     uint64_t done = 0;
-    if (!observer && !CopyInKernel(source, from, target, to, bytes, &done)) return 0;
+    if (!observer && from % pageBytes == to % pageBytes &&
+        !CopyInKernel(source, from, target, to, bytes, &done))
+        return 0;
     const uint64_t want = std::min(bytes - done, kCopyBufferBytes);
     if (buffer.size() < want) buffer.resize(want);
     while (done < bytes) {
