@@ -19,3 +19,17 @@ ratio() {  # name, baseline command, our command
     printf '%-40s %s× (median of %d pairs: %s)\n' "$name" \
         "$(printf '%s\n' "${r[@]}" | median)" "$pairs" "${r[*]}"
 }
+
+ratio_prepared() {  # name, setup command (not timed, before each run), baseline, our command
+    local name=$1 setup=$2 base=$3 ours=$4 r=()
+    for ((p = 0; p < pairs; p++)); do
+        local b o
+        bash -c "$setup" || exit 1
+        b=$(timed bash -c "$base")
+        bash -c "$setup" || exit 1
+        o=$(timed bash -c "$ours")
+        r+=("$(awk -v o="$o" -v b="$b" 'BEGIN {printf "%.3f", o / b}')")
+    done
+    printf '%-40s %s× (median of %d pairs: %s)\n' "$name" \
+        "$(printf '%s\n' "${r[@]}" | median)" "$pairs" "${r[*]}"
+}
