@@ -44,7 +44,8 @@ private:
 // reserved past the end may hide a hole; it then reads as the zeros it holds.
 bool HasNoHoles(const File& file) {
     struct stat st;
-    return fstat(file.Descriptor(), &st) == 0 && uint64_t(st.st_blocks) * 512 >= uint64_t(st.st_size);
+    return fstat(file.Descriptor(), &st) == 0 &&
+           uint64_t(st.st_blocks) * 512 >= uint64_t(st.st_size);
 }
 
 // Calls stretch(at, bytes, isData) for the stretches of [from, from + bytes) in order: the parts
