@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times marrowcleft-cli from build folder $1 where the filesystem makes looking for holes dear:
 # splits of 1 GiB into 2, 10 and 100 parts on tmpfs (with and without verification) against cp
-# there, and a verified in-place cut of 1 GiB on disk against truncate + sync of the same file
-# (its fsync, so that what other programs left unwritten does not count);
+# there, and a verified in-place cut of 1 GiB on disk, not in the page cache, against truncate +
+# sync of the same file (its fsync, so that what other programs left unwritten does not count);
 # 48 kHz 24-bit stereo with bext before its samples and LIST after them. Prints the median ratio
 # of alternating pairs. TMPFS_BENCH_PAIRS sets the pairs (5), TMPFS_BENCH_TMPFS the tmpfs folder
 # (/dev/shm), TMPFS_BENCH_PARTS the part counts ("2 10 100").
@@ -53,9 +53,12 @@ for n in ${TMPFS_BENCH_PARTS:-2 10 100}; do
 done
 rm -rf out
 
-# The cut keeps the first half: the file is copied to disk afresh, and synced, before each run.
+# The cut keeps the first half: the file is copied to disk afresh, synced and dropped from the
+# page cache before each run, as a recording on disk is.
 cd "$disk"
 half=$(( 44 + 610 + frames / 2 * 6 + 32 ))
+fresh="cp '$memory/src.wav' cut.wav && sync cut.wav && python3 -c \
+'import os; f = os.open(\"cut.wav\", os.O_RDONLY); os.posix_fadvise(f, 0, 0, os.POSIX_FADV_DONTNEED)'"
 ratio_prepared "disk: in-place cut, verified / truncate+sync" \
-    "cp '$memory/src.wav' cut.wav && sync cut.wav" "truncate -s $half cut.wav && sync cut.wav" \
+    "$fresh" "truncate -s $half cut.wav && sync cut.wav" \
     "'$cli' split cut.wav --at $(( frames / 2 ))f --in-place --keep 1 --quiet"
