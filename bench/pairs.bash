@@ -1,21 +1,27 @@
 # Timing helpers the shell benchmarks share (sourced, not run): nanoseconds, a command's time,
 # the median of numbers, and the median ratio of a command to its baseline over $pairs pairs
-# run in alternation, in a folder `out` emptied before each run.
+# run in alternation: after a setup of the caller's before each run, or in a folder `out`
+# emptied before each run.
 
 now() { date +%s%N; }
 # Nanoseconds that the command takes; its output is dropped, a failure ends the benchmark.
 timed() { local t0; t0=$(now); "$@" >/dev/null || exit 1; echo $(( $(now) - t0 )); }
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
-ratio() {  # name, baseline command, our command
-    local name=$1 base=$2 ours=$3 r=()
+ratio_prepared() {  # name, setup command (not timed, before each run), baseline, our command
+    local name=$1 setup=$2 base=$3 ours=$4 r=()
     for ((p = 0; p < pairs; p++)); do
-        rm -rf out; mkdir out
         local b o
-        b=$(timed bash -c "$base"); rm -rf out; mkdir out
+        bash -c "$setup" || exit 1
+        b=$(timed bash -c "$base")
+        bash -c "$setup" || exit 1
         o=$(timed bash -c "$ours")
         r+=("$(awk -v o="$o" -v b="$b" 'BEGIN {printf "%.3f", o / b}')")
     done
     printf '%-40s %s× (median of %d pairs: %s)\n' "$name" \
         "$(printf '%s\n' "${r[@]}" | median)" "$pairs" "${r[*]}"
+}
+
+ratio() {  # name, baseline command, our command
+    ratio_prepared "$1" "rm -rf out && mkdir out" "$2" "$3"
 }

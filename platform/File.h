@@ -83,7 +83,7 @@ public:
     // Allocates disk blocks for `bytes` bytes from `offset` without changing the file's size,
     // so that a long write fills one allocation instead of growing the file extent by extent.
     // Only a hint: where the filesystem cannot preallocate, or the disk is full, the writes that
-    // follow find out.
+    // follow find out. Nothing is reserved on tmpfs, which has no extents.
     void ReserveSpace(uint64_t offset, uint64_t bytes);
     // Starts writing `bytes` bytes from `offset` to disk without waiting, so that a long write
     // and the disk work side by side and the closing sync finds little left to do. Only a hint:
@@ -121,21 +121,28 @@ struct ByteObserver {
 // grows the target to the span's end, unless `growToEnd` is false (a later piece will).
 int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
               ByteObserver* observer = nullptr, bool growToEnd = true);
-// The bytes of hole (at most `bytes`) at `from` in `source` that a copy to `to` in `target` may
-// pass over: 0 unless `to` lies at or past the target's end, where its bytes are zeros already.
-uint64_t HoleToSkip(const File& source, uint64_t from, const File& target, uint64_t to,
-                    uint64_t bytes);
-// The bytes (at most `bytes`) from `from` that `source` holds as data, before its next hole.
-uint64_t DataBytesFrom(const File& source, uint64_t from, uint64_t bytes);
-// Copies bytes that hold no hole by one read and one write per `buffer` of them, for the long
-// runs of a copy whose holes were looked for once. 0 on failure (ENODATA when the source ends
-// first).
-int CopyDataRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
-                  std::vector<uint8_t>& buffer, ByteObserver* observer);
+// Where a file holds data: a run of bytes from `from`. Between and around its runs, holes.
+struct DataRun {
+    uint64_t from = 0, bytes = 0;
+};
+// The runs of data within [from, from + bytes) of `file`, in order, looked for once for the whole
+// range: a file whose allocated blocks cover its size has no holes and gets the whole range as
+// one run without asking the filesystem; otherwise each run costs a SEEK_DATA and a SEEK_HOLE
+// (the file's position is kept). Where the filesystem cannot tell, all is data.
+std::vector<DataRun> DataRunsOf(const File& file, uint64_t from, uint64_t bytes);
+// CopyRange with the source's runs known (DataRunsOf over a range that holds this one), for the
+// pieces of a long copy whose holes were looked for once; `buffer` is kept from piece to piece.
+int CopyRangeOfRuns(const File& source, const std::vector<DataRun>& runs, uint64_t from,
+                    File& target, uint64_t to, uint64_t bytes, std::vector<uint8_t>& buffer,
+                    ByteObserver* observer = nullptr, bool growToEnd = true);
 // Shows the observer (when not null) `bytes` zeros.
 void SeeZeros(ByteObserver* observer, uint64_t bytes);
 // Shows the observer the `bytes` bytes at `from`, holes without reading them. 0 on failure.
 int ScanRange(const File& file, uint64_t from, uint64_t bytes, ByteObserver& observer);
+// ScanRange with the file's runs known (DataRunsOf over a range that holds this one). It reads
+// by pread at its own positions only, so that several threads may scan one open file at once.
+int ScanRangeOfRuns(const File& file, const std::vector<DataRun>& runs, uint64_t from,
+                    uint64_t bytes, ByteObserver& observer);
 
 // The process id of a process that holds the file at `path` open through this layer (one of
 // them, when several do), at the time of the call; 0 when none is known: nobody holds it, a

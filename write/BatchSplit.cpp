@@ -109,23 +109,23 @@ PlannedOutput PlanPart(const Split& split, const PartSpec& part, bool newFile) {
     return PlanOutput(DraftPart(split.facts, part.firstFrame, part.endFrame), edits);
 }
 
-// What the source becomes in an in-place split: part 1's header and trailing bytes, the digest
-// of its samples for the reread, and its fix-ups.
+// What the source becomes in an in-place split: part 1's header and trailing bytes, and its
+// fix-ups.
 struct KeptPart {
     InPlaceRewrite rewrite;
-    uint64_t digest = 0;
     FixupReport patches;
 };
 
-// Part 1 of an in-place split, with its samples read (`readSamples`) for the reread and an MD5
-// chunk, or, for a preview, not (its report then lacks the new MD5). NeedsNewFiles when its
-// fix-ups would move a byte before the samples.
+// Part 1 of an in-place split, with its samples read (`readSamples`) for an MD5 chunk, or, for
+// a preview, not (its report then lacks the new MD5). Its samples stay where they are, so the
+// reread after the cut needs no digest of them. NeedsNewFiles when its fix-ups would move a
+// byte before the samples.
 WriteOutcome PlanKeptPart(const Split& split, bool readSamples, KeptPart* kept) {
     PlannedOutput planned = PlanPart(split, split.parts[0], false);
     const bool md5Wanted = !planned.plan.md5At.empty();
     Md5Digest md5{};
-    if (readSamples && (split.options.verify || md5Wanted) &&
-        !DigestSamples(planned.plan, split.Inputs(), &kept->digest, md5Wanted ? &md5 : nullptr))
+    uint64_t xxh3 = 0;
+    if (readSamples && md5Wanted && !DigestSamples(planned.plan, split.Inputs(), &xxh3, &md5))
         return InputFailure(split.sourcePath);
     const WriteOutcome outcome = DescribeRewrite(planned.plan, split.source, split.facts, md5,
                                                  split.sourcePath, &kept->rewrite);
@@ -149,7 +149,8 @@ BatchOutcome Written(const Split& split, std::vector<StagedOutput>& staged,
 }
 
 // The in-place split, after every other part is staged and verified: the source is cut under
-// the journal and all take their names; part 1 is read back under its own.
+// the journal and all take their names; part 1 is read back under its own, as far as the cut
+// wrote it.
 BatchOutcome CutAndPlace(Split& split, KeptPart& kept, InPlaceCut& cut,
                          std::vector<StagedOutput>& staged, BatchOutcome written) {
     std::vector<TempOutput*> temps;
@@ -164,8 +165,7 @@ BatchOutcome CutAndPlace(Split& split, KeptPart& kept, InPlaceCut& cut,
     WaveInfo info;
     if (ReadWaveInfo(path.c_str(), &info) == WaveReadResult::Read) first.container = info.container;
     if (split.options.verify) {
-        if (!RereadMatches(path.c_str(), split.facts.format, kept.rewrite.header.layout.dataBytes,
-                           first.container, kept.digest))
+        if (!cut.WroteWhatWasPlanned(path.c_str(), split.facts.format))
             return FailedBatch(Outcome(WriteResult::VerifyFailed, path.c_str()));
         first.verified = true;
     }

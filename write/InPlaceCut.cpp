@@ -1,14 +1,19 @@
 #include "write/InPlaceCut.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 
 #include "platform/Interrupts.h"
 #include "platform/PathText.h"
 #include "write/InPlaceChange.h"
 #include "write/JournalBinding.h"
+#include "write/SampleHash.h"
 #include "write/WriteResult.h"
 
 namespace {
+
+BeforeCutReread beforeCutReread = nullptr;
 
 // The journal record of the cut to `header`. While the trailing bytes move onto a place that
 // overlaps their own, a whole copy of them lies past both ends; new trailing bytes are first
@@ -51,7 +56,37 @@ int SaveCutTrailingBytes(File& source, const InPlaceRecord& r,
            source.Sync();
 }
 
+// 1 when every byte the patches write reads back as the last patch over it wrote it.
+bool HoldsPatches(const File& file, const std::vector<HeaderPatch>& patches) {
+    std::map<uint64_t, uint8_t> expected;
+    for (const HeaderPatch& patch : patches)
+        for (size_t i = 0; i < patch.bytes.size(); ++i) expected[patch.at + i] = patch.bytes[i];
+    std::vector<uint8_t> now;
+    for (const HeaderPatch& patch : patches) {
+        now.resize(patch.bytes.size());
+        if (!now.empty() && !file.ReadAt(patch.at, now.data(), uint32_t(now.size()))) return false;
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != expected[patch.at + i]) return false;
+    }
+    return true;
+}
+
+// 1 when the open file is the one `r` cut, of its new size, with the bytes the cut wrote.
+bool HoldsCut(const File& file, const InPlaceRecord& r) {
+    FileStamp stamp;
+    uint8_t pad = 0;
+    SampleHash trailing;
+    return file.Stamp(&stamp) && stamp.device == r.device && stamp.inode == r.inode &&
+           stamp.size == r.newFileSize && HoldsPatches(file, r.newHeader) &&
+           (r.newDataSize % 2 == 0 || (file.ReadAt(r.dataOffset + r.newDataSize, &pad, 1) &&
+                                       pad == 0)) &&
+           ScanRange(file, r.trailingTo, r.newFileSize - r.trailingTo, trailing) &&
+           trailing.Digest() == r.newTrailingDigest;
+}
+
 }  // namespace
+
+void SetBeforeCutRereadForTest(BeforeCutReread hook) { beforeCutReread = hook; }
 
 WriteOutcome InPlaceCut::Begin(File& source, const char* sourcePath, const InputFacts& facts,
                                const OutputHeader& header,
@@ -99,4 +134,16 @@ WriteOutcome InPlaceCut::Finish(const std::vector<TempOutput*>& parts) {
     if (!FinishCut(source, r))
         return run_->Left(OutputFailure(sourcePath_.c_str()), Aftermath::Finishing);
     return run_->PlaceNames();
+}
+
+bool InPlaceCut::WroteWhatWasPlanned(const char* path, const WaveFormat& format) const {
+    if (beforeCutReread) beforeCutReread(path);
+    const InPlaceRecord& r = run_->Record();
+    WaveInfo info;
+    if (ReadWaveInfo(path, &info) != WaveReadResult::Read || info.damage != DataDamage::None ||
+        info.dataOffset != r.dataOffset || info.dataSize != r.newDataSize ||
+        std::memcmp(&info.format, &format, sizeof format) != 0)
+        return false;
+    const File file = File::OpenShared(path);
+    return file.IsOpen() && HoldsCut(file, r);
 }

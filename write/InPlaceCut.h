@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "wave/WaveInfo.h"
 #include "write/JournaledRun.h"
 #include "write/OutputHeader.h"
 #include "write/TempOutput.h"
@@ -33,6 +34,11 @@ public:
     // A failure before the commit leaves the source as it was; after it, the outcome says so
     // (Aftermath) and the next open of the source finishes it.
     WriteOutcome Finish(const std::vector<TempOutput*>& parts);
+    // After a Finish that succeeded: 1 when the file at `path`, the source under its final name,
+    // holds what the cut wrote. It must be the file cut, read as a wave of `format` with the kept
+    // samples where they were, be the result's size, and hold the new header bytes, the pad byte
+    // and the result's trailing bytes. The kept samples are not read: no step writes them.
+    bool WroteWhatWasPlanned(const char* path, const WaveFormat& format) const;
 
 private:
     File* source_ = nullptr;
@@ -41,3 +47,7 @@ private:
     bool needsCopy_ = false;
     std::unique_ptr<JournaledRun> run_;
 };
+
+// A test may change the cut file just before WroteWhatWasPlanned reads it.
+using BeforeCutReread = void (*)(const char* path);
+void SetBeforeCutRereadForTest(BeforeCutReread hook);

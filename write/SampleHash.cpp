@@ -36,12 +36,16 @@ uint64_t SegmentsOf(uint64_t bytes) {
 size_t FirstMismatch(const std::vector<SegmentedRange>& ranges) {
     // Every segment of every range, as (range, segment), in order.
     std::vector<std::pair<size_t, uint64_t>> segments;
+    // The holes of each range, looked for once here: the threads then only pread, at positions
+    // of their own, and never move a descriptor they share.
+    std::vector<std::vector<DataRun>> runs;
     for (size_t r = 0; r < ranges.size(); ++r) {
-        if (ranges[r].digests->size() != SegmentsOf(ranges[r].bytes)) return r;
-        for (uint64_t i = 0; i < SegmentsOf(ranges[r].bytes); ++i) segments.emplace_back(r, i);
+        const SegmentedRange& range = ranges[r];
+        if (range.digests->size() != SegmentsOf(range.bytes)) return r;
+        for (uint64_t i = 0; i < SegmentsOf(range.bytes); ++i) segments.emplace_back(r, i);
+        runs.push_back(DataRunsOf(*range.file, range.from, range.bytes));
     }
     std::atomic<size_t> next{0}, first{ranges.size()};
-    // Each segment is read at explicit positions, so the threads share the files freely.
     const auto work = [&] {
         for (size_t k; (k = next++) < segments.size();) {
             const auto [r, i] = segments[k];
@@ -49,8 +53,8 @@ size_t FirstMismatch(const std::vector<SegmentedRange>& ranges) {
             const SegmentedRange& range = ranges[r];
             const uint64_t at = i * kHashSegmentBytes;
             SampleHash hash;
-            if (ScanRange(*range.file, range.from + at,
-                          std::min(kHashSegmentBytes, range.bytes - at), hash) &&
+            if (ScanRangeOfRuns(*range.file, runs[r], range.from + at,
+                                std::min(kHashSegmentBytes, range.bytes - at), hash) &&
                 hash.Digest() == (*range.digests)[i])
                 continue;
             for (size_t seen = first; r < seen && !first.compare_exchange_weak(seen, r);) {

@@ -3,6 +3,7 @@
 // open source file to a position in another file, in the pieces that progress counts.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Clone.h"
 #include "platform/File.h"
@@ -36,36 +37,26 @@ constexpr uint32_t kPieceBytes = 0x40000;
 constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
 
 // Copies a span of `bytes` bytes of `source` from `from` to `to` in `out`, in pieces, with the
-// blocks for each run of the source's data reserved in `out` before it is written: when the
-// span is longer than one piece, whole pieces at span offsets p = 0, kPieceBytes, ... while
+// blocks for the source's data reserved in `out` before it is written: when the span is longer
+// than one piece, whole pieces at span offsets p = 0, kPieceBytes, ... while
 // p + 2 × kPieceBytes < bytes, calling afterPiece(p) after each; then the rest (the whole span,
 // possibly empty, when it is at most one piece) as the last piece, after which nothing is
 // called. A non-null observer sees every byte copied. 1 on success.
 template <typename AfterPiece>
 int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, uint64_t to,
                  AfterPiece afterPiece, ByteObserver* observer) {
-    uint64_t done = 0, flushed = 0, hole = 0, data = 0;
+    // Holes are looked for once for the whole span (on tmpfs each look walks the page cache), and
+    // not at all in a file that has none.
+    const std::vector<DataRun> runs = DataRunsOf(source, from, bytes);
     std::vector<uint8_t> buffer;
+    uint64_t done = 0, flushed = 0;
     if (bytes > kPieceBytes) {
+        // Blocks for the runs about to be written, taken at once; a hole takes none.
+        for (const DataRun& run : runs) out.ReserveSpace(to + (run.from - from), run.bytes);
         for (uint64_t p = 0;; p += kPieceBytes) {
-            // Holes are looked for once per run of data, not piece by piece: a sparse source's
-            // hole is passed over whole, and a run of data is copied without another look.
-            if (data < kPieceBytes && hole < kPieceBytes) {
-                hole = HoleToSkip(source, from + p, out, to + p, bytes - p);
-                if (hole < kPieceBytes) data = DataBytesFrom(source, from + p, bytes - p);
-                // Blocks for the run about to be written, taken at once; a hole takes none.
-                out.ReserveSpace(to + p, data);
-            }
-            if (hole >= kPieceBytes) {
-                SeeZeros(observer, kPieceBytes);
-                hole -= kPieceBytes;
-            } else if (data >= kPieceBytes) {
-                if (!CopyDataRange(source, from + p, out, to + p, kPieceBytes, buffer, observer))
-                    return 0;
-                data -= kPieceBytes;
-            } else if (!CopyRange(source, from + p, out, to + p, kPieceBytes, observer, false)) {
+            if (!CopyRangeOfRuns(source, runs, from + p, out, to + p, kPieceBytes, buffer,
+                                 observer, false))
                 return 0;
-            }
             afterPiece(p);
             done = p + kPieceBytes;
             if (done - flushed >= kWritebackStride) {
@@ -75,7 +66,8 @@ int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, u
             if (!(p + 2 * uint64_t{kPieceBytes} < bytes)) break;
         }
     }
-    return CopyRange(source, from + done, out, to + done, bytes - done, observer);
+    return CopyRangeOfRuns(source, runs, from + done, out, to + done, bytes - done, buffer,
+                           observer);
 }
 
 // Puts a span of `bytes` bytes of `source` from `from` at `to` in `out`, exactly as a copy would:

@@ -293,6 +293,62 @@ TEST_F(FileTest, PiecewiseCopyOfASparseSourceKeepsItsHoles) {
     EXPECT_LT(allocated(copy), 16 * kMiB);
 }
 
+// Every byte a scan shows, in order.
+struct Collected : ByteObserver {
+    std::vector<uint8_t> bytes;
+    void See(const uint8_t* b, uint32_t count) override { bytes.insert(bytes.end(), b, b + count); }
+};
+
+// The runs of data of a sparse file, looked for once per range and clipped to it, and a scan
+// that works from them: the data where it lies, zeros for the holes; a file without holes is
+// one run whatever the range.
+TEST_F(FileTest, DataRunsOfASparseFileAndScansThatUseThem) {
+    constexpr uint64_t kMiB = 1 << 20, kHole = 8 * kMiB, kEnd = 2 * kMiB + kHole;
+    const std::string sparse = dir.File("sparse.wav");
+    std::vector<uint8_t> head(kMiB), tail(kMiB);
+    for (size_t i = 0; i < kMiB; ++i) head[i] = uint8_t(i * 7 + 1), tail[i] = uint8_t(i * 5 + 3);
+    {
+        File file = File::CreateAlways(sparse.c_str());
+        ASSERT_TRUE(file.WriteAt(0, head.data(), kMiB));
+        ASSERT_TRUE(file.WriteAt(kMiB + kHole, tail.data(), kMiB));
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(sparse.c_str(), &st), 0);
+    if (uint64_t(st.st_blocks) * 512 >= kEnd) GTEST_SKIP() << "no holes here";
+    const File file = File::OpenShared(sparse.c_str());
+    struct Case {
+        uint64_t from, bytes;
+        std::vector<std::pair<uint64_t, uint64_t>> runs;
+    };
+    const Case cases[] = {
+        {0, kEnd, {{0, kMiB}, {kMiB + kHole, kMiB}}},
+        {kMiB / 2, kMiB + kHole, {{kMiB / 2, kMiB / 2}, {kMiB + kHole, kMiB / 2}}},
+        {2 * kMiB, kMiB, {}},
+        {kMiB + kHole + 5, 10, {{kMiB + kHole + 5, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const std::vector<DataRun> runs = DataRunsOf(file, c.from, c.bytes);
+        std::vector<std::pair<uint64_t, uint64_t>> found;
+        for (const DataRun& run : runs) found.emplace_back(run.from, run.bytes);
+        EXPECT_EQ(found, c.runs);
+        Collected seen;
+        ASSERT_EQ(1, ScanRangeOfRuns(file, runs, c.from, c.bytes, seen));
+        std::vector<uint8_t> expected(kEnd, 0);
+        std::copy(head.begin(), head.end(), expected.begin());
+        std::copy(tail.begin(), tail.end(), expected.end() - kMiB);
+        EXPECT_TRUE(std::equal(seen.bytes.begin(), seen.bytes.end(), expected.begin() + c.from,
+                               expected.begin() + c.from + c.bytes) &&
+                    seen.bytes.size() == c.bytes);
+    }
+    ASSERT_TRUE(WriteFileBytes(path, head));
+    const File whole = File::OpenShared(path.c_str());
+    const std::vector<DataRun> one = DataRunsOf(whole, 100, 1000);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].from, 100u);
+    EXPECT_EQ(one[0].bytes, 1000u);
+}
+
 // One file whatever the spelling when both exist; otherwise the exact bytes decide, letter case
 // included.
 TEST_F(FileTest, SamePathByIdentityOrExactBytes) {

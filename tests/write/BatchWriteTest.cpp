@@ -7,6 +7,7 @@
 #include "tests/write/WriterTestSupport.h"
 #include "write/BatchStaging.h"
 #include "write/BatchWrite.h"
+#include "write/InPlaceCut.h"
 
 namespace {
 
@@ -123,6 +124,53 @@ TEST(BatchWrite, VerificationCatchesAnOutputThatReadsBackWrong) {
     EXPECT_FALSE(trusted.parts.at(0).verified);
     EXPECT_EQ(ListFolder(f.dir.Path()),
               (std::vector<std::string>{"p1.wav", "p2.wav", "p3.wav", "src.wav"}));
+}
+
+// The damage done to the cut file before it is read back: where, counted from its start (or
+// from its end when negative), and whether a byte is appended instead.
+struct CutDamage {
+    const char* what;
+    long at;
+    bool append;
+};
+CutDamage cutDamage;
+
+void DamageTheCutFile(const char* path) {
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    if (cutDamage.append) {
+        bytes.push_back(0);
+    } else {
+        bytes[cutDamage.at < 0 ? bytes.size() + cutDamage.at : cutDamage.at] ^= 0x40;
+    }
+    WriteFileBytes(path, bytes);
+}
+
+// The in-place cut reads back what it wrote, not the samples it kept: a fault in its header
+// bytes, in the trailing chunks it moved or in its size fails the split all the same.
+TEST(BatchWrite, VerificationCatchesACutThatReadsBackWrong) {
+    const CutDamage cases[] = {
+        {"the RIFF size", 4, false},
+        {"the data size", 0, false},  // set below, from the source's layout
+        {"a moved trailing chunk", -3, false},
+        {"the size of the result", 0, true},
+    };
+    for (CutDamage damage : cases) {
+        SCOPED_TRACE(damage.what);
+        BatchFixture f;
+        if (damage.at == 0 && !damage.append) {
+            WaveInfo info;
+            ASSERT_EQ(ReadWaveInfo(f.src.c_str(), &info), WaveReadResult::Read);
+            damage.at = long(info.dataOffset) - 3;
+        }
+        std::vector<PartSpec> parts = f.ThreeParts();
+        parts[0].path = f.src;
+        cutDamage = damage;
+        SetBeforeCutRereadForTest(DamageTheCutFile);
+        const BatchOutcome done = SplitIntoParts(f.src.c_str(), parts, Options(true));
+        SetBeforeCutRereadForTest(nullptr);
+        EXPECT_EQ(done.outcome.result, WriteResult::VerifyFailed);
+        EXPECT_EQ(done.outcome.path, f.src);
+    }
 }
 
 // An existing file under an output's name stays unless replacing was asked; then it is replaced
