@@ -1,30 +1,13 @@
 #include "write/JournaledRun.h"
 
 #include <cerrno>
-#include <set>
 
 #include "platform/PathText.h"
 #include "write/InPlaceChange.h"
 #include "write/WriteResult.h"
 
-namespace {
-
-// A planned name nothing has yet, nor another name of the same run.
-std::string FreeTemporaryPath(const std::string& path, const std::set<std::string>& planned) {
-    for (int attempt = 0;; ++attempt) {
-        std::string candidate = TemporaryPathBeside(path);
-        NameEntry entry;
-        const Folder folder = Folder::Open(FolderToOpen(path));
-        const bool free = folder.IsOpen() && folder.Look(NameOf(candidate), &entry) &&
-                          !entry.exists && !planned.count(candidate);
-        if (free || attempt == 100) return free ? candidate : "";
-    }
-}
-
-}  // namespace
-
 JournaledRun::JournaledRun(std::string journalPath, ChangeKind kind)
-    : journalPath_(std::move(journalPath)) {
+    : journalPath_(std::move(journalPath)), names_(journalPath_) {
     record_.kind = kind;
 }
 
@@ -33,10 +16,9 @@ JournaledRun::~JournaledRun() {
 }
 
 int JournaledRun::PlanPart(const std::string& path) {
-    const std::set<std::string> planned(temps_.begin(), temps_.end());
-    std::string temporary = FreeTemporaryPath(path, planned);
+    std::string temporary = names_.FreeTemporaryPath(path);
     JournalPart part;
-    if (temporary.empty() || !PartInRecord(journalPath_, temporary, path, &record_, &part))
+    if (temporary.empty() || !names_.PartInRecord(temporary, path, &record_, &part))
         return 0;
     record_.parts.push_back(std::move(part));
     temps_.push_back(std::move(temporary));
@@ -44,11 +26,10 @@ int JournaledRun::PlanPart(const std::string& path) {
 }
 
 int JournaledRun::PlanMove(const std::string& filePath, const std::string& finalPath) {
-    std::set<std::string> planned(temps_.begin(), temps_.end());
-    moveLink_ = FreeTemporaryPath(finalPath, planned);
+    moveLink_ = names_.FreeTemporaryPath(finalPath);
     if (moveLink_.empty()) return 0;
     record_.fileName = NameOf(filePath);
-    return PartInRecord(journalPath_, moveLink_, finalPath, &record_, &record_.move);
+    return names_.PartInRecord(moveLink_, finalPath, &record_, &record_.move);
 }
 
 WriteOutcome JournaledRun::Start(JournalState state) {

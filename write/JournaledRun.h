@@ -15,6 +15,7 @@
 #include "platform/Interrupts.h"
 #include "write/JournalFile.h"
 #include "write/JournalNames.h"
+#include "write/PlannedNames.h"
 #include "write/TempOutput.h"
 #include "write/WriteResult.h"
 
@@ -62,6 +63,7 @@ private:
     size_t PlacedParts() const;
 
     std::string journalPath_;
+    PlannedNames names_;
     std::string pendingPath_;
     InPlaceRecord record_;
     std::vector<std::string> temps_;
