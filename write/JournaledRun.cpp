@@ -36,10 +36,16 @@ WriteOutcome JournaledRun::Start(JournalState state) {
     pendingPath_ = FolderOf(journalPath_) +
                    (record_.kind == ChangeKind::Place ? record_.parts[0].finalName
                                                       : record_.fileName);
-    // A journal that cannot be made is the output's folder refusing it: named by the output.
-    if (!journal_.Create(journalPath_, record_, state))
-        return LastFileError() == EEXIST ? Outcome(WriteResult::JournalLeft, journalPath_.c_str())
-                                         : OutputFailure(pendingPath_.c_str());
+    if (!journal_.Create(journalPath_, record_, state)) {
+        const int error = LastFileError();
+        if (error == EEXIST) return Outcome(WriteResult::JournalLeft, journalPath_.c_str());
+        // A folder that takes no new file refuses the outputs as much as the journal: named by
+        // the output, as any write there is. Any other failure is the journal's own.
+        const bool folderRefuses = error == EROFS || error == EACCES || error == EPERM ||
+                                   error == ENOENT || error == ENOTDIR;
+        return folderRefuses ? OutputFailure(pendingPath_.c_str())
+                             : JournalFailure(FolderToOpen(journalPath_));
+    }
     JournalFinding finding;
     if (folders_.Open(journalPath_, record_, &finding)) return Outcome(WriteResult::Written);
     // Nothing but the journal exists yet.
