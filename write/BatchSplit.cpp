@@ -17,7 +17,7 @@
 namespace {
 
 // How many written parts may wait for their sync (each holds a file open).
-constexpr size_t kPartsPerSync = 64;
+constexpr size_t kPartsPerSync = 256;
 
 // One split under way: its request, its source open, and what is known of the source.
 struct Split {
