@@ -44,6 +44,10 @@ for n in 1000 3000 10000; do
         "$(split_every "$cli" 100)" "$(split_every "$cli" "$n")"
 done
 if [ -n "$before" ]; then
+    for n in 1000 3000 10000; do
+        per_part "before: split into $n / into 100, per part" "$n" 100 \
+            "$(split_every "$before" 100)" "$(split_every "$before" "$n")"
+    done
     for n in 100 1000 3000 10000; do
         ratio "split into $n, ours / before" "$(split_every "$before" "$n")" \
             "$(split_every "$cli" "$n")"
