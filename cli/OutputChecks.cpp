@@ -1,9 +1,12 @@
 #include "cli/OutputChecks.h"
 
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "cli/Errors.h"
 #include "cli/WriteCauses.h"
+#include "platform/File.h"
 #include "write/OutputNames.h"
 
 namespace fs = std::filesystem;
@@ -11,6 +14,39 @@ namespace fs = std::filesystem;
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
     return fs::equivalent(a, b, error) && !error;
+}
+
+namespace {
+
+using Identity = std::pair<uint64_t, uint64_t>;  // device, inode
+
+std::string Plain(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+bool IdentityOf(const std::string& path, Identity* identity) {
+    FileStamp stamp;
+    if (!StampOfPath(path.c_str(), &stamp)) return false;
+    *identity = {stamp.device, stamp.inode};
+    return true;
+}
+
+}  // namespace
+
+size_t FirstOfEarlier(const std::vector<std::string>& outputs,
+                      const std::vector<std::string>& earlier) {
+    if (earlier.empty()) return outputs.size();
+    std::set<std::string> names;
+    std::set<Identity> files;
+    for (const std::string& path : earlier) {
+        names.insert(Plain(path));
+        if (Identity identity; IdentityOf(path, &identity)) files.insert(identity);
+    }
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        Identity identity;
+        if (names.count(Plain(outputs[i])) ||
+            (IdentityOf(outputs[i], &identity) && files.count(identity)))
+            return i;
+    }
+    return outputs.size();
 }
 
 int CheckOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& sources,

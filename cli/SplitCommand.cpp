@@ -68,12 +68,9 @@ int CheckPlan(const SplitOptions& o, const SplitPlan& plan, std::vector<std::str
     std::vector<std::string> outputs;
     for (size_t i = plan.inPlace ? 1 : 0; i < plan.parts.size(); ++i)
         if (plan.parts[i].kept) outputs.push_back(plan.parts[i].path);
-    for (const std::string& output : outputs)
-        for (const std::string& before : *earlier)
-            if (fs::path(output).lexically_normal() == fs::path(before).lexically_normal() ||
-                SameFile(output, before))
-                return FailOn(kExitFailure, output,
-                              "another source of this run has a part of that name; refused");
+    if (const size_t repeat = FirstOfEarlier(outputs, *earlier); repeat < outputs.size())
+        return FailOn(kExitFailure, outputs[repeat],
+                      "another source of this run has a part of that name; refused");
     if (const int code = CheckOutputs(outputs, o.files, o.force)) return code;
     earlier->insert(earlier->end(), outputs.begin(), outputs.end());
     return kExitOk;

@@ -1,5 +1,7 @@
 #include "cli/WriteCauses.h"
 
+#include <cstring>
+
 #include "cli/Errors.h"
 #include "cli/OpenFaults.h"
 
@@ -34,6 +36,7 @@ const char* WriteCauseText(WriteResult result) {
     case WriteResult::JournalLeft:
         return "is a journal that was left as it is (not this program's, or not matching its "
                "file); move it away to write";
+    case WriteResult::JournalFailed: return "the journal of the write could not be written there";
     case WriteResult::Interrupted: return "interrupted by a signal";
     case WriteResult::Cancelled: return "cancelled";
     }
@@ -70,6 +73,7 @@ int FailOnWrite(const WriteOutcome& outcome, const std::string& fallbackPath,
     const std::string& path = outcome.path.empty() ? fallbackPath : outcome.path;
     const bool inUse = outcome.result == WriteResult::SourceInUse ||
                        outcome.result == WriteResult::OutputInUse;
-    const std::string cause = inUse ? InUseText(path) : WriteCauseText(outcome.result);
+    std::string cause = inUse ? InUseText(path) : WriteCauseText(outcome.result);
+    if (outcome.error != 0) cause += std::string(" (") + std::strerror(outcome.error) + ")";
     return FailOn(kExitFailure, path, cause + "; " + AftermathText(outcome, afterwards));
 }

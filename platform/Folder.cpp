@@ -45,10 +45,12 @@ int Folder::Identity(uint64_t* device, uint64_t* inode) const {
     return 1;
 }
 
-int Folder::Look(const std::string& name, NameEntry* entry, bool follow) const {
+namespace {
+
+int LookAt(int folder, const char* name, NameEntry* entry, bool follow) {
     struct stat st;
     *entry = NameEntry{};
-    if (fstatat(fd_, name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(folder, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 1 : Failed();
     entry->exists = true;
     entry->regular = S_ISREG(st.st_mode);
@@ -56,6 +58,16 @@ int Folder::Look(const std::string& name, NameEntry* entry, bool follow) const {
     entry->device = uint64_t(st.st_dev);
     entry->inode = uint64_t(st.st_ino);
     return 1;
+}
+
+}  // namespace
+
+int Folder::Look(const std::string& name, NameEntry* entry, bool follow) const {
+    return LookAt(fd_, name.c_str(), entry, follow);
+}
+
+int LookAtPath(const std::string& path, NameEntry* entry) {
+    return LookAt(AT_FDCWD, path.c_str(), entry, false);
 }
 
 int Folder::Rename(const std::string& from, const Folder& target, const std::string& to) const {

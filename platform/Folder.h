@@ -41,6 +41,10 @@ private:
     int fd_ = -1;
 };
 
+// What the last name of `path` is, as Folder::Look looks at it, for a path no folder is held
+// open for. 1 when it could be looked at (existing or not).
+int LookAtPath(const std::string& path, NameEntry* entry);
+
 // 1 when `name` in `folder` is a regular file of the running user: a name this program may
 // rename or remove for a journal of its own.
 bool IsOwnFile(const NameEntry& entry);

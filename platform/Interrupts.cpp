@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 // A slot of the list the handler walks. Slots are never freed, so that the handler never reads
-// freed memory; a disarmed slot is reused for a path that fits it.
+// freed memory; a disarmed slot is reused for a path that fits it, found by its capacity, so that
+// arming costs the same however many temporaries a batch holds.
 struct Slot {
     std::atomic<int> armed{0};
     char* path = nullptr;
@@ -20,6 +22,7 @@ namespace {
 
 std::atomic<Slot*> slots{nullptr};
 std::mutex slotsMutex;  // taken by Arm and Disarm only, never by the handler
+std::multimap<size_t, Slot*> disarmedSlots;  // by capacity; under slotsMutex
 volatile sig_atomic_t pendingSignal = 0;
 std::atomic<int> runs{0};
 thread_local int stoppableDepth = 0;
@@ -65,9 +68,11 @@ bool StopRequested() { return stoppableDepth > 0 && pendingSignal != 0; }
 void ArmedTemporary::Arm(const std::string& path) {
     Disarm();
     std::lock_guard<std::mutex> lock(slotsMutex);
-    Slot* slot = slots.load();
-    while (slot && (slot->armed.load() || slot->capacity <= path.size())) slot = slot->next;
-    if (!slot) {
+    Slot* slot = nullptr;
+    if (auto fitting = disarmedSlots.upper_bound(path.size()); fitting != disarmedSlots.end()) {
+        slot = fitting->second;
+        disarmedSlots.erase(fitting);
+    } else {
         slot = new Slot;
         slot->capacity = path.size() + 1;
         slot->path = new char[slot->capacity];
@@ -83,6 +88,7 @@ void ArmedTemporary::Disarm() {
     if (!slot_) return;
     std::lock_guard<std::mutex> lock(slotsMutex);
     slot_->armed.store(0);
+    disarmedSlots.emplace(slot_->capacity, slot_);
     slot_ = nullptr;
 }
 

@@ -54,6 +54,7 @@ inline const char* CauseText(WriteResult result) {
     case WriteResult::NeedsNewFiles: return "メタデータをその場で書き換えられません。新しいファイルに書き出してください";
     case WriteResult::ReservedName: return "この名前は中断記録と一時ファイルのために予約されています";
     case WriteResult::JournalLeft: return "そのままにした中断記録があるため書き込めません。記録を移動してください";
+    case WriteResult::JournalFailed: return "中断記録を書き込めませんでした";
     case WriteResult::Interrupted: return "中断されました";
     case WriteResult::Cancelled: return "キャンセルしました";
     }

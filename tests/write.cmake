@@ -4,6 +4,7 @@ marrowcleft_core_test(writer_tests
   join/JoinWriterTest.cpp
   write/MemoryBoundTest.cpp
   write/RecoveryTest.cpp
+  write/JournalFormatTest.cpp
   write/SampleHashTest.cpp
   write/CloneWritersTest.cpp
   write/ReservedNamesTest.cpp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "platform/Clone.h"
 #include "platform/PathText.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // How many written parts may wait for their sync (each holds a file open).
-constexpr size_t kPartsPerSync = 64;
+constexpr size_t kPartsPerSync = 256;
 
 // One split under way: its request, its source open, and what is known of the source.
 struct Split {
@@ -177,11 +178,13 @@ BatchOutcome CutAndPlace(Split& split, KeptPart& kept, InPlaceCut& cut,
 // the placement's beside the first part. Each staged output learns its temporary name.
 WriteOutcome StartSplit(Split& split, const KeptPart& kept, InPlaceCut& cut, JournaledRun& run,
                         std::vector<StagedOutput>& staged) {
-    for (const StagedOutput& output : staged) RecoverFolder(FolderToOpen(output.path));
+    std::set<std::string> folders;
+    for (const StagedOutput& output : staged) folders.insert(FolderToOpen(output.path));
+    const std::string& firstPath = split.parts[0].path;
+    if (split.options.inPlace) folders.insert(FolderToOpen(firstPath));
+    for (const std::string& folder : folders) RecoverFolder(folder);
     if (!split.options.inPlace)
         return staged.empty() ? Outcome(WriteResult::Written) : StartStaging(run, staged);
-    const std::string& firstPath = split.parts[0].path;
-    RecoverFolder(FolderToOpen(firstPath));
     std::vector<std::string> paths;
     for (const StagedOutput& output : staged) paths.push_back(output.path);
     const WriteOutcome started =

@@ -111,9 +111,13 @@ WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, 
     const char* path = output->path.c_str();
     const StoppableWork stoppable;
     SegmentedHash hash;
-    const WriteOutcome written = WritePlan(output->plan, inputs, output->temp->Handle(), path,
-                                           progress, verify ? &hash : nullptr, &output->cloned);
+    File& out = output->temp->Handle();
+    const WriteOutcome written = WritePlan(output->plan, inputs, out, path, progress,
+                                           verify ? &hash : nullptr, &output->cloned);
     output->digests = hash.Digests();
+    // The disk starts on it while the next outputs are written: their batch's sync then finds
+    // little left to write.
+    if (written.Ok()) out.StartWriteback(0, output->plan.header.layout.Total());
     return written;
 }
 

@@ -143,7 +143,7 @@ enum class JournalFault {
     OtherOwner,        // another user owns it (subject: the uid)
     WritableByOthers,  // its group or others may write to it
     NamesOutside,      // it names what a journal may not (subject: the name)
-    Damaged,           // cut short, garbage, or too large
+    Damaged,           // cut short, garbage, or a field past what a journal holds
     OtherVersion,      // written by another version of the program
     OtherFile,         // the file under its name is not the one it was written for
     OtherBytes,        // the file's anchor bytes are not those it was written for

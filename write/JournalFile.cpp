@@ -12,9 +12,9 @@
 
 namespace {
 
-// Writes `bytes` into an unnamed file of the journal's folder, then names it: nobody ever sees
-// it torn. Where the filesystem has no unnamed files it is created under its name (O_EXCL).
-File WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+// Writes the journal into an unnamed file of the journal's folder, then names it: nobody ever
+// sees it torn. Where the filesystem has no unnamed files it is created under its name (O_EXCL).
+File WriteWhole(const std::string& path, const InPlaceRecord& record, JournalState state) {
     File file = File::CreateUnnamed(FolderToOpen(path).c_str(), 0600);
     const bool unnamed = file.IsOpen();
     if (!unnamed) {
@@ -22,7 +22,10 @@ File WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
         file = File::CreateNew(path.c_str(), 0600);
         if (!file.IsOpen()) return File();
     }
-    const bool written = file.WriteAt(0, bytes.data(), uint32_t(bytes.size())) && file.Sync();
+    const auto into = [&](uint64_t at, const uint8_t* bytes, size_t count) {
+        return file.WriteAt(at, bytes, uint32_t(count)) != 0;
+    };
+    const bool written = WriteJournalTo(record, state, into) && file.Sync();
     // A journal already under the name is another run's, and stays.
     const bool named = written && (!unnamed || file.LinkAs(path.c_str()));
     if (named && SyncParentFolder(path.c_str())) return file;
@@ -46,22 +49,31 @@ JournalFinding OwnerFault(const File& file) {
     return {};
 }
 
-JournalFinding ReadBytes(const File& file, std::vector<uint8_t>* bytes) {
+// Decodes the open journal, a piece at a time.
+JournalFinding ReadRecord(const File& file, InPlaceRecord* record, JournalState* state) {
     uint64_t size = 0;
+    uint8_t header[kJournalHeaderBytes];
     if (!file.Size(&size)) return Found(JournalFault::Failed);
-    if (size > kJournalHeaderBytes + kMostJournalBodyBytes) return Found(JournalFault::Damaged);
-    bytes->resize(size);
-    return file.ReadAt(0, bytes->data(), uint32_t(size)) ? JournalFinding{}
-                                                          : Found(JournalFault::Failed);
+    if (size < kJournalHeaderBytes) return Found(JournalFault::Damaged);
+    if (!file.ReadAt(0, header, kJournalHeaderBytes)) return Found(JournalFault::Failed);
+    uint64_t at = kJournalHeaderBytes;
+    bool readFailed = false;
+    const auto next = [&](uint8_t* to, size_t count) {
+        readFailed = !file.ReadAt(at, to, uint32_t(count));
+        at += count;
+        return !readFailed;
+    };
+    const Decoded decoded = ReadJournalBytes(header, size, next, record, state);
+    if (readFailed) return Found(JournalFault::Failed);
+    if (decoded == Decoded::OtherVersion) return Found(JournalFault::OtherVersion);
+    return decoded == Decoded::Whole ? JournalFinding{} : Found(JournalFault::Damaged);
 }
 
 }  // namespace
 
 int RunJournal::Create(const std::string& path, const InPlaceRecord& record, JournalState state) {
-    const std::vector<uint8_t> bytes = EncodeJournal(record, state);
-    if (bytes.size() > kJournalHeaderBytes + kMostJournalBodyBytes) return 0;
     run_.emplace();
-    file_ = WriteWhole(path, bytes);
+    file_ = WriteWhole(path, record, state);
     if (!file_.IsOpen()) {
         run_.reset();
         return 0;
@@ -104,14 +116,7 @@ JournalRead ReadJournal(const std::string& journalPath, InPlaceRecord* record,
         *finding = Found(JournalFault::Failed, journalPath);
     else
         *finding = OwnerFault(file);
-    std::vector<uint8_t> bytes;
-    if (finding->fault == JournalFault::None) *finding = ReadBytes(file, &bytes);
-    if (finding->fault != JournalFault::None) return JournalRead::NotRead;
-    switch (DecodeJournal(bytes, record, state)) {
-        case Decoded::Whole: break;
-        case Decoded::OtherVersion: *finding = Found(JournalFault::OtherVersion); break;
-        case Decoded::Torn: *finding = Found(JournalFault::Damaged); break;
-    }
+    if (finding->fault == JournalFault::None) *finding = ReadRecord(file, record, state);
     if (finding->fault == JournalFault::None)
         if (std::string name = NameFault(*record, NameOf(journalPath)); !name.empty())
             *finding = Found(JournalFault::NamesOutside, std::move(name));

@@ -1,7 +1,6 @@
 #include "write/JournalNames.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include "platform/File.h"
 #include "platform/PathText.h"
@@ -104,40 +103,6 @@ std::string JournalFolders::PathOf(const JournalName& name) const {
 int JournalFolders::SyncAll() const {
     for (const Folder& folder : folders_)
         if (!folder.Sync()) return 0;
-    return 1;
-}
-
-int NameInRecord(const std::string& journalPath, const std::string& path, InPlaceRecord* record,
-                 JournalName* name) {
-    FileStamp own, folder;
-    if (!StampOfPath(FolderToOpen(journalPath).c_str(), &own) ||
-        !StampOfPath(FolderToOpen(path).c_str(), &folder))
-        return 0;
-    name->name = NameOf(path);
-    name->folder = 0;
-    if (folder.device == own.device && folder.inode == own.inode) return 1;
-    for (size_t i = 0; i < record->folders.size(); ++i) {
-        const JournalFolder& recorded = record->folders[i];
-        name->folder = uint32_t(i + 1);
-        if (recorded.device == folder.device && recorded.inode == folder.inode) return 1;
-    }
-    std::error_code error;
-    const std::filesystem::path whole = std::filesystem::absolute(FolderToOpen(path), error);
-    if (error) return RecordFileError(error.value());
-    record->folders.push_back({whole.lexically_normal().string(), folder.device, folder.inode});
-    name->folder = uint32_t(record->folders.size());
-    return 1;
-}
-
-int PartInRecord(const std::string& journalPath, const std::string& temporaryPath,
-                 const std::string& finalPath, InPlaceRecord* record, JournalPart* part) {
-    if (!NameInRecord(journalPath, temporaryPath, record, &part->temporary)) return 0;
-    part->finalName = NameOf(finalPath);
-    const Folder folder = Folder::Open(FolderToOpen(finalPath));
-    NameEntry final;
-    if (!folder.IsOpen() || !folder.Look(part->finalName, &final)) return 0;
-    part->finalDevice = final.exists ? final.device : 0;
-    part->finalInode = final.exists ? final.inode : 0;
     return 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The names a journal gives (write/InPlaceJournal.h): recorded by a run from its paths, found
-// again by a recovery in the folders they were given in, and the steps that rename or remove
-// them. Shared by the writers and the recovery, so that both do exactly the same.
+// The names a journal gives (write/InPlaceJournal.h; a run records them through
+// write/PlannedNames.h): found again by a recovery in the folders they were given in, and the
+// steps that rename or remove them. Shared by the writers and the recovery, so that both do
+// exactly the same.
 #include <string>
 #include <vector>
 
@@ -24,14 +25,6 @@ private:
     std::vector<Folder> folders_;
     std::vector<std::string> paths_;
 };
-
-// Records `path` in `record` for the journal at `journalPath`: a name in the journal's folder,
-// or in a folder added to record->folders. 0 when its folder cannot be looked at.
-int NameInRecord(const std::string& journalPath, const std::string& path, InPlaceRecord* record,
-                 JournalName* name);
-// Records the part that `temporaryPath` becomes under `finalPath`, with what that name holds now.
-int PartInRecord(const std::string& journalPath, const std::string& temporaryPath,
-                 const std::string& finalPath, InPlaceRecord* record, JournalPart* part);
 
 // Once the changed file's bytes are final (or, for Place, the outputs are committed): every part
 // still under its temporary name renamed to its final name, only over what that name held when

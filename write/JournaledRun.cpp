@@ -1,30 +1,13 @@
 #include "write/JournaledRun.h"
 
 #include <cerrno>
-#include <set>
 
 #include "platform/PathText.h"
 #include "write/InPlaceChange.h"
 #include "write/WriteResult.h"
 
-namespace {
-
-// A planned name nothing has yet, nor another name of the same run.
-std::string FreeTemporaryPath(const std::string& path, const std::set<std::string>& planned) {
-    for (int attempt = 0;; ++attempt) {
-        std::string candidate = TemporaryPathBeside(path);
-        NameEntry entry;
-        const Folder folder = Folder::Open(FolderToOpen(path));
-        const bool free = folder.IsOpen() && folder.Look(NameOf(candidate), &entry) &&
-                          !entry.exists && !planned.count(candidate);
-        if (free || attempt == 100) return free ? candidate : "";
-    }
-}
-
-}  // namespace
-
 JournaledRun::JournaledRun(std::string journalPath, ChangeKind kind)
-    : journalPath_(std::move(journalPath)) {
+    : journalPath_(std::move(journalPath)), names_(journalPath_) {
     record_.kind = kind;
 }
 
@@ -33,10 +16,9 @@ JournaledRun::~JournaledRun() {
 }
 
 int JournaledRun::PlanPart(const std::string& path) {
-    const std::set<std::string> planned(temps_.begin(), temps_.end());
-    std::string temporary = FreeTemporaryPath(path, planned);
+    std::string temporary = names_.FreeTemporaryPath(path);
     JournalPart part;
-    if (temporary.empty() || !PartInRecord(journalPath_, temporary, path, &record_, &part))
+    if (temporary.empty() || !names_.PartInRecord(temporary, path, &record_, &part))
         return 0;
     record_.parts.push_back(std::move(part));
     temps_.push_back(std::move(temporary));
@@ -44,21 +26,26 @@ int JournaledRun::PlanPart(const std::string& path) {
 }
 
 int JournaledRun::PlanMove(const std::string& filePath, const std::string& finalPath) {
-    std::set<std::string> planned(temps_.begin(), temps_.end());
-    moveLink_ = FreeTemporaryPath(finalPath, planned);
+    moveLink_ = names_.FreeTemporaryPath(finalPath);
     if (moveLink_.empty()) return 0;
     record_.fileName = NameOf(filePath);
-    return PartInRecord(journalPath_, moveLink_, finalPath, &record_, &record_.move);
+    return names_.PartInRecord(moveLink_, finalPath, &record_, &record_.move);
 }
 
 WriteOutcome JournaledRun::Start(JournalState state) {
     pendingPath_ = FolderOf(journalPath_) +
                    (record_.kind == ChangeKind::Place ? record_.parts[0].finalName
                                                       : record_.fileName);
-    // A journal that cannot be made is the output's folder refusing it: named by the output.
-    if (!journal_.Create(journalPath_, record_, state))
-        return LastFileError() == EEXIST ? Outcome(WriteResult::JournalLeft, journalPath_.c_str())
-                                         : OutputFailure(pendingPath_.c_str());
+    if (!journal_.Create(journalPath_, record_, state)) {
+        const int error = LastFileError();
+        if (error == EEXIST) return Outcome(WriteResult::JournalLeft, journalPath_.c_str());
+        // A folder that takes no new file refuses the outputs as much as the journal: named by
+        // the output, as any write there is. Any other failure is the journal's own.
+        const bool folderRefuses = error == EROFS || error == EACCES || error == EPERM ||
+                                   error == ENOENT || error == ENOTDIR;
+        return folderRefuses ? OutputFailure(pendingPath_.c_str())
+                             : JournalFailure(FolderToOpen(journalPath_));
+    }
     JournalFinding finding;
     if (folders_.Open(journalPath_, record_, &finding)) return Outcome(WriteResult::Written);
     // Nothing but the journal exists yet.

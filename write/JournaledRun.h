@@ -15,6 +15,7 @@
 #include "platform/Interrupts.h"
 #include "write/JournalFile.h"
 #include "write/JournalNames.h"
+#include "write/PlannedNames.h"
 #include "write/TempOutput.h"
 #include "write/WriteResult.h"
 
@@ -36,7 +37,8 @@ public:
     const std::string& TempPathOf(size_t part) const { return temps_[part]; }
 
     // Writes the journal in `state`, synced. On failure nothing is left: JournalLeft when a
-    // journal is in its place, else the failure of the journal's path.
+    // journal is in its place; the output's failure when its folder takes no new file (read-only,
+    // not permitted, gone); else JournalFailed with the journal's folder and the errno.
     WriteOutcome Start(JournalState state);
     // Gives the file at `filePath` its planned second name, synced.
     int MakeMoveLink(const char* filePath);
@@ -62,6 +64,7 @@ private:
     size_t PlacedParts() const;
 
     std::string journalPath_;
+    PlannedNames names_;
     std::string pendingPath_;
     InPlaceRecord record_;
     std::vector<std::string> temps_;

@@ -1,10 +1,12 @@
 #include "write/OutputNames.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
 #include "platform/File.h"
+#include "platform/Folder.h"
 #include "platform/PathText.h"
 #include "write/ReservedNames.h"
 
@@ -12,17 +14,38 @@ namespace {
 
 using Identity = std::pair<uint64_t, uint64_t>;  // device, inode
 
-// What one name is now: the identity of the file it names, when it names one.
+// What one name is now: whether anything has it (a dangling symbolic link too), and the file or
+// folder it names, when it names one.
 struct Looked {
+    bool taken = false;
     bool exists = false;
+    bool folder = false;
     Identity identity;
 };
 
+// One look at the name itself; what a symbolic link (or a folder, a device) is needs a second.
 Looked Look(const std::string& path) {
+    NameEntry entry;
+    if (!path.empty() && LookAtPath(path, &entry) && (!entry.exists || entry.regular))
+        return {entry.exists, entry.exists, false, {entry.device, entry.inode}};
     FileStamp stamp;
-    if (!StampOfPath(path.c_str(), &stamp)) return {};
-    return {true, {stamp.device, stamp.inode}};
+    Looked looked;
+    looked.taken = NameTaken(path.c_str()) != 0;
+    looked.exists = StampOfPath(path.c_str(), &stamp) != 0;
+    looked.folder = IsFolder(path.c_str()) != 0;
+    looked.identity = {stamp.device, stamp.inode};
+    return looked;
 }
+
+// Whether the folders of the outputs exist, each looked at once.
+struct Folders {
+    std::map<std::string, bool> known;
+    bool Exists(const std::string& folder) {
+        const auto [at, added] = known.try_emplace(folder, false);
+        if (added) at->second = IsFolder(folder.c_str()) != 0;
+        return at->second;
+    }
+};
 
 // The earlier outputs, by identity where they exist and by their spelling made plain
 // ("a/./b.wav" is "a/b.wav") where they do not yet.
@@ -37,10 +60,10 @@ struct Earlier {
 };
 
 NameFault FaultOf(const std::string& path, const Looked& looked,
-                  const std::set<Identity>& inputs, Earlier& earlier) {
-    if (path.empty() || IsFolder(path.c_str())) return NameFault::NotAFile;
+                  const std::set<Identity>& inputs, Earlier& earlier, Folders& folders) {
+    if (path.empty() || looked.folder) return NameFault::NotAFile;
     if (IsReservedName(NameOf(path))) return NameFault::Reserved;
-    if (!IsFolder(FolderToOpen(path).c_str())) return NameFault::FolderMissing;
+    if (!folders.Exists(FolderToOpen(path))) return NameFault::FolderMissing;
     if (looked.exists && inputs.count(looked.identity)) return NameFault::IsInput;
     if (earlier.Repeats(path, looked)) return NameFault::Twice;
     return NameFault::None;
@@ -54,12 +77,15 @@ NameCheck CheckOutputNames(const std::vector<std::string>& outputs,
     for (const std::string& input : inputs)
         if (const Looked looked = Look(input); looked.exists) inputFiles.insert(looked.identity);
     Earlier earlier;
+    Folders folders;
+    size_t firstTaken = outputs.size();
     for (size_t i = 0; i < outputs.size(); ++i) {
-        const NameFault fault = FaultOf(outputs[i], Look(outputs[i]), inputFiles, earlier);
+        const Looked looked = Look(outputs[i]);
+        const NameFault fault = FaultOf(outputs[i], looked, inputFiles, earlier, folders);
         if (fault != NameFault::None) return {fault, i};
+        if (looked.taken && firstTaken == outputs.size()) firstTaken = i;
     }
-    for (size_t i = 0; i < outputs.size() && !replaceExisting; ++i)
-        if (NameTaken(outputs[i].c_str())) return {NameFault::Exists, i};
+    if (!replaceExisting && firstTaken < outputs.size()) return {NameFault::Exists, firstTaken};
     return {};
 }
 

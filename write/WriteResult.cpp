@@ -55,6 +55,12 @@ WriteOutcome InputFailure(const char* path) { return Outcome(InputCauseOf(LastFi
 
 WriteOutcome OutputFailure(const char* path) { return Outcome(OutputCause(LastFileError()), path); }
 
+WriteOutcome JournalFailure(const std::string& folder) {
+    WriteOutcome outcome = Outcome(WriteResult::JournalFailed, folder.c_str());
+    outcome.error = LastFileError();
+    return outcome;
+}
+
 WriteOutcome CopyFailure(const char* sourcePath, const char* outputPath) {
     return LastFileError() == ENODATA ? Outcome(WriteResult::SourceChanged, sourcePath)
                                       : OutputFailure(outputPath);

@@ -25,6 +25,7 @@ enum class WriteResult {
     NeedsNewFiles,  // in place, the metadata of the result cannot be made true; new files can
     ReservedName,   // an output's name has the form of the program's journals or temporaries
     JournalLeft,    // a journal nothing acted on (untrusted, stale, torn) lies where the run's goes
+    JournalFailed,  // the run's journal could not be written in its folder (path; error says why)
     Interrupted,    // a signal stopped the write (SIGINT, SIGTERM, SIGHUP)
     Cancelled,      // the user stopped the write before it was complete: nothing was written
 };
@@ -47,6 +48,7 @@ struct WriteOutcome {
     std::string path;  // the file the result concerns (empty when Written)
     Aftermath aftermath = Aftermath::Untouched;
     std::string pendingPath;  // the file whose next open recovers (Undoing, Finishing, Settling)
+    int error = 0;  // the system's errno, where the cause alone does not say it (JournalFailed)
     bool Ok() const { return result == WriteResult::Written; }
 };
 
@@ -57,5 +59,7 @@ WriteResult InputCauseOf(int error);
 // The outcome of a failed file operation on an input or an output, from LastFileError().
 WriteOutcome InputFailure(const char* path);
 WriteOutcome OutputFailure(const char* path);
+// A journal that could not be written in `folder`, from LastFileError().
+WriteOutcome JournalFailure(const std::string& folder);
 // A failed copy: the source's fault when it ended early, else the output's.
 WriteOutcome CopyFailure(const char* sourcePath, const char* outputPath);

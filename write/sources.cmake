@@ -9,6 +9,7 @@ target_sources(marrowcleft_core PRIVATE
   write/JournalFormat.cpp
   write/JournalFile.cpp
   write/JournalNames.cpp
+  write/PlannedNames.cpp
   write/JournalBinding.cpp
   write/JournaledRun.cpp
   write/InPlaceChange.cpp

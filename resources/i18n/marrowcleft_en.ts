@@ -26,6 +26,7 @@
     <message><source>読み取り専用のファイルシステムです</source><translation>The filesystem is read-only</translation></message>
     <message><source>この名前は中断記録と一時ファイルのために予約されています</source><translation>This name is reserved for journals and temporary files</translation></message>
     <message><source>そのままにした中断記録があるため書き込めません。記録を移動してください</source><translation>Cannot write: a journal of an interrupted change was left there. Move it away</translation></message>
+    <message><source>中断記録を書き込めませんでした</source><translation>The journal of the write could not be written</translation></message>
     <message><source>中断されました</source><translation>Interrupted</translation></message>
     <message><source>変更は完了しましたが、ディスクへの書き込みを確認できませんでした</source><translation>The change is complete, but its writing to disk could not be confirmed</translation></message>
     <message><source>変更は確定しましたが、最後まで終えられませんでした</source><translation>The change is committed but could not be finished</translation></message>

@@ -1,6 +1,7 @@
 // The batch entry points: every output whole under its name or none of them, verification that
 // catches an output that does not read back as written, and the refusals before any write.
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include "join/JoinWriter.h"
@@ -99,6 +100,26 @@ TEST(BatchWrite, AFailureAtTheLastPartLeavesNothing) {
         EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"src.wav"});
         EXPECT_EQ(ReadFileBytes(f.src), f.source.Bytes());
     }
+}
+
+// A journal that cannot be written (here past the file size limit, as on a full disk) is what
+// the failure names: its folder and the system's error, with nothing written.
+TEST(BatchWrite, AJournalThatCannotBeWrittenIsTheFailure) {
+    BatchFixture f;
+    std::vector<PartSpec> parts;
+    for (uint32_t frame = 0; frame < 900; frame += 3)
+        parts.push_back({frame, frame + 3, f.dir.File(std::string(200, 'p') + std::to_string(frame) + ".wav")});
+    const int rc = RunInChild(
+        [&] {
+            const WriteOutcome outcome = SplitIntoParts(f.src.c_str(), parts, Options()).outcome;
+            return outcome.result == WriteResult::JournalFailed &&
+                           outcome.path == f.dir.Path() + "/" && outcome.error == EFBIG
+                       ? 0
+                       : 1;
+        },
+        16 << 10);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ListFolder(f.dir.Path()), std::vector<std::string>{"src.wav"});
 }
 
 void FlipASampleByte(const char* path) {
