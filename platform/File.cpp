@@ -299,10 +299,6 @@ void File::StartWriteback(uint64_t offset, uint64_t bytes) {
         sync_file_range(fd_, off_t(offset), off_t(bytes), SYNC_FILE_RANGE_WRITE);
 }
 
-void File::SyncFilesystem() {
-    if (fd_ >= 0) syncfs(fd_);
-}
-
 int File::Identity(uint64_t* device, uint64_t* inode) const {
     struct stat st;
     if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
