@@ -2,8 +2,10 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -291,7 +293,12 @@ int File::CutHere() {
 int File::Sync() { return fd_ >= 0 && fsync(fd_) == 0 ? 1 : Failed(); }
 
 void File::ReserveSpace(uint64_t offset, uint64_t bytes) {
-    if (fd_ >= 0 && bytes > 0) fallocate(fd_, FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(bytes));
+    struct statfs fs;
+    if (fd_ < 0 || bytes == 0 || fstatfs(fd_, &fs) != 0) return;
+    // tmpfs has no blocks to reserve: it fills pages with zeros that the write then fills again,
+    // which costs more than the copy itself.
+    if (fs.f_type == TMPFS_MAGIC) return;
+    fallocate(fd_, FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(bytes));
 }
 
 void File::StartWriteback(uint64_t offset, uint64_t bytes) {

@@ -83,7 +83,8 @@ public:
     // Allocates disk blocks for `bytes` bytes from `offset` without changing the file's size,
     // so that a long write fills one allocation instead of growing the file extent by extent.
     // Only a hint: where the filesystem cannot preallocate, or the disk is full, the writes that
-    // follow find out.
+    // follow find out; on tmpfs, which would fill memory with zeros ahead of the writes, it does
+    // nothing.
     void ReserveSpace(uint64_t offset, uint64_t bytes);
     // Starts writing `bytes` bytes from `offset` to disk without waiting, so that a long write
     // and the disk work side by side and the closing sync finds little left to do. Only a hint:
