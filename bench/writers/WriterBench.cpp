@@ -70,17 +70,20 @@ bool CutAndSync(const std::string& path, uint64_t size) {
 
 // Runs `pairs` pairs of (baseline, operation), alternating which goes first; the baseline writes
 // `baselineTarget`, deleted after it, and `prepare` and `clean` run untimed around each run of
-// the operation. After each run the filesystem is synced untimed, so that neither run pays for
-// the other's deletions (the discards of freed blocks go out with the next journal commit).
+// the operation, `beforeEach` (when given) before each run of either. After each run the
+// filesystem is synced untimed, so that neither run pays for the other's deletions (the
+// discards of freed blocks go out with the next journal commit).
 double MedianRatio(int pairs, const std::function<bool()>& baseline,
                    const std::string& baselineTarget, const std::function<bool()>& prepare,
-                   const std::function<bool()>& operation, const std::function<void()>& clean) {
+                   const std::function<bool()>& operation, const std::function<void()>& clean,
+                   const std::function<bool()>& beforeEach = nullptr) {
     const std::string settle =
         "sync -f '" + baselineTarget.substr(0, baselineTarget.rfind('/')) + "'";
     std::vector<double> ratios;
     for (int i = 0; i < pairs; ++i) {
         double copy = 0, op = 0;
         for (int turn = 0; turn < 2; ++turn) {
+            if (beforeEach && !beforeEach()) std::exit(1);
             if ((turn == 0) == (i % 2 == 0)) {
                 copy = Seconds(baseline);
                 unlink(baselineTarget.c_str());
@@ -141,6 +144,23 @@ int main(int argc, char** argv) {
         [&] { return Split(src, half, total, pa, false, pb, false, 0); },
         [&] { unlink(pa.c_str()), unlink(pb.c_str()); });
     std::printf("  divide, both parts (vs cp + sync)    %.3f  (target <= 0.8)\n", divide);
+
+    // Another program has left 512 MiB unwritten on the same filesystem before each run: the
+    // divide should wait for its own bytes only, as cp + sync does.
+    const std::string other = dir + "/other.wav";
+    const auto otherUnwritten = [&] {
+        // The previous one's freed blocks are settled first, as after every run.
+        unlink(other.c_str());
+        return Shell("sync -f '" + dir + "'") && WriteWave(other, dataBytes, 5);
+    };
+    const double divideBusy = MedianRatio(
+        pairs, copySource, copy, nothing,
+        [&] { return Split(src, half, total, pa, false, pb, false, 0); },
+        [&] { unlink(pa.c_str()), unlink(pb.c_str()); }, otherUnwritten);
+    unlink(other.c_str());
+    std::printf("  divide beside 512 MiB unwritten      %.3f  (another program's, before both "
+                "runs)\n",
+                divideBusy);
 
     const double join = MedianRatio(
         pairs, [&] { return CatAndSync(a, b, copy); }, copy, nothing,
