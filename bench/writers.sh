@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times the writers against cp + sync on a 1 GiB file, and a join past 4 GiB against cat + sync,
-# from build folder $1.
+# Times the window's divide and join of a 512 MiB file against cp + sync and cat + sync (the
+# divide also while another program's bytes wait to be written), its in-place divide and join,
+# and a join past 4 GiB against cat + sync, from build folder $1.
 # WRITER_BENCH_PAIRS sets the number of alternating pairs (15 by default).
 set -euo pipefail
 build="${1:-build}"

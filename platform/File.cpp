@@ -305,8 +305,10 @@ void File::StartWriteback(uint64_t offset, uint64_t bytes) {
         sync_file_range(fd_, off_t(offset), off_t(bytes), SYNC_FILE_RANGE_WRITE);
 }
 
-void File::SyncFilesystem() {
-    if (fd_ >= 0) syncfs(fd_);
+void File::WaitForWriteback(uint64_t offset, uint64_t bytes) {
+    constexpr unsigned kWriteAndWait =
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    if (fd_ >= 0 && bytes > 0) sync_file_range(fd_, off_t(offset), off_t(bytes), kWriteAndWait);
 }
 
 int File::Identity(uint64_t* device, uint64_t* inode) const {

@@ -89,10 +89,10 @@ public:
     // and the disk work side by side and the closing sync finds little left to do. Only a hint:
     // it makes nothing durable, Sync() still does.
     void StartWriteback(uint64_t offset, uint64_t bytes);
-    // Writes every changed byte of the file's filesystem to disk in one go, so that a batch of
-    // files that each need a Sync() pays for one commit instead of one per file. Only a hint: the
-    // Sync() of each file still makes it durable, where a filesystem does less here.
-    void SyncFilesystem();
+    // Writes `bytes` bytes from `offset` to disk and waits until they are written, so that the
+    // Sync() of several files that follows finds only their metadata left, which one commit of
+    // the filesystem's journal serves for all. Only a hint: it makes nothing durable.
+    void WaitForWriteback(uint64_t offset, uint64_t bytes);
     // Identity of the open file (device and inode), for "is this the same file" checks.
     int Identity(uint64_t* device, uint64_t* inode) const;
     int Stamp(FileStamp* stamp) const;

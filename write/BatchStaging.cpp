@@ -173,7 +173,13 @@ WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveF
                                bool verify, StagedOutput* first, size_t count) {
     if (count == 0) return Outcome(WriteResult::Written);
     const StoppableWork stoppable;
-    first->temp->Handle().SyncFilesystem();
+    // Every output's last bytes go to disk together and are waited for before the first sync, so
+    // that the disk drains the batch once and one journal commit makes all of it durable; the
+    // filesystem's other files are none of the batch's business.
+    for (size_t i = 0; i < count; ++i)
+        first[i].temp->Handle().StartWriteback(0, first[i].plan.Total());
+    for (size_t i = 0; i < count; ++i)
+        first[i].temp->Handle().WaitForWriteback(0, first[i].plan.Total());
     for (size_t i = 0; i < count; ++i) {
         const WriteOutcome synced = SyncStaged(first + i);
         if (!synced.Ok()) return synced;

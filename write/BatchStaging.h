@@ -44,8 +44,8 @@ WriteOutcome WriteStaged(OutputPlan plan, const std::vector<PlanInput>& inputs, 
 // samples by their segment digests, the cloned ones by the filesystem's extents.
 WriteOutcome FinishStaged(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                           bool verify, StagedOutput* output);
-// FinishStaged for `count` written outputs from `first`: their filesystem written to disk at
-// once, each synced, then (with `verify`) read back. The first failure in their order.
+// FinishStaged for `count` written outputs from `first`: all of them sent to disk at once, each
+// synced, then (with `verify`) read back. The first failure in their order.
 WriteOutcome FinishStagedBatch(const std::vector<PlanInput>& inputs, const WaveFormat& format,
                                bool verify, StagedOutput* first, size_t count);
 // Puts every staged output of `run` under its name: the journal commits, then the renames. A

@@ -66,8 +66,13 @@ int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, u
             if (!(p + 2 * uint64_t{kPieceBytes} < bytes)) break;
         }
     }
-    return CopyRangeOfRuns(source, runs, from + done, out, to + done, bytes - done, buffer,
-                           observer);
+    if (!CopyRangeOfRuns(source, runs, from + done, out, to + done, bytes - done, buffer,
+                         observer))
+        return 0;
+    // The span's last stride goes to disk now rather than at the closing sync, so that the disk
+    // writes it while the next span or part is copied.
+    out.StartWriteback(to + flushed, bytes - flushed);
+    return 1;
 }
 
 // Puts a span of `bytes` bytes of `source` from `from` at `to` in `out`, exactly as a copy would:
