@@ -14,21 +14,8 @@ folder="$(mktemp -d "${TMPDIR:-/tmp}/channels-bench.XXXXXX")"
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
 
-# 1 GiB of 48 kHz 24-bit in 8 channels: the header sox writes, samples of random bytes.
-sox -n -r 48000 -c 8 -b 24 head.wav trim 0 0 2>/dev/null
-python3 - <<'PY'
-import os, struct
-data = (1 << 30) // 24 * 24
-head = open("head.wav", "rb").read()
-at = head.find(b"data")
-head = bytearray(head[:at + 8]); head[4:8] = struct.pack("<I", len(head) - 8 + data)
-head[at + 4:at + 8] = struct.pack("<I", data)
-with open("src.wav", "wb") as f:
-    f.write(head)
-    block = os.urandom(1 << 20)
-    for _ in range(data >> 20): f.write(block)
-    f.write(block[: data & ((1 << 20) - 1)])
-PY
+# 1 GiB of 48 kHz 24-bit noise in 8 channels.
+noise_wave src.wav 8 >/dev/null
 
 copy="cp src.wav out/copy.wav && sync"
 ratio "channels into 8, verified / cp+sync" "$copy" "'$cli' channels src.wav -o out --quiet"

@@ -13,22 +13,8 @@ folder="$(mktemp -d "${TMPDIR:-/tmp}/cli-bench.XXXXXX")"
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
 
-# 1 GiB of 48 kHz 24-bit stereo: a 44-byte header from sox, samples of random bytes.
-sox -n -r 48000 -c 2 -b 24 head.wav trim 0 0 2>/dev/null
-frames=$(( (1 << 30) / 6 ))
-python3 - "$frames" <<'PY'
-import os, struct, sys
-frames = int(sys.argv[1]); data = frames * 6
-head = open("head.wav", "rb").read()
-at = head.find(b"data")
-head = bytearray(head[:at + 8]); head[4:8] = struct.pack("<I", len(head) - 8 + data)
-head[at + 4:at + 8] = struct.pack("<I", data)
-with open("src.wav", "wb") as f:
-    f.write(head)
-    block = os.urandom(1 << 20)
-    for _ in range(data >> 20): f.write(block)
-    f.write(block[: data & ((1 << 20) - 1)])
-PY
+# 1 GiB of 48 kHz 24-bit stereo noise.
+frames=$(noise_wave src.wav 2)
 
 split_points() {  # $1 parts → "--at" list in frames
     local n=$1 list="" i
@@ -52,6 +38,7 @@ ratio "join of 10, --no-verify / cat+sync" "cat parts/*.wav > out/all.wav && syn
 rm -rf parts
 
 # info reads the header only: a 4 GiB sparse file costs what a small one costs.
+sox -n -r 48000 -c 2 -b 24 head.wav trim 0 0 2>/dev/null
 python3 - <<'PY'
 import struct
 data = 0xFFFFFF00

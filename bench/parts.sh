@@ -54,22 +54,8 @@ if [ -n "$before" ]; then
     done
 fi
 
-# 1 GiB of 48 kHz 24-bit stereo: a 44-byte header from sox, samples of random bytes.
-sox -n -r 48000 -c 2 -b 24 head.wav trim 0 0 2>/dev/null
-frames=$(( (1 << 30) / 6 ))
-python3 - "$frames" <<'PY'
-import os, struct, sys
-frames = int(sys.argv[1]); data = frames * 6
-head = open("head.wav", "rb").read()
-at = head.find(b"data")
-head = bytearray(head[:at + 8]); head[4:8] = struct.pack("<I", len(head) - 8 + data)
-head[at + 4:at + 8] = struct.pack("<I", data)
-with open("src.wav", "wb") as f:
-    f.write(head)
-    block = os.urandom(1 << 20)
-    for _ in range(data >> 20): f.write(block)
-    f.write(block[: data & ((1 << 20) - 1)])
-PY
+# 1 GiB of 48 kHz 24-bit stereo noise.
+frames=$(noise_wave src.wav 2)
 every=$(( frames / 1000 + 1 ))f
 ratio "1 GiB into 1000, verified / cp+sync" "cp src.wav out/copy.wav && sync" \
     "'$cli' split src.wav --every $every -o out --quiet"
