@@ -3,6 +3,7 @@
 // sample bytes that neither compress nor repeat, so that no layer below can shortcut them.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,9 +24,11 @@ inline double Seconds(const std::function<bool()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// NaN for no values (a bench asked for no pairs prints nan rather than reading past the end).
 inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
+    if (n == 0) return std::nan("");
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
