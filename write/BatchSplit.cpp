@@ -180,11 +180,12 @@ WriteOutcome StartSplit(Split& split, const KeptPart& kept, InPlaceCut& cut, Jou
                         std::vector<StagedOutput>& staged) {
     std::set<std::string> folders;
     for (const StagedOutput& output : staged) folders.insert(FolderToOpen(output.path));
-    const std::string& firstPath = split.parts[0].path;
-    if (split.options.inPlace) folders.insert(FolderToOpen(firstPath));
+    // Only a cut in place has a first part for certain: a divide may keep no part at all.
+    if (split.options.inPlace) folders.insert(FolderToOpen(split.parts[0].path));
     for (const std::string& folder : folders) RecoverFolder(folder);
     if (!split.options.inPlace)
         return staged.empty() ? Outcome(WriteResult::Written) : StartStaging(run, staged);
+    const std::string& firstPath = split.parts[0].path;
     std::vector<std::string> paths;
     for (const StagedOutput& output : staged) paths.push_back(output.path);
     const WriteOutcome started =
