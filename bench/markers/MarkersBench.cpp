@@ -23,50 +23,15 @@
 #include "app/Pickup.h"
 #include "app/PointEdits.h"
 #include "bench/BenchSupport.h"
+#include "bench/GapsWave.h"
 #include "markers/FindSilences.h"
-#include "platform/File.h"
 #include "shell/MainWindow.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/VirtualAudioDevice.h"
 
 namespace {
 
-constexpr uint32_t kRate = 48000, kFrameBytes = 6;
-constexpr uint64_t kDataBytes = (1ull << 30) / kFrameBytes * kFrameBytes;
-constexpr uint64_t kLoudFrames = 20ull * kRate, kQuietFrames = 2ull * kRate;
-const SilenceRule kRule{.decibels = -50, .minFrames = kRate / 2};
-
-// The noise's quiet frames keep their low bytes and the sign's top bytes: far below -50 dBFS.
-void Quieten(uint8_t* frame) {
-    for (int sample = 0; sample < 2; ++sample) {
-        uint8_t* s = frame + 3 * sample;
-        s[1] = s[2] = (s[1] & 1) ? 0xFF : 0x00;
-    }
-}
-
-bool WriteWave(const std::string& path) {
-    const std::vector<uint8_t> header = RiffBuilder()
-                                            .Format(1, 2, kRate, 24)
-                                            .DataSizeField(uint32_t(kDataBytes))
-                                            .Data({})
-                                            .RiffSizeField(uint32_t(36 + kDataBytes))
-                                            .Bytes();
-    File file = File::CreateAlways(path.c_str());
-    if (!file.IsOpen() || !file.Write(header.data(), uint32_t(header.size()))) return false;
-    uint64_t frame = 0;
-    std::vector<uint8_t> block;
-    return WriteNoise(kDataBytes, 88172645463325252ull, [&](const void* data, uint32_t count) {
-        const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        block.insert(block.end(), bytes, bytes + count);
-        const uint64_t frames = block.size() / kFrameBytes;
-        for (uint64_t i = 0; i < frames; ++i, ++frame)
-            if (frame % (kLoudFrames + kQuietFrames) >= kLoudFrames) Quieten(&block[i * kFrameBytes]);
-        const uint32_t whole = uint32_t(frames * kFrameBytes);
-        const bool ok = file.Write(block.data(), whole);
-        block.erase(block.begin(), block.begin() + whole);
-        return ok;
-    });
-}
+const SilenceRule kRule{.decibels = -50, .minFrames = kGapsRate / 2};
 
 bool Open(MainWindow& window, const std::string& path) {
     std::strcpy(window.session().document.path, path.c_str());
@@ -135,7 +100,7 @@ void BenchList(MainWindow& window, const std::string& folder) {
 
 void BenchSilences(MainWindow& window, const std::string& folder, int pairs) {
     const std::string path = folder + "/silence-bench.wav";
-    if (!WriteWave(path) || !Shell("cat '" + path + "' > /dev/null") || !Open(window, path)) {
+    if (!WriteGapsWave(path) || !Shell("cat '" + path + "' > /dev/null") || !Open(window, path)) {
         std::fprintf(stderr, "markers_bench: could not make %s\n", path.c_str());
         std::exit(1);
     }

@@ -13,50 +13,10 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "platform/File.h"
+#include "bench/GapsWave.h"
 #include "points/SilenceScan.h"
-#include "tests/support/RiffBuilder.h"
 
 namespace {
-
-constexpr uint32_t kRate = 48000, kFrameBytes = 6;
-constexpr uint64_t kDataBytes = (1ull << 30) / kFrameBytes * kFrameBytes;
-constexpr uint64_t kLoudFrames = 20ull * kRate, kQuietFrames = 2ull * kRate;
-
-// Quiet samples keep the noise's low byte and the sign's top bytes: |s| <= 256, far below
-// -50 dBFS (26,526 at 24 bits).
-void Quieten(uint8_t* frames, uint64_t count) {
-    for (uint64_t i = 0; i < count * 2; ++i) {
-        uint8_t* sample = frames + 3 * i;
-        sample[1] = sample[2] = (sample[1] & 1) ? 0xFF : 0x00;
-    }
-}
-
-bool WriteWave(const std::string& path, bool allQuiet) {
-    const std::vector<uint8_t> header = RiffBuilder()
-                                            .Format(1, 2, kRate, 24)
-                                            .DataSizeField(uint32_t(kDataBytes))
-                                            .Data({})
-                                            .RiffSizeField(uint32_t(36 + kDataBytes))
-                                            .Bytes();
-    File file = File::CreateAlways(path.c_str());
-    if (!file.IsOpen() || !file.Write(header.data(), uint32_t(header.size()))) return false;
-    uint64_t frame = 0;
-    std::vector<uint8_t> block;
-    return WriteNoise(kDataBytes, 88172645463325252ull, [&](const void* data, uint32_t count) {
-        // Blocks are whole frames (4 MiB is not, so carry the cut frame's bytes over).
-        const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        block.insert(block.end(), bytes, bytes + count);
-        const uint64_t frames = block.size() / kFrameBytes;
-        for (uint64_t i = 0; i < frames; ++i, ++frame)
-            if (allQuiet || frame % (kLoudFrames + kQuietFrames) >= kLoudFrames)
-                Quieten(&block[i * kFrameBytes], 1);
-        const uint32_t whole = uint32_t(frames * kFrameBytes);
-        const bool ok = file.Write(block.data(), whole);
-        block.erase(block.begin(), block.begin() + whole);
-        return ok;
-    });
-}
 
 SampleSource SourceOf(const std::string& path) {
     WaveInfo info;
@@ -95,7 +55,7 @@ double PairedRatio(int pairs, const std::function<bool()>& a, const std::functio
 void CompareScanWithCat(const std::string& path, const char* what, int pairs,
                         size_t expectedRuns) {
     const SampleSource source = SourceOf(path);
-    const SilenceRule rule{.decibels = -50, .minFrames = kRate / 2};
+    const SilenceRule rule{.decibels = -50, .minFrames = kGapsRate / 2};
     const auto scan = [&] {
         const QuietRunScan found = FindQuietRuns(source, 0, source.frames, rule, nullptr, nullptr);
         return found.end == ScanEnd::Done && found.runs.size() == expectedRuns;
@@ -118,14 +78,14 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1], cli = argv[2];
     const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     const std::string mixed = folder + "/silence-bench.wav", quiet = folder + "/quiet-bench.wav";
-    if (!WriteWave(mixed, false) || !WriteWave(quiet, true)) {
+    if (!WriteGapsWave(mixed) || !WriteGapsWave(quiet, true)) {
         std::fprintf(stderr, "silence_bench: could not write the files in %s\n", folder.c_str());
         DeletePath(mixed.c_str());
         DeletePath(quiet.c_str());
         return 1;
     }
     // Every quiet stretch is a gap, the last one too (cut short by the end, it still lasts).
-    const uint64_t frames = kDataBytes / kFrameBytes;
+    const uint64_t frames = kGapsDataBytes / kGapsFrameBytes;
     size_t gaps = 0;
     for (uint64_t start = kLoudFrames; start < frames; start += kLoudFrames + kQuietFrames) ++gaps;
     Shell("cat '" + mixed + "' '" + quiet + "' > /dev/null");
