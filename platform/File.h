@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/PageBytes.h"
+
 constexpr size_t kMaxPathChars = 259;
 // Room for kMaxPathChars characters of up to four UTF-8 bytes each, and the NUL.
 constexpr size_t kPathBufferBytes = kMaxPathChars * 4 + 1;
@@ -133,7 +135,7 @@ std::vector<DataRun> DataRunsOf(const File& file, uint64_t from, uint64_t bytes)
 // CopyRange with the source's runs known (DataRunsOf over a range that holds this one), for the
 // pieces of a long copy whose holes were looked for once; `buffer` is kept from piece to piece.
 int CopyRangeOfRuns(const File& source, const std::vector<DataRun>& runs, uint64_t from,
-                    File& target, uint64_t to, uint64_t bytes, std::vector<uint8_t>& buffer,
+                    File& target, uint64_t to, uint64_t bytes, PageBytes& buffer,
                     ByteObserver* observer = nullptr, bool growToEnd = true);
 // Shows the observer (when not null) `bytes` zeros.
 void SeeZeros(ByteObserver* observer, uint64_t bytes);

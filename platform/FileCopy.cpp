@@ -99,7 +99,7 @@ int CopyInKernel(const File& source, uint64_t from, File& target, uint64_t to, u
 // Between offsets that lie differently the kernel's page-to-page copy is slower than the two
 // passes through a buffer.
 int CopyBytes(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
-              std::vector<uint8_t>& buffer, ByteObserver* observer) {
+              PageBytes& buffer, ByteObserver* observer) {
     static const uint64_t pageBytes = uint64_t(sysconf(_SC_PAGESIZE));
     uint64_t done = 0;
     if (!observer && from % pageBytes == to % pageBytes &&
@@ -153,7 +153,7 @@ void SeeZeros(ByteObserver* observer, uint64_t bytes) {
 }
 
 int CopyRangeOfRuns(const File& source, const std::vector<DataRun>& runs, uint64_t from,
-                    File& target, uint64_t to, uint64_t bytes, std::vector<uint8_t>& buffer,
+                    File& target, uint64_t to, uint64_t bytes, PageBytes& buffer,
                     ByteObserver* observer, bool growToEnd) {
     if (bytes == 0) return 1;
     uint64_t targetEnd = 0;
@@ -176,7 +176,7 @@ int CopyRangeOfRuns(const File& source, const std::vector<DataRun>& runs, uint64
 
 int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint64_t bytes,
               ByteObserver* observer, bool growToEnd) {
-    std::vector<uint8_t> buffer;
+    PageBytes buffer;
     return CopyRangeOfRuns(source, DataRunsOf(source, from, bytes), from, target, to, bytes,
                            buffer, observer, growToEnd);
 }
@@ -184,7 +184,7 @@ int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint
 int ScanRangeOfRuns(const File& file, const std::vector<DataRun>& runs, uint64_t from,
                     uint64_t bytes, ByteObserver& observer) {
     if (!Holds(file, from, bytes)) return 0;
-    std::vector<uint8_t> buffer(std::min(bytes, kCopyBufferBytes));
+    PageBytes buffer(std::min(bytes, kCopyBufferBytes));
     const auto scan = [&](uint64_t at, uint64_t count, bool isData) {
         if (!isData) SeeZeros(&observer, count);
         for (uint64_t done = 0; isData && done < count;) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/File.h"
+#include "platform/PageBytes.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ QuietRunScan FindQuietRuns(const SampleSource& source, uint64_t firstFrame, uint
     endFrame = std::min(endFrame, source.frames);
     if (frameBytes == 0 || firstFrame >= endFrame) return scan;
     const uint32_t bufferFrames = std::max<uint32_t>(1, kReadBytes / frameBytes);
-    std::vector<uint8_t> buffer(size_t{bufferFrames} * frameBytes);
+    PageBytes buffer(size_t{bufferFrames} * frameBytes);
     File file = File::OpenShared(source.path.c_str());
     if (!file.IsOpen() || !file.Seek(source.dataOffset + firstFrame * frameBytes)) {
         scan.end = ScanEnd::ReadFailed;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/File.h"
+#include "platform/PageBytes.h"
 #include "wave/DisplaySamples.h"
 #include "wave/Document.h"
 #include "wave/WaveInfo.h"
@@ -175,7 +176,7 @@ void Overview::Build() {
     const SampleFormat& format = job_.format;
     const uint32_t frameBytes = format.blockAlign;
     const uint32_t bufferFrames = BufferFrames(frameBytes);
-    std::vector<uint8_t> buffer(size_t{bufferFrames} * frameBytes);
+    PageBytes buffer(size_t{bufferFrames} * frameBytes);
     File file = File::OpenShared(job_.path.c_str());
     bool readable = file.IsOpen() && file.Seek(job_.dataOffset);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/PageBytes.h"
 #include "write/SpanCopy.h"
 
 namespace {
@@ -66,7 +67,7 @@ uint64_t FramesPerPiece(const std::vector<StridedInput>& inputs) {
 // What the copy holds while it runs: a piece of each input, a piece of each output, how much of
 // each output is written and sent to disk.
 struct CopyState {
-    std::vector<std::vector<uint8_t>> read, filled;
+    std::vector<PageBytes> read, filled;
     std::vector<uint64_t> written, flushed;
     uint64_t stride = kWritebackStride;  // per output
     uint64_t done = 0;                    // frames of the pieces before this one

@@ -48,7 +48,7 @@ int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, u
     // Holes are looked for once for the whole span (on tmpfs each look walks the page cache), and
     // not at all in a file that has none.
     const std::vector<DataRun> runs = DataRunsOf(source, from, bytes);
-    std::vector<uint8_t> buffer;
+    PageBytes buffer;
     uint64_t done = 0, flushed = 0;
     if (bytes > kPieceBytes) {
         // Blocks for the runs about to be written, taken at once; a hole takes none.
