@@ -1,12 +1,11 @@
 #include "cli/DataHash.h"
 
-#include <xxhash.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "cli/DataStream.h"
+#include "write/SampleHash.h"
 
 namespace {
 
@@ -38,23 +37,18 @@ private:
     std::unique_ptr<DataStream> stream_;
 };
 
-struct StateDeleter {
-    void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
-};
-
 }  // namespace
 
 std::optional<uint64_t> HashSpans(const std::vector<DataSpan>& spans, ProgressBar& progress) {
-    const std::unique_ptr<XXH3_state_t, StateDeleter> state(XXH3_createState());
-    if (!state || XXH3_64bits_reset(state.get()) == XXH_ERROR) return std::nullopt;
+    SampleHash hash;
     SpanReader reader(spans);
     std::vector<uint8_t> block;
     do {
         if (!reader.Next(&block)) return std::nullopt;
-        XXH3_64bits_update(state.get(), block.data(), block.size());
+        hash.See(block.data(), uint32_t(block.size()));
         progress.Advance(block.size());
     } while (!block.empty());
-    return XXH3_64bits_digest(state.get());
+    return hash.Digest();
 }
 
 std::optional<uint64_t> FirstDifference(const std::vector<DataSpan>& a,

@@ -1,7 +1,13 @@
 #pragma once
 // XXH3-64 of sample bytes for verification: of a whole stream, or of each segment of it, so that
 // a long output can be read back on several threads and still be compared byte for byte.
+// On x86 the library's dispatching entry points pick its fastest kernel (AVX2 where the
+// processor has it) at run time: about three times the portable one, on the copy's path.
+#if defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#else
 #include <xxhash.h>
+#endif
 
 #include <cstdint>
 #include <vector>
