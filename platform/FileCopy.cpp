@@ -184,9 +184,9 @@ int CopyRange(const File& source, uint64_t from, File& target, uint64_t to, uint
 int ScanRangeOfRuns(const File& file, const std::vector<DataRun>& runs, uint64_t from,
                     uint64_t bytes, ByteObserver& observer) {
     if (!Holds(file, from, bytes)) return 0;
-    // Kept for the thread's next ranges, as a copy keeps its own.
-    thread_local PageBytes buffer;
-    if (buffer.size() < std::min(bytes, kCopyBufferBytes)) buffer.resize(kCopyBufferBytes);
+    PageBytes& buffer = ThreadPageBuffer();
+    const uint64_t want = std::min(bytes, kCopyBufferBytes);
+    if (buffer.size() < want) buffer.resize(want);
     const auto scan = [&](uint64_t at, uint64_t count, bool isData) {
         if (!isData) SeeZeros(&observer, count);
         for (uint64_t done = 0; isData && done < count;) {

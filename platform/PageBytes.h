@@ -25,3 +25,12 @@ struct PageAlignedAllocator {
 };
 
 using PageBytes = std::vector<uint8_t, PageAlignedAllocator<uint8_t>>;
+
+// This thread's buffer for copies and scans of file data, kept from call to call: a split into
+// many parts would otherwise map and fill one afresh for every part (an aligned block that large
+// is mapped on its own, and unmapped when freed). One user at a time: nothing that holds it
+// calls another.
+inline PageBytes& ThreadPageBuffer() {
+    thread_local PageBytes buffer;
+    return buffer;
+}

@@ -36,14 +36,6 @@ constexpr uint32_t kPieceBytes = 0x40000;
 // copied, so that the closing sync finds little left to do.
 constexpr uint32_t kWritebackStride = 128 * kPieceBytes;
 
-// The buffer of this thread's copies, kept from span to span: a split into many parts would
-// otherwise map and fill one afresh for every part (an aligned block that large is mapped on its
-// own, and unmapped when freed).
-inline PageBytes& ThreadCopyBuffer() {
-    thread_local PageBytes buffer;
-    return buffer;
-}
-
 // Copies a span of `bytes` bytes of `source` from `from` to `to` in `out`, in pieces, with the
 // blocks for the source's data reserved in `out` before it is written: when the span is longer
 // than one piece, whole pieces at span offsets p = 0, kPieceBytes, ... while
@@ -56,7 +48,7 @@ int CopyInPieces(const File& source, uint64_t from, uint64_t bytes, File& out, u
     // Holes are looked for once for the whole span (on tmpfs each look walks the page cache), and
     // not at all in a file that has none.
     const std::vector<DataRun> runs = DataRunsOf(source, from, bytes);
-    PageBytes& buffer = ThreadCopyBuffer();
+    PageBytes& buffer = ThreadPageBuffer();
     uint64_t done = 0, flushed = 0;
     if (bytes > kPieceBytes) {
         // Blocks for the runs about to be written, taken at once; a hole takes none.
